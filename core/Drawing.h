@@ -1,0 +1,64 @@
+// The outline being digitised: an ordered list of integer points in cutting order.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace tv {
+
+constexpr int MaxPoints = 3000;
+
+struct DrawingPoint {
+    std::int32_t x = 0; // drawing units right of the origin
+    std::int32_t y = 0; // drawing units above the origin
+    friend bool operator==(const DrawingPoint&, const DrawingPoint&) = default;
+};
+
+// Slots from count on hold no point; nothing may rely on their contents.
+struct Drawing {
+    std::array<DrawingPoint, MaxPoints> points{};
+    int count = 0;
+
+    const DrawingPoint* begin() const { return points.data(); }
+    const DrawingPoint* end() const { return points.data() + count; }
+    DrawingPoint& operator[](int i) { return points[static_cast<std::size_t>(i)]; }
+    const DrawingPoint& operator[](int i) const { return points[static_cast<std::size_t>(i)]; }
+};
+
+struct Document;
+struct Messenger;
+
+// Index of the point within 1, then within 2 units of (x, y) (square
+// neighbourhood, highest index first), or -1.
+int HitTestPoint(const Drawing& drawing, std::int32_t x, std::int32_t y);
+
+// The journalled point edits: each records a snapshot once it has changed the
+// Drawing. Indices are the caller's to check.
+void MovePoint(Document& doc, const Messenger& messenger, int index, std::int32_t x, std::int32_t y);
+// Ignores x < 0 silently; a full Drawing shows the point-limit message.
+void AppendPoint(Document& doc, const Messenger& messenger, std::int32_t x, std::int32_t y);
+void DeletePoint(Document& doc, const Messenger& messenger, int index);
+
+// Not journalled. A full Drawing refuses the insertion silently: the point has
+// no slot, and the callers (drag with Shift, the list's Insert button) have
+// nothing better to tell the user than the append message would.
+int InsertPointAfter(Drawing& drawing, int index, std::int32_t x, std::int32_t y);
+
+// Integer moves saturate at the int32 range rather than wrap.
+void TranslateDrawing(Drawing& drawing, std::int32_t dx, std::int32_t dy);
+// Leftmost point to x = 0, vertical middle (rounded toward zero) to y = 0.
+void CentreDrawing(Drawing& drawing);
+bool PointsCollinear(DrawingPoint p, DrawingPoint q, DrawingPoint r);
+// Removes the middle of every three consecutive collinear points, in place.
+void PruneCollinearPoints(Drawing& drawing);
+void ClearDrawing(Drawing& drawing);
+
+// Smallest and largest x with the first point seeding both; a greater x
+// replaces the maximum, otherwise a smaller one the minimum. Empty: 0, 0.
+struct XExtent {
+    std::int32_t min = 0;
+    std::int32_t max = 0;
+};
+XExtent ScanXExtent(const Drawing& drawing);
+
+} // namespace tv

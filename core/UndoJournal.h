@@ -1,0 +1,52 @@
+// Undo by numbered snapshot files, kept in a folder private to this run.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace tv {
+
+struct Document;
+struct Messenger;
+
+// The counter is the number the next snapshot takes. The folder is made in
+// the system's temporary folder at the first snapshot and removed with the
+// journal, so two running copies never share a history and no file of the
+// user's current folder is ever touched.
+class UndoJournal {
+public:
+    UndoJournal() = default;
+    // Snapshots in a given folder (made if missing, left in place at the end).
+    explicit UndoJournal(std::filesystem::path folder);
+    ~UndoJournal();
+    UndoJournal(const UndoJournal&) = delete;
+    UndoJournal& operator=(const UndoJournal&) = delete;
+    UndoJournal(UndoJournal&& other) noexcept;
+    UndoJournal& operator=(UndoJournal&& other) noexcept;
+
+    int counter = 0;
+
+    // "TEMP%04d.TVL" in the journal's folder; the folder is made on first use.
+    std::string SnapshotPath(int n);
+    // The folder, empty until something needed it.
+    const std::filesystem::path& Folder() const { return m_folder; }
+
+private:
+    void EnsureFolder();
+    void RemoveOwnedFolder() noexcept;
+
+    std::filesystem::path m_folder;
+    bool m_ownsFolder = false;
+};
+
+std::string SnapshotName(int n);
+
+// Writes the Drawing as snapshot counter, after advancing the counter (it
+// advances also when nothing can be written or the Drawing is empty).
+void RecordSnapshot(Document& doc, const Messenger& messenger);
+// Reloads the snapshot before the latest; the counter goes down by one.
+void UndoLastChange(Document& doc, const Messenger& messenger);
+// Deletes TEMP0000.TVL, TEMP0001.TVL, ... up to the first that cannot be deleted.
+void DeleteSnapshots(UndoJournal& journal);
+
+} // namespace tv

@@ -1,0 +1,61 @@
+// The coordinate file (.DAT): one "x y" line per point, in chords.
+#pragma once
+
+#include "core/Drawing.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tv {
+
+struct Document;
+struct Messenger;
+struct ViewTransform;
+class TextFileWriter;
+
+struct ProfilePair {
+    float x = 0.0f;
+    float y = 0.0f;
+    friend bool operator==(const ProfilePair&, const ProfilePair&) = default;
+};
+
+// Pairs in chords; one slot more than a Drawing for the closing copy.
+struct NormalisedProfile {
+    std::array<ProfilePair, MaxPoints + 1> pairs{};
+    int count = 0;
+};
+
+// Pixel length of one chord when a chord-unit file is read: W - Ox + 1.
+std::int64_t ReadScale(std::int16_t clientWidth, const ViewTransform& view);
+
+// One "%7.5f %7.5f" line (CR LF) per pair, for the first count pairs.
+void AppendDatLines(std::string& out, const NormalisedProfile& profile, int count);
+// Writes those lines; false at the first line that cannot be written.
+bool WriteDatLines(TextFileWriter& file, const NormalisedProfile& profile, int count);
+
+// The name ExportDatFile writes: the final component cut at its first '.',
+// then ".DAT".
+std::string DatExportName(const std::string& chosen);
+
+// Rotates the Drawing to start at its first point of largest x, normalises it
+// by the chord and writes the .DAT file (see DatExportName), closing the
+// outline in the file only. When every point shares one x the chord is 0 and
+// nothing can be normalised: the file is then created empty, holding no point
+// rather than a made-up one. Once the file is created, the last three
+// characters of name become "TVL". Returns true when the file was written
+// completely.
+bool ExportDatFile(Drawing& drawing, const Messenger& messenger, std::string& name);
+
+// Replaces the Drawing by the point lines of text, each (trunc(S * x), trunc(S * y)).
+void ParseDatPoints(Drawing& drawing, const Messenger& messenger, std::string_view text, std::int64_t scale);
+// The same from a file; the last three characters of name become "DAT".
+// A file that cannot be opened changes nothing and says nothing.
+void ImportDatFile(Drawing& drawing, const ViewTransform& view, const Messenger& messenger, std::string& name,
+                   std::int16_t clientWidth);
+
+// v * scale in double precision, truncated toward zero (saturating).
+std::int32_t ScaleToPixel(float v, double scale);
+
+} // namespace tv

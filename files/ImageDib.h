@@ -1,0 +1,45 @@
+// The loaded black-and-white picture: the packed DIB of a .BMP file in one owned block.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tv {
+
+struct AppState;
+struct Messenger;
+
+// The bytes of the file after its 14-byte file header: bitmap header, colour
+// table, pixel rows (bottom row first). Only a block whose header size is 12
+// or at least 16 is ever held.
+struct ImageDib {
+    std::vector<std::uint8_t> block;
+};
+
+// The DIB of a whole .BMP file's bytes, or nullopt when it is shorter than the
+// file header or its header size is invalid.
+std::optional<ImageDib> DecodeImageDib(std::string_view fileBytes);
+// Loads the file into image (nullopt when it cannot be opened or decoded).
+void LoadImageDib(std::optional<ImageDib>& image, const std::string& name);
+void FreeImageDib(std::optional<ImageDib>& image);
+
+bool ImageDibIsCoreHeader(const ImageDib& image);
+std::uint16_t ImageDibWidth(const ImageDib& image);
+std::uint16_t ImageDibHeight(const ImageDib& image);
+std::uint16_t ImageDibBitCount(const ImageDib& image);
+std::uint32_t ImageDibColourEntries(const ImageDib& image);
+std::uint64_t ImageDibBitsOffset(const ImageDib& image);
+std::uint64_t ImageDibStride(const ImageDib& image);
+
+// Pixel value (colour index) at (x, y) from the top-left corner; 0 outside the
+// picture, without an image, and for rows or colour bits the block does not hold.
+int ImageDibPixel(const std::optional<ImageDib>& image, std::int32_t x, std::int32_t y);
+
+// Opens a chosen .BMP: loads it, sets the scroll ranges, checks black and
+// white, places the ImageOffset and reads the project file beside it.
+void OpenImageFile(AppState& state, const Messenger& messenger, const std::string& name);
+
+} // namespace tv

@@ -1,0 +1,28 @@
+// The project file (.TVL): a Drawing in drawing pixels with the origin and the ImageOffset.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tv {
+
+struct Document;
+struct Messenger;
+
+// The file's text for the current state (CR LF lines); empty for an empty Drawing.
+std::string ProjectFileText(const Document& doc);
+
+// Writes the project file; the last three characters of name become "TVL".
+// An empty Drawing writes nothing and says nothing; a failure shows
+// MsgCannotCreate or MsgCannotWrite with the name and leaves any earlier
+// file of that name intact.
+void SaveProjectFile(const Document& doc, const Messenger& messenger, std::string& name);
+
+// Replaces the Drawing by the file's ECRAN points and, where the file has the
+// lines, the origin and the ImageOffset. The zoom is never touched.
+void ParseProjectFile(Document& doc, const Messenger& messenger, std::string_view text);
+// The same from a file; the last three characters of name become "TVL". A
+// file that cannot be opened changes nothing and says nothing.
+void LoadProjectFile(Document& doc, const Messenger& messenger, std::string& name);
+
+} // namespace tv

@@ -1,0 +1,63 @@
+// Message texts of both languages and the two routines that show them.
+#include "settings/Messages.h"
+
+#include "core/Drawing.h"
+
+#include <array>
+
+namespace tv {
+namespace {
+
+constexpr std::array<const char*, 11> FrenchTexts = {
+    "Trop de points dans le dessin (>3000)",
+    "Impossible de créer : ",
+    "Impossible d'écrire : ",
+    "Voulez-vous sauvegarder ?",
+    "Problème bulle d'aide",
+    "Problème d'affichage",
+    "Gagné",
+    "Il faut utiliser une image en noir et blanc !",
+    "Impossible d'ouvrir le fichier",
+    "Barre d'état non créée !",
+    "Barre d'outils non créée !",
+};
+
+constexpr std::array<const char*, 5> EnglishTexts = {
+    "Too many points in the picture (>3000)",
+    "Creation failed : ",
+    "Write failed : ",
+    "Do you want to save ?",
+    "Problem Tooltip",
+};
+
+template <std::size_t N>
+const char* Lookup(const std::array<const char*, N>& table, int id)
+{
+    return id >= 1 && static_cast<std::size_t>(id) <= N ? table[static_cast<std::size_t>(id - 1)] : nullptr;
+}
+
+} // namespace
+
+std::string MessageText(int language, int id, const std::optional<std::string>& fileName)
+{
+    const char* text = language == 1 ? Lookup(FrenchTexts, id) : Lookup(EnglishTexts, id);
+    std::string result = text ? std::string(text) : "err # " + std::to_string(id);
+    if (fileName && (id == MsgCannotCreate || id == MsgCannotWrite))
+        result += *fileName;
+    return result;
+}
+
+MessageAnswer ShowMessage(const Messenger& messenger, int id, const std::optional<std::string>& fileName,
+                          MessageButtons buttons)
+{
+    return messenger.ui.ShowMessageBox(MessageText(messenger.language, id, fileName), ProgramName, buttons,
+                                       MessageIcon::Exclamation);
+}
+
+void ShowPointLimitMessage(const Messenger& messenger)
+{
+    messenger.ui.ShowMessageBox("Pas plus de " + std::to_string(MaxPoints) + " points", "Erreur",
+                                MessageButtons::Ok, MessageIcon::Exclamation);
+}
+
+} // namespace tv

@@ -1,0 +1,95 @@
+// Test doubles and helpers shared by the test files.
+#pragma once
+
+#include "settings/Messages.h"
+#include "ui/UserInterface.h"
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace tv::test {
+
+struct ShownMessage {
+    std::string text;
+    std::string caption;
+    MessageButtons buttons;
+    MessageIcon icon;
+};
+
+// Records every box and sound; answers Yes/No boxes from a script (No when
+// the script is empty) and OK boxes with OK.
+class RecordingUi : public UserInterface {
+public:
+    MessageAnswer ShowMessageBox(const std::string& text, const std::string& caption, MessageButtons buttons,
+                                 MessageIcon icon) override
+    {
+        messages.push_back({text, caption, buttons, icon});
+        if (buttons == MessageButtons::Ok)
+            return MessageAnswer::Ok;
+        if (answers.empty())
+            return MessageAnswer::No;
+        const MessageAnswer a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    void PlaySound(SystemSound sound) override { sounds.push_back(sound); }
+
+    std::vector<ShownMessage> messages;
+    std::vector<SystemSound> sounds;
+    std::deque<MessageAnswer> answers;
+};
+
+// A RecordingUi with its language, ready to hand out a Messenger.
+struct UiFixture {
+    RecordingUi ui;
+    int language = 2;
+    Messenger messenger{ui, language};
+};
+
+// A fresh folder under the system's temporary folder, removed afterwards.
+class TempDir {
+public:
+    TempDir()
+    {
+        std::random_device rd;
+        for (;;) {
+            m_path = std::filesystem::temp_directory_path() / ("tvtest-" + std::to_string(rd()));
+            if (std::filesystem::create_directory(m_path))
+                break;
+        }
+    }
+    ~TempDir()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(m_path, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& Path() const { return m_path; }
+    std::string File(const std::string& name) const { return (m_path / name).string(); }
+
+private:
+    std::filesystem::path m_path;
+};
+
+inline void WriteFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+inline std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+} // namespace tv::test

@@ -1,0 +1,46 @@
+// The picture as the main window shows it: one stretch routine used by
+// painting and by the outline recognition, so both see the same pixels.
+#pragma once
+
+#include "files/ImageDib.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace tv {
+
+// Which part of the bitmap goes where: window rectangle (left, top) of
+// destWidth x destHeight pixels shows the source rectangle of sourceWidth
+// columns from column 0 and sourceHeight rows starting sourceBottomRow rows
+// above the stored picture's bottom row.
+struct ImageStretch {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t destWidth = 0;
+    std::int32_t destHeight = 0;
+    std::int32_t sourceWidth = 0;
+    std::int32_t sourceHeight = 0;
+    std::int32_t sourceBottomRow = 0;
+};
+
+// A client-sized buffer of displayed colours, 0x00RRGGBB, row-major from the
+// top-left client pixel.
+struct ClientPixels {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::vector<std::uint32_t> rgb;
+};
+
+constexpr std::uint32_t White = 0x00FFFFFFu;
+constexpr std::uint32_t Black = 0x00000000u;
+
+// Fills pixels (resized to width x height) with white, then stretches the
+// image into it: window pixel (left + i, top + j) shows source column
+// floor(i * sourceWidth / destWidth) and, from the top of the source
+// rectangle, source row floor(j * sourceHeight / destHeight), in its
+// colour-table colour. Rows and colours the block does not hold show white;
+// window pixels outside the buffer are skipped.
+void RenderImageToClient(const ImageDib& image, const ImageStretch& stretch, std::int32_t width, std::int32_t height,
+                         ClientPixels& pixels);
+
+} // namespace tv
