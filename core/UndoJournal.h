@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace tv {
@@ -26,8 +27,9 @@ public:
 
     int counter = 0;
 
-    // "TEMP%04d.TVL" in the journal's folder; the folder is made on first use.
-    std::string SnapshotPath(int n);
+    // "TEMP%04d.TVL" in the journal's folder, made on first use; nullopt when
+    // no folder can be made.
+    std::optional<std::string> SnapshotPath(int n);
     // The folder, empty until something needed it.
     const std::filesystem::path& Folder() const { return m_folder; }
 

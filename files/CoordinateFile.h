@@ -45,7 +45,7 @@ std::string DatExportName(const std::string& chosen);
 // nothing can be normalised: the file is then created empty, holding no point
 // rather than a made-up one. Once the file is created, the last three
 // characters of name become "TVL". Returns true when the file was written
-// completely.
+// completely, or when an empty Drawing left nothing to write.
 bool ExportDatFile(Drawing& drawing, const Messenger& messenger, std::string& name);
 
 // Replaces the Drawing by the point lines of text, each (trunc(S * x), trunc(S * y)).

@@ -1,0 +1,129 @@
+// Snapshots of the Drawing as numbered project files in the run's own folder.
+#include "core/UndoJournal.h"
+
+#include "core/Document.h"
+#include "core/Numeric.h"
+#include "files/ProjectFile.h"
+#include "settings/Messages.h"
+
+#include <cstdio>
+#include <random>
+#include <system_error>
+
+namespace tv {
+
+UndoJournal::UndoJournal(std::filesystem::path folder) : m_folder(std::move(folder)) {}
+
+UndoJournal::~UndoJournal()
+{
+    RemoveOwnedFolder();
+}
+
+UndoJournal::UndoJournal(UndoJournal&& other) noexcept
+    : counter(other.counter), m_folder(std::move(other.m_folder)), m_ownsFolder(other.m_ownsFolder)
+{
+    other.m_folder.clear();
+    other.m_ownsFolder = false;
+}
+
+UndoJournal& UndoJournal::operator=(UndoJournal&& other) noexcept
+{
+    if (this != &other) {
+        RemoveOwnedFolder();
+        counter = other.counter;
+        m_folder = std::move(other.m_folder);
+        m_ownsFolder = other.m_ownsFolder;
+        other.m_folder.clear();
+        other.m_ownsFolder = false;
+    }
+    return *this;
+}
+
+void UndoJournal::RemoveOwnedFolder() noexcept
+{
+    if (!m_ownsFolder)
+        return;
+    std::error_code ec;
+    std::filesystem::remove_all(m_folder, ec);
+    m_ownsFolder = false;
+}
+
+void UndoJournal::EnsureFolder()
+{
+    std::error_code ec;
+    if (!m_folder.empty()) {
+        std::filesystem::create_directories(m_folder, ec);
+        return;
+    }
+    const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    if (ec)
+        return;
+    std::random_device random;
+    // create_directory fails on an existing name, so a folder is never shared.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char name[32];
+        std::snprintf(name, sizeof name, "torvelin-%08x", static_cast<unsigned>(random()));
+        const std::filesystem::path candidate = base / name;
+        if (std::filesystem::create_directory(candidate, ec)) {
+            std::filesystem::permissions(candidate, std::filesystem::perms::owner_all,
+                                         std::filesystem::perm_options::replace, ec);
+            m_folder = candidate;
+            m_ownsFolder = true;
+            return;
+        }
+    }
+}
+
+std::string SnapshotName(int n)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "TEMP%04d.TVL", n);
+    return name;
+}
+
+std::optional<std::string> UndoJournal::SnapshotPath(int n)
+{
+    EnsureFolder();
+    if (m_folder.empty())
+        return std::nullopt;
+    return (m_folder / SnapshotName(n)).string();
+}
+
+void RecordSnapshot(Document& doc, const Messenger& messenger)
+{
+    const int n = doc.journal.counter;
+    if (doc.journal.counter < Int32Max)
+        ++doc.journal.counter;
+    if (doc.drawing.count == 0)
+        return; // an empty Drawing is never written
+    if (std::optional<std::string> name = doc.journal.SnapshotPath(n))
+        SaveProjectFile(doc, messenger, *name);
+    else
+        ShowMessage(messenger, MsgCannotCreate, SnapshotName(n)); // no folder could be made for the run
+}
+
+void UndoLastChange(Document& doc, const Messenger& messenger)
+{
+    UndoJournal& journal = doc.journal;
+    if (journal.counter == 0)
+        return;
+    journal.counter -= 2;
+    if (journal.counter >= 0 && !journal.Folder().empty()) {
+        if (std::optional<std::string> name = journal.SnapshotPath(journal.counter))
+            LoadProjectFile(doc, messenger, *name);
+    }
+    journal.counter += 1;
+}
+
+void DeleteSnapshots(UndoJournal& journal)
+{
+    if (journal.Folder().empty())
+        return;
+    for (int n = 0;; ++n) {
+        std::error_code ec;
+        if (!std::filesystem::remove(journal.Folder() / SnapshotName(n), ec))
+            break;
+    }
+}
+
+} // namespace tv

@@ -1,0 +1,129 @@
+// Writing and reading the coordinate file (.DAT).
+#include "files/CoordinateFile.h"
+
+#include "core/Numeric.h"
+#include "core/ViewTransform.h"
+#include "files/TextIo.h"
+#include "settings/Messages.h"
+
+#include <algorithm>
+
+namespace tv {
+
+std::int64_t ReadScale(std::int16_t clientWidth, const ViewTransform& view)
+{
+    return std::int64_t{clientWidth} - view.originX + 1;
+}
+
+std::int32_t ScaleToPixel(float v, double scale)
+{
+    return TruncToInt32(static_cast<double>(v) * scale);
+}
+
+void AppendDatLines(std::string& out, const NormalisedProfile& profile, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const ProfilePair& p = profile.pairs[static_cast<std::size_t>(i)];
+        AppendFixed(out, p.x, 7, 5);
+        out += ' ';
+        AppendFixed(out, p.y, 7, 5);
+        out += "\r\n";
+    }
+}
+
+bool WriteDatLines(TextFileWriter& file, const NormalisedProfile& profile, int count)
+{
+    std::string text;
+    AppendDatLines(text, profile, count);
+    return file.Write(text);
+}
+
+namespace {
+
+std::size_t FinalComponentStart(const std::string& path)
+{
+#ifdef _WIN32
+    const std::size_t sep = path.find_last_of("\\/");
+#else
+    const std::size_t sep = path.find_last_of('/');
+#endif
+    return sep == std::string::npos ? 0 : sep + 1;
+}
+
+} // namespace
+
+std::string DatExportName(const std::string& chosen)
+{
+    const std::size_t start = FinalComponentStart(chosen);
+    const std::size_t dot = chosen.find('.', start);
+    return (dot == std::string::npos ? chosen : chosen.substr(0, dot)) + ".DAT";
+}
+
+bool ExportDatFile(Drawing& drawing, const Messenger& messenger, std::string& name)
+{
+    if (drawing.count == 0)
+        return true; // nothing to write, so nothing is left unsaved
+    const std::string path = DatExportName(name);
+    const XExtent e = ScanXExtent(drawing);
+    const double chord = static_cast<double>(std::int64_t{e.max} - e.min);
+
+    int first = 0;
+    while (drawing[first].x != e.max)
+        ++first;
+    std::rotate(drawing.points.begin(), drawing.points.begin() + first, drawing.points.begin() + drawing.count);
+
+    NormalisedProfile profile;
+    if (chord != 0.0) {
+        for (int i = 0; i < drawing.count; ++i) {
+            const DrawingPoint& p = drawing[i];
+            profile.pairs[static_cast<std::size_t>(i)] = {
+                static_cast<float>(static_cast<double>(std::int64_t{p.x} - e.min) / chord),
+                static_cast<float>(p.y / chord)};
+        }
+        profile.count = drawing.count;
+    }
+
+    TextFileWriter file(path);
+    if (!file.Create()) {
+        ReportWriteFailure(messenger, WriteFailure::CannotCreate, path);
+        return false;
+    }
+    ForceExtension(name, "TVL");
+
+    if (profile.count > 0 && !(profile.pairs[static_cast<std::size_t>(profile.count - 1)] == profile.pairs[0]))
+        profile.pairs[static_cast<std::size_t>(profile.count++)] = profile.pairs[0];
+    if (!WriteDatLines(file, profile, profile.count) || !file.Commit()) {
+        ReportWriteFailure(messenger, WriteFailure::CannotWrite, path);
+        return false;
+    }
+    return true;
+}
+
+void ParseDatPoints(Drawing& drawing, const Messenger& messenger, std::string_view text, std::int64_t scale)
+{
+    ClearDrawing(drawing);
+    const double s = static_cast<double>(scale);
+    LineReader lines(text);
+    while (std::optional<std::string_view> line = lines.Next()) {
+        float x = 0.0f, y = 0.0f;
+        if (ScanFormat(*line, "%f %f", {&x, &y}) != 2)
+            continue;
+        if (drawing.count == MaxPoints) {
+            ShowPointLimitMessage(messenger);
+            return;
+        }
+        drawing[drawing.count++] = {ScaleToPixel(x, s), ScaleToPixel(y, s)};
+    }
+}
+
+void ImportDatFile(Drawing& drawing, const ViewTransform& view, const Messenger& messenger, std::string& name,
+                   std::int16_t clientWidth)
+{
+    ForceExtension(name, "DAT");
+    const std::optional<std::string> text = ReadWholeFile(ResolveReadPath(name));
+    if (!text)
+        return;
+    ParseDatPoints(drawing, messenger, *text, ReadScale(clientWidth, view));
+}
+
+} // namespace tv
