@@ -88,6 +88,8 @@ bool ExportDatFile(Drawing& drawing, const Messenger& messenger, std::string& na
         ReportWriteFailure(messenger, WriteFailure::CannotCreate, path);
         return false;
     }
+    // The caller's buffer keeps the written name with the TVL ending.
+    name = path;
     ForceExtension(name, "TVL");
 
     if (profile.count > 0 && !(profile.pairs[static_cast<std::size_t>(profile.count - 1)] == profile.pairs[0]))

@@ -1,0 +1,50 @@
+// The scale, point conversion and coordinate-file writing shared by the
+// percent-based imports.
+#include "files/PercentProfile.h"
+
+#include "files/CoordinateFile.h"
+
+namespace tv {
+
+float PercentScale(std::int16_t clientWidth, const ViewTransform& view)
+{
+    return static_cast<float>(ReadScale(clientWidth, view)) / 100.0f;
+}
+
+PercentPoint ToPercentPoint(float x, float y, float k)
+{
+    // The pixel products are taken in double: with k = 7.91f, 100 * k is
+    // 790.99998... and truncates to 790, where a float product would round to 791.
+    return {{ScaleToPixel(x, k), ScaleToPixel(y, k)}, {x / 100.0f, y / 100.0f}};
+}
+
+void AppendPercentPoint(Drawing& drawing, NormalisedProfile& profile, const PercentPoint& point)
+{
+    profile.pairs[static_cast<std::size_t>(drawing.count)] = point.chord;
+    drawing[drawing.count++] = point.pixel;
+    profile.count = drawing.count;
+}
+
+bool WriteProfileAndCentre(Drawing& drawing, const NormalisedProfile& profile, const Messenger& messenger,
+                           const std::string& datPath, WriteFailure createFailure)
+{
+    TextFileWriter file(datPath);
+    if (!file.Create()) {
+        ReportWriteFailure(messenger, createFailure, datPath);
+        return false;
+    }
+    if (!WriteDatLines(file, profile, drawing.count) || !file.Commit()) {
+        ReportWriteFailure(messenger, WriteFailure::CannotWrite, datPath);
+        return false;
+    }
+    CentreDrawing(drawing);
+    return true;
+}
+
+std::size_t FileNameStart(std::string_view path)
+{
+    const std::size_t sep = path.find_last_of("/\\");
+    return sep == std::string_view::npos ? 0 : sep + 1;
+}
+
+} // namespace tv

@@ -1,0 +1,45 @@
+// Profiles read in percent of the chord (WNG, KOO and Kelmora files): the
+// scale, each value in pixels and in chords, and the coordinate file that
+// such an import writes beside its input.
+#pragma once
+
+#include "core/Drawing.h"
+#include "files/CoordinateFile.h"
+#include "files/TextIo.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tv {
+
+struct Messenger;
+struct ViewTransform;
+
+// k = S / 100 in single precision, S being the ReadScale.
+float PercentScale(std::int16_t clientWidth, const ViewTransform& view);
+
+// One point of a percent file in both forms the imports keep.
+struct PercentPoint {
+    DrawingPoint pixel; // (trunc(x * k), trunc(y * k)), the products in double precision
+    ProfilePair chord;  // (x / 100, y / 100) in single precision
+};
+PercentPoint ToPercentPoint(float x, float y, float k);
+
+// Appends point to the Drawing and the profile, which the percent readers keep
+// pair for pair (profile.count == drawing.count). The Drawing must not be full.
+void AppendPercentPoint(Drawing& drawing, NormalisedProfile& profile, const PercentPoint& point);
+
+// The last step of a percent import once its input is parsed within the
+// point limit: writes the profile's first drawing.count pairs to datPath (no
+// rotation, no closing line) and centres the Drawing. A file that cannot be
+// created is reported as createFailure with datPath, a failed write as
+// MsgCannotWrite; either leaves the Drawing uncentred and any earlier file
+// intact. Returns true when the file was written completely.
+bool WriteProfileAndCentre(Drawing& drawing, const NormalisedProfile& profile, const Messenger& messenger,
+                           const std::string& datPath, WriteFailure createFailure);
+
+// Where the final component of path begins: after its last '/' or '\'.
+std::size_t FileNameStart(std::string_view path);
+
+} // namespace tv
