@@ -38,8 +38,9 @@ constexpr std::uint32_t Black = 0x00000000u;
 // image into it: window pixel (left + i, top + j) shows source column
 // floor(i * sourceWidth / destWidth) and, from the top of the source
 // rectangle, source row floor(j * sourceHeight / destHeight), in its
-// colour-table colour. Rows and colours the block does not hold show white;
-// window pixels outside the buffer are skipped.
+// colour-table colour. Rows and colours the block does not hold, columns and
+// rows outside the picture, and any picture whose bit count is not 1 show
+// white; window pixels outside the buffer are skipped.
 void RenderImageToClient(const ImageDib& image, const ImageStretch& stretch, std::int32_t width, std::int32_t height,
                          ClientPixels& pixels);
 

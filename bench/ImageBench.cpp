@@ -1,0 +1,102 @@
+// Benchmarks of loading an A4 600 dpi scan and of planning and drawing one frame over it.
+#include "files/ImageDib.h"
+#include "ui/FramePlan.h"
+#include "ui/ImageRendering.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+constexpr int ScanWidth = 4960;
+constexpr int ScanHeight = 7016;
+
+void PutLe(std::string& out, std::uint32_t v, int bytes)
+{
+    for (int k = 0; k < bytes; ++k)
+        out += static_cast<char>((v >> (8 * k)) & 0xFF);
+}
+
+// A one-bit scan, white with a black ellipse outline near its top-left corner, written once to the temporary folder.
+const std::string& ScanPath()
+{
+    static const std::string path = [] {
+        const std::uint32_t stride = (ScanWidth + 31) / 32 * 4;
+        std::string file = "BM";
+        PutLe(file, 14 + 48 + stride * ScanHeight, 4);
+        PutLe(file, 0, 4);
+        PutLe(file, 14 + 48, 4);
+        for (std::uint32_t v : {40u, std::uint32_t(ScanWidth), std::uint32_t(ScanHeight)})
+            PutLe(file, v, 4);
+        PutLe(file, 1, 2);
+        PutLe(file, 1, 2);
+        for (int k = 0; k < 6; ++k)
+            PutLe(file, 0, 4);
+        PutLe(file, 0x000000, 4); // 0 = black
+        PutLe(file, 0xFFFFFF, 4); // 1 = white
+        std::string rows(std::size_t(stride) * ScanHeight, '\xFF');
+        for (int k = 0; k < 20000; ++k) {
+            const double t = 2 * 3.14159265358979 * k / 20000;
+            // Near the top-left corner, the part of the picture a frame shows.
+            const int x = int(640 + 600 * std::cos(t));
+            const int row = ScanHeight - 1 - int(400 + 300 * std::sin(t));
+            rows[std::size_t(row) * stride + std::size_t(x / 8)] &= char(~(0x80 >> (x % 8)));
+        }
+        const std::string p = (std::filesystem::temp_directory_path() / "torvelin-bench-scan.bmp").string();
+        std::ofstream(p, std::ios::binary) << file << rows;
+        return p;
+    }();
+    return path;
+}
+
+void BM_LoadScan(benchmark::State& st)
+{
+    const std::string& path = ScanPath();
+    std::optional<tv::ImageDib> image;
+    for (auto _ : st) {
+        tv::LoadImageDib(image, path);
+        benchmark::DoNotOptimize(image->block.data());
+    }
+}
+BENCHMARK(BM_LoadScan)->Unit(benchmark::kMillisecond);
+
+// Plans one 1280 x 800 frame with 3000 points and grid 20 over the scan and
+// renders the picture into a client buffer, which stands for the drawing.
+void BM_PlanAndDrawFrame(benchmark::State& st)
+{
+    const float zooms[] = {0.5f, 1.0f, 2.0f, 4.0f};
+    tv::AppState state;
+    tv::LoadImageDib(state.image, ScanPath());
+    state.client = {1280, 800};
+    state.doc.view = {10, 400, zooms[st.range(0)]};
+    state.doc.imageOffset = {10, 400}; // the picture's corner at the window's top, so it fills the client area
+    state.choices.gridChoice = tv::CmdGrid20;
+    tv::Drawing outline;
+    for (int i = 0; i < tv::MaxPoints; ++i) {
+        const double t = 2 * 3.14159265358979 * i / tv::MaxPoints;
+        outline[i] = {std::int32_t(1200 + 1200 * std::cos(t)), std::int32_t(300 * std::sin(t) + (i % 3))};
+    }
+    outline.count = tv::MaxPoints;
+    const tv::FrameSettings settings;
+    tv::ClientPixels pixels;
+    std::size_t lines = 0;
+    for (auto _ : st) {
+        state.doc.drawing = outline; // the paint prunes; start each frame from the full outline
+        const tv::FramePlan plan = tv::PlanFrame(state, settings);
+        tv::RenderImageToClient(*state.image, *plan.image, state.client.width, state.client.height, pixels);
+        lines = plan.lines.size();
+        benchmark::DoNotOptimize(pixels.rgb.data());
+    }
+    st.counters["lines"] = double(lines);
+    st.counters["ink"] = double(std::count(pixels.rgb.begin(), pixels.rgb.end(), 0u)); // the picture did show
+    st.SetLabel("zoom " + std::to_string(zooms[st.range(0)]).substr(0, 3));
+}
+BENCHMARK(BM_PlanAndDrawFrame)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+} // namespace

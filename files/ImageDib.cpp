@@ -1,0 +1,187 @@
+// Loading the black-and-white .BMP, its header accessors and the open sequence.
+#include "files/ImageDib.h"
+
+#include "core/Drawing.h"
+#include "files/ProjectFile.h"
+#include "files/TextIo.h"
+#include "settings/Messages.h"
+#include "ui/AppState.h"
+
+#include <algorithm>
+
+namespace tv {
+
+namespace {
+
+constexpr std::size_t FileHeaderSize = 14;
+constexpr std::uint32_t CoreHeaderSize = 12;
+constexpr std::uint32_t SmallestInfoHeader = 16;
+constexpr std::uint32_t InfoHeaderWithColoursUsed = 36;
+
+enum class HeaderKind { Core, Info };
+
+// Little-endian field of size bytes at offset. Bytes the block does not hold
+// read as 0: the header is never compared with the file's length, so a
+// truncated or lying file must not make any accessor read past the block.
+std::uint32_t ReadField(const std::vector<std::uint8_t>& block, std::uint64_t offset, int size)
+{
+    std::uint32_t value = 0;
+    for (int k = size - 1; k >= 0; --k) {
+        const std::uint64_t at = offset + static_cast<std::uint64_t>(k);
+        value = (value << 8) | (at < block.size() ? block[static_cast<std::size_t>(at)] : 0u);
+    }
+    return value;
+}
+
+bool HeaderSizeValid(std::uint32_t size)
+{
+    return size == CoreHeaderSize || size >= SmallestInfoHeader;
+}
+
+HeaderKind KindOf(const ImageDib& image)
+{
+    return ImageDibHeaderSize(image) == CoreHeaderSize ? HeaderKind::Core : HeaderKind::Info;
+}
+
+std::uint64_t EntrySize(const ImageDib& image)
+{
+    return KindOf(image) == HeaderKind::Core ? 3 : 4;
+}
+
+} // namespace
+
+std::optional<ImageDib> DecodeImageDib(std::string_view fileBytes)
+{
+    // The file header (signature, offset of the bits) is dropped unread: the
+    // rows are found from the bitmap header and the colour table alone.
+    if (fileBytes.size() < FileHeaderSize + 4) // no room for the header size
+        return std::nullopt;
+    ImageDib image;
+    image.block.assign(fileBytes.begin() + FileHeaderSize, fileBytes.end());
+    if (!HeaderSizeValid(ImageDibHeaderSize(image)))
+        return std::nullopt;
+    return image;
+}
+
+void LoadImageDib(std::optional<ImageDib>& image, const std::string& name)
+{
+    image.reset();
+    if (const std::optional<std::string> bytes = ReadWholeFile(name))
+        image = DecodeImageDib(*bytes);
+}
+
+void FreeImageDib(std::optional<ImageDib>& image)
+{
+    image.reset();
+}
+
+std::uint32_t ImageDibHeaderSize(const ImageDib& image)
+{
+    return ReadField(image.block, 0, 4);
+}
+
+bool ImageDibIsCoreHeader(const ImageDib& image)
+{
+    return KindOf(image) == HeaderKind::Core;
+}
+
+std::uint16_t ImageDibWidth(const ImageDib& image)
+{
+    // The low 16 bits of an info header's 32-bit width sit at the same place.
+    return static_cast<std::uint16_t>(ReadField(image.block, 4, 2));
+}
+
+std::uint16_t ImageDibHeight(const ImageDib& image)
+{
+    // A top-down info header (negative height) reads as a large positive one.
+    const std::uint64_t at = KindOf(image) == HeaderKind::Core ? 6 : 8;
+    return static_cast<std::uint16_t>(ReadField(image.block, at, 2));
+}
+
+std::uint16_t ImageDibBitCount(const ImageDib& image)
+{
+    const std::uint64_t at = KindOf(image) == HeaderKind::Core ? 10 : 14;
+    return static_cast<std::uint16_t>(ReadField(image.block, at, 2));
+}
+
+std::uint64_t ImageDibColourEntries(const ImageDib& image)
+{
+    if (KindOf(image) == HeaderKind::Info && ImageDibHeaderSize(image) >= InfoHeaderWithColoursUsed) {
+        if (const std::uint32_t used = ReadField(image.block, 32, 4); used != 0)
+            return used;
+    }
+    const std::uint16_t bits = ImageDibBitCount(image);
+    if (bits == 24)
+        return 0;
+    // Far larger than any block; the cap only keeps the shift defined.
+    return bits >= 32 ? (std::uint64_t{1} << 32) : (std::uint64_t{1} << bits);
+}
+
+std::uint64_t ImageDibBitsOffset(const ImageDib& image)
+{
+    return ImageDibHeaderSize(image) + ImageDibColourEntries(image) * EntrySize(image);
+}
+
+std::uint64_t ImageDibStride(const ImageDib& image)
+{
+    const std::uint64_t bitsPerRow = std::uint64_t{ImageDibWidth(image)} * ImageDibBitCount(image);
+    return (bitsPerRow + 31) / 32 * 4;
+}
+
+std::uint32_t ImageDibColour(const ImageDib& image, std::uint64_t index)
+{
+    // A missing entry (a short colours-used count, a truncated table) shows
+    // as white, the colour of the window behind the picture.
+    if (index >= ImageDibColourEntries(image))
+        return 0x00FFFFFFu;
+    const std::uint64_t at = ImageDibHeaderSize(image) + index * EntrySize(image);
+    if (at + 3 > image.block.size())
+        return 0x00FFFFFFu;
+    const auto* entry = image.block.data() + at; // blue, green, red[, reserved]
+    return (std::uint32_t{entry[2]} << 16) | (std::uint32_t{entry[1]} << 8) | entry[0];
+}
+
+int ImageDibPixel(const std::optional<ImageDib>& image, std::int32_t x, std::int32_t y)
+{
+    if (!image || ImageDibBitCount(*image) != 1)
+        return 0;
+    const std::int32_t width = ImageDibWidth(*image);
+    const std::int32_t height = ImageDibHeight(*image);
+    if (x < 0 || y < 0 || x >= width || y >= height)
+        return 0;
+    const std::uint64_t row = static_cast<std::uint64_t>(height - 1 - y); // rows are stored bottom-up
+    const std::uint64_t at = ImageDibBitsOffset(*image) + row * ImageDibStride(*image) + static_cast<std::uint64_t>(x / 8);
+    // A row the block does not hold reads as pixel 0.
+    if (at >= image->block.size())
+        return 0;
+    return (image->block[static_cast<std::size_t>(at)] >> (7 - x % 8)) & 1;
+}
+
+void OpenImageFile(AppState& state, const Messenger& messenger, const std::string& name)
+{
+    FreeImageDib(state.image);
+    LoadImageDib(state.image, name);
+    if (!state.image) {
+        ShowMessage(messenger, MsgCannotOpen);
+        return;
+    }
+    const ImageDib& image = *state.image;
+    // Plain ranges from the picture; the stored scroll positions stay as they are.
+    const std::int32_t vMax = std::max<std::int32_t>(state.client.height, ImageDibHeight(image));
+    const std::int32_t hMax = std::max<std::int32_t>(state.client.width, ImageDibWidth(image));
+    state.scrollRanges.vertical = {0, vMax, vMax / 2};
+    state.scrollRanges.horizontal = {0, hMax, hMax / 2};
+
+    if (ImageDibBitCount(image) > 1) {
+        ShowMessage(messenger, MsgNeedBlackAndWhite);
+        FreeImageDib(state.image);
+        return;
+    }
+    const std::int32_t imageHeight = ImageDibHeight(image);
+    ClearDrawing(state.doc.drawing);
+    state.doc.imageOffset = {state.doc.view.originX, imageHeight / 2};
+    std::string projectName = name; // LoadProjectFile forces the extension in place
+    LoadProjectFile(state.doc, messenger, projectName);
+}
+
+} // namespace tv

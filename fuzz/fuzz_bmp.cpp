@@ -1,0 +1,36 @@
+// Fuzz target for the bitmap loader, its pixel test and the stretch into a small client area.
+#include "files/ImageDib.h"
+#include "ui/FramePlan.h"
+#include "ui/ImageRendering.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::optional<tv::ImageDib> image =
+        tv::DecodeImageDib(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (!image)
+        return 0;
+    const std::int32_t w = tv::ImageDibWidth(*image);
+    const std::int32_t h = tv::ImageDibHeight(*image);
+    const std::int32_t xs[] = {-1, 0, w / 2, w - 1, w};
+    const std::int32_t ys[] = {-1, 0, h / 2, h - 1, h};
+    int sum = 0;
+    for (std::int32_t x : xs)
+        for (std::int32_t y : ys)
+            sum += tv::ImageDibPixel(image, x, y);
+    (void)tv::ImageDibColour(*image, 0);
+    (void)tv::ImageDibColour(*image, 1);
+
+    tv::ClientPixels pixels;
+    for (float zoom : {0.5f, 1.0f, 2.0f, 4.0f}) {
+        const tv::ViewTransform view{10, 24, zoom};
+        const tv::ImagePlacement placed = tv::PlaceImage(static_cast<std::uint16_t>(w), static_cast<std::uint16_t>(h),
+                                                         view, {0, h / 2}, {64, 48});
+        tv::RenderImageToClient(*image, placed.stretch, 64, 48, pixels);
+        sum += static_cast<int>(pixels.rgb[0] & 1);
+    }
+    return sum < 0; // keeps the reads from being optimised away
+}

@@ -1,0 +1,295 @@
+// Tests of the paint plan: bitmap placement, grid, axes, outline and what a paint records.
+#include "ui/FramePlan.h"
+
+#include "BmpBuilder.h"
+#include "core/Numeric.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace tv {
+namespace {
+
+std::vector<PlannedLine> LinesOf(const FramePlan& plan, LineKind kind)
+{
+    std::vector<PlannedLine> out;
+    std::copy_if(plan.lines.begin(), plan.lines.end(), std::back_inserter(out),
+                 [kind](const PlannedLine& l) { return l.kind == kind; });
+    return out;
+}
+
+// The x of vertical lines and the y of horizontal ones, in plan order.
+std::vector<std::int32_t> Places(const std::vector<PlannedLine>& lines, bool vertical)
+{
+    std::vector<std::int32_t> out;
+    for (const PlannedLine& l : lines)
+        if ((l.from.x == l.to.x) == vertical)
+            out.push_back(vertical ? l.from.x : l.from.y);
+    return out;
+}
+
+void SetPoints(AppState& state, std::initializer_list<DrawingPoint> points)
+{
+    state.doc.drawing.count = 0;
+    for (DrawingPoint p : points)
+        state.doc.drawing[state.doc.drawing.count++] = p;
+}
+
+TEST(FramePlan, FirstPaintPlacesTheOriginAndDrawsTheAxes)
+{
+    AppState state;
+    state.client = {640, 400};
+    const FramePlan plan = PlanFrame(state, {});
+    EXPECT_EQ(state.doc.view.originY, 200);
+    EXPECT_FALSE(plan.image);
+    ASSERT_EQ(plan.lines.size(), 2u);
+    const PlannedLine vertical{{10, 0}, {10, 400}, AxisPen, LineKind::Axis};
+    const PlannedLine horizontal{{0, 200}, {640, 200}, AxisPen, LineKind::Axis};
+    for (int k = 0; k < 2; ++k) {
+        const PlannedLine& want = k == 0 ? vertical : horizontal;
+        EXPECT_EQ(plan.lines[k].from, want.from);
+        EXPECT_EQ(plan.lines[k].to, want.to);
+        EXPECT_EQ(plan.lines[k].pen, want.pen);
+        EXPECT_EQ(plan.lines[k].kind, want.kind);
+    }
+    EXPECT_EQ(AxisPen, (Pen{PenStyle::DashDot, 1, 0x00FF0000u}));
+    EXPECT_EQ(GridPen, (Pen{PenStyle::Dotted, 1, 0x000000FFu}));
+}
+
+TEST(FramePlan, RecognitionLeavesOutGridAndAxesAndTheOriginUnplaced)
+{
+    AppState state;
+    state.client = {640, 400};
+    state.choices.gridChoice = CmdGrid20;
+    state.recognitionInProgress = true;
+    const FramePlan plan = PlanFrame(state, {});
+    EXPECT_TRUE(plan.lines.empty());
+    EXPECT_EQ(state.doc.view.originY, -1);
+}
+
+TEST(FramePlan, ImagePlacementOfThe800By600Picture)
+{
+    struct Case {
+        float zoom;
+        PaintedImageRect rect;
+        ImageStretch stretch;
+    };
+    const Case cases[] = {
+        {1.0f, {20, -60, 640, 480}, {20, -60, 640, 480, 640, 480, 120}},
+        {0.5f, {10, -30, 400, 300}, {10, -30, 400, 300, 800, 600, 0}},
+        // Enlarged beyond the window: sw = 160, 120 rows from trunc(600 - 120) = 480.
+        {4.0f, {80, -240, 640, 480}, {80, -240, 640, 480, 160, 120, 480}},
+    };
+    for (const Case& c : cases) {
+        AppState state;
+        state.client = {640, 480};
+        state.doc.view = {10, 240, c.zoom};
+        state.doc.imageOffset = {10, 300};
+        test::BmpSpec spec;
+        spec.width = 800;
+        spec.height = 600;
+        state.image = DecodeImageDib(test::MakeBmp(spec));
+        ASSERT_TRUE(state.image);
+        const FramePlan plan = PlanFrame(state, {});
+        EXPECT_EQ(state.paintedImageRect, c.rect) << c.zoom;
+        ASSERT_TRUE(plan.image);
+        const ImageStretch& s = *plan.image;
+        EXPECT_EQ(std::tie(s.left, s.top, s.destWidth, s.destHeight, s.sourceWidth, s.sourceHeight, s.sourceBottomRow),
+                  std::tie(c.stretch.left, c.stretch.top, c.stretch.destWidth, c.stretch.destHeight,
+                           c.stretch.sourceWidth, c.stretch.sourceHeight, c.stretch.sourceBottomRow))
+            << c.zoom;
+    }
+}
+
+TEST(FramePlan, PaintedRectIsKeptWithoutAPicture)
+{
+    AppState state;
+    state.paintedImageRect = {1, 2, 3, 4};
+    PlanFrame(state, {});
+    EXPECT_EQ(state.paintedImageRect, (PaintedImageRect{1, 2, 3, 4}));
+}
+
+// At zoom 1 the window shows the picture's top 480 rows from top = -60, so
+// window row 0 shows picture row 60 and the left column picture column 0.
+TEST(FramePlan, PlannedStretchShowsThePicturesTopRows)
+{
+    AppState state;
+    state.client = {640, 480};
+    state.doc.view = {10, 240, 1.0f};
+    state.doc.imageOffset = {10, 300};
+    test::BmpSpec spec;
+    spec.width = 800;
+    spec.height = 600;
+    spec.palette = {0xFFFFFF, 0x000000};
+    spec.pixel = [](int x, int y) { return x == 0 && y % 60 == 0; };
+    state.image = DecodeImageDib(test::MakeBmp(spec));
+    const FramePlan plan = PlanFrame(state, {});
+    ClientPixels out;
+    RenderImageToClient(*state.image, *plan.image, 640, 480, out);
+    std::vector<int> inkRows;
+    for (int y = 0; y < 480; ++y)
+        if (out.rgb[std::size_t(y * 640 + 20)] == Black)
+            inkRows.push_back(y);
+    // Picture rows 60 to 479 fill window rows 0 to 419; rows 480 and below are never shown.
+    EXPECT_EQ(inkRows, (std::vector<int>{0, 60, 120, 180, 240, 300, 360}));
+    EXPECT_EQ(std::count(out.rgb.begin(), out.rgb.end(), Black), 7);
+}
+
+TEST(FramePlan, Grid20AtZoom2)
+{
+    AppState state;
+    state.client = {640, 400};
+    state.doc.view = {10, 100, 2.0f}; // window origin (20, 200)
+    state.choices.gridChoice = CmdGrid20;
+    const std::vector<PlannedLine> grid = LinesOf(PlanFrame(state, {}), LineKind::Grid);
+    std::vector<std::int32_t> xs;
+    for (int x = 60; x <= 620; x += 40)
+        xs.push_back(x);
+    EXPECT_EQ(Places(grid, true), xs);
+    EXPECT_EQ(Places(grid, false), (std::vector<std::int32_t>{240, 280, 320, 360, 160, 120, 80, 40, 0}));
+    for (const PlannedLine& l : grid) {
+        EXPECT_EQ(l.pen, GridPen);
+        if (l.from.x == l.to.x) {
+            EXPECT_EQ(l.from.y, 0);
+            EXPECT_EQ(l.to.y, 400);
+        } else {
+            EXPECT_EQ(l.from.x, 0);
+            EXPECT_EQ(l.to.x, 640);
+        }
+    }
+}
+
+TEST(FramePlan, GridStaysInTheClientAreaAndStopsWhateverTheOrigin)
+{
+    struct Case {
+        ViewTransform view;
+        int grid;
+        std::vector<std::int32_t> xs;
+        std::vector<std::int32_t> ys;
+    };
+    const Case cases[] = {
+        // Origin far to the left and below: lines every 50 pixels across the whole area.
+        {{-2'000'000'005, 2'000'000'020, 1.0f}, CmdGrid50, {45, 95, 145}, {20, 70}},
+        // Origin far to the right and above: no vertical line, horizontal ones below the axis.
+        {{2'000'000'000, -2'000'000'000, 1.0f}, CmdGrid100, {}, {0, 100}},
+        // A zoom so small that the step truncates to 0 gives no grid at all.
+        {{10, 50, 0.01f}, CmdGrid20, {}, {}},
+        {{10, 50, 1.0f}, CmdGridNone, {}, {}},
+    };
+    for (const Case& c : cases) {
+        AppState state;
+        state.client = {160, 120};
+        state.doc.view = c.view;
+        state.choices.gridChoice = c.grid;
+        const std::vector<PlannedLine> grid = LinesOf(PlanFrame(state, {}), LineKind::Grid);
+        std::vector<std::int32_t> ys = Places(grid, false);
+        std::sort(ys.begin(), ys.end());
+        EXPECT_EQ(Places(grid, true), c.xs) << c.view.originX;
+        EXPECT_EQ(ys, c.ys) << c.view.originX;
+    }
+}
+
+TEST(FramePlan, CrossAtZoomHalfAndPens)
+{
+    AppState state;
+    state.client = {640, 480};
+    state.doc.view = {10, 240, 0.5f};
+    SetPoints(state, {{190, 40}}); // window (100, 100)
+    const FrameSettings settings{5, 0x0000AA, 0x00BB00, 0xCC0000};
+    const FramePlan plan = PlanFrame(state, settings);
+    const std::vector<PlannedLine> cross = LinesOf(plan, LineKind::Cross);
+    ASSERT_EQ(cross.size(), 2u);
+    EXPECT_EQ(cross[0].from, (WindowPoint{100, 97}));
+    EXPECT_EQ(cross[0].to, (WindowPoint{100, 102}));
+    EXPECT_EQ(cross[1].from, (WindowPoint{97, 100}));
+    EXPECT_EQ(cross[1].to, (WindowPoint{102, 100}));
+    EXPECT_EQ(cross[0].pen, (Pen{PenStyle::Solid, 1, 0x0000AA})); // the only point is the last: end pen
+    EXPECT_TRUE(LinesOf(plan, LineKind::Outline).empty());
+}
+
+TEST(FramePlan, CollinearPointsAreShownAndKeptAsTwo)
+{
+    AppState state;
+    state.doc.view = {10, 240, 1.0f};
+    SetPoints(state, {{0, 0}, {1, 1}, {2, 2}, {3, 3}});
+    const FrameSettings settings{5, 1, 2, 3};
+    const FramePlan plan = PlanFrame(state, settings);
+    EXPECT_EQ(state.doc.drawing.count, 2);
+    const std::vector<PlannedLine> outline = LinesOf(plan, LineKind::Outline);
+    ASSERT_EQ(outline.size(), 1u);
+    EXPECT_EQ(outline[0].from, (WindowPoint{10, 240}));
+    EXPECT_EQ(outline[0].to, (WindowPoint{13, 237}));
+    EXPECT_EQ(outline[0].pen, (Pen{PenStyle::Solid, 1, 3}));
+    EXPECT_EQ(LinesOf(plan, LineKind::Cross).size(), 4u);
+}
+
+TEST(FramePlan, MarkPensForPointsEndAndHighlight)
+{
+    struct Case {
+        int highlighted;
+        std::vector<Pen> marks; // one per point
+    };
+    const Pen point{PenStyle::Solid, 1, 0x22};
+    const Pen end{PenStyle::Solid, 1, 0x11};
+    const Pen thick{PenStyle::Solid, 3, 0x11};
+    const Case cases[] = {
+        {-1, {point, point, end}},
+        {2, {point, point, thick}},
+        {1, {point, thick, end}},
+        {7, {point, point, end}},
+    };
+    for (const Case& c : cases) {
+        AppState state;
+        SetPoints(state, {{0, 0}, {10, 5}, {20, 0}});
+        state.highlightedPoint = c.highlighted;
+        const std::vector<PlannedLine> cross = LinesOf(PlanFrame(state, {4, 0x11, 0x22, 0x33}), LineKind::Cross);
+        ASSERT_EQ(cross.size(), 6u);
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(cross[2 * i].pen, c.marks[i]) << c.highlighted << " point " << i;
+            EXPECT_EQ(cross[2 * i + 1].pen, c.marks[i]) << c.highlighted << " point " << i;
+        }
+    }
+}
+
+TEST(FramePlan, TrailingEdgeLineFollowsThePreviousPaint)
+{
+    AppState state;
+    state.client = {640, 400};
+    state.doc.view = {10, 200, 1.0f};
+    SetPoints(state, {{300, 0}, {0, 20}, {-5, -20}});
+    EXPECT_TRUE(LinesOf(PlanFrame(state, {}), LineKind::TrailingEdge).empty());
+    EXPECT_EQ(state.outlineMaxX, 300);
+    EXPECT_EQ(state.outlineMaxXFloat, 300.0f);
+
+    SetPoints(state, {{100, 0}, {0, 20}});
+    std::vector<PlannedLine> edge = LinesOf(PlanFrame(state, {}), LineKind::TrailingEdge);
+    ASSERT_EQ(edge.size(), 1u);
+    EXPECT_EQ(edge[0].from, (WindowPoint{310, 0}));
+    EXPECT_EQ(edge[0].to, (WindowPoint{310, 400}));
+    EXPECT_EQ(state.outlineMaxX, 100);
+
+    // An empty Drawing keeps the value; a trailing edge off the window is not drawn.
+    SetPoints(state, {});
+    state.doc.view.originX = 600;
+    EXPECT_TRUE(LinesOf(PlanFrame(state, {}), LineKind::TrailingEdge).empty());
+    EXPECT_EQ(state.outlineMaxX, 100);
+}
+
+TEST(FramePlan, HugeCoordinatesSaturate)
+{
+    AppState state;
+    state.doc.view = {Int32Max, Int32Min, 4.0f};
+    state.doc.imageOffset = {Int32Max, Int32Max};
+    state.image = DecodeImageDib(test::MakeBmp({}));
+    SetPoints(state, {{Int32Max, Int32Min}, {Int32Min, Int32Max}});
+    const FramePlan plan = PlanFrame(state, {Int32Max, 0, 0, 0});
+    EXPECT_EQ(state.outlineMaxX, Int32Max);
+    EXPECT_EQ(LinesOf(plan, LineKind::Cross).size(), 4u);
+    ClientPixels out;
+    RenderImageToClient(*state.image, *plan.image, 32, 32, out);
+    EXPECT_EQ(std::count(out.rgb.begin(), out.rgb.end(), White), 32 * 32);
+}
+
+} // namespace
+} // namespace tv

@@ -1,0 +1,379 @@
+// Tests of the bitmap loader, its accessors, the stretch routine and the open sequence.
+#include "files/ImageDib.h"
+
+#include "BmpBuilder.h"
+#include "TestSupport.h"
+#include "settings/Messages.h"
+#include "ui/AppState.h"
+#include "ui/ImageRendering.h"
+
+#include <gtest/gtest.h>
+
+namespace tv {
+namespace {
+
+using test::BmpSpec;
+using test::MakeBmp;
+
+ImageDib Decode(const BmpSpec& spec)
+{
+    std::optional<ImageDib> image = DecodeImageDib(MakeBmp(spec));
+    EXPECT_TRUE(image.has_value());
+    return image.value_or(ImageDib{});
+}
+
+TEST(ImageDib, StandardBlackAndWhiteLayout)
+{
+    BmpSpec spec;
+    spec.width = 100;
+    spec.height = 50;
+    spec.pixel = [](int x, int y) { return x == 0 && y == 0; };
+    const std::optional<ImageDib> image = DecodeImageDib(MakeBmp(spec));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(ImageDibBitsOffset(*image), 48u);
+    EXPECT_EQ(ImageDibStride(*image), 16u);
+    EXPECT_EQ(image->block[48 + 49 * 16], 0x80); // pixel (0, 0) is the top row's first bit
+    EXPECT_EQ(ImageDibPixel(image, 0, 0), 1);
+    EXPECT_EQ(ImageDibPixel(image, 1, 0), 0);
+    EXPECT_EQ(ImageDibPixel(image, 0, 49), 0);
+}
+
+TEST(ImageDib, EveryPixelOfOddSizesBothHeaders)
+{
+    struct Case {
+        int width;
+        int height;
+        bool core;
+        std::uint64_t stride;
+        std::uint64_t bitsOffset;
+    };
+    const Case cases[] = {
+        {1, 1, false, 4, 48},  {7, 3, true, 4, 18},    {9, 5, false, 4, 48},  {31, 2, true, 4, 18},
+        {32, 4, false, 4, 48}, {33, 3, false, 8, 48}, {96, 2, true, 12, 18}, {100, 7, false, 16, 48},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << (c.core ? " core" : " info"));
+        BmpSpec spec;
+        spec.width = c.width;
+        spec.height = c.height;
+        spec.core = c.core;
+        spec.pixel = test::Speckle;
+        const std::optional<ImageDib> image = DecodeImageDib(MakeBmp(spec));
+        ASSERT_TRUE(image);
+        EXPECT_EQ(ImageDibIsCoreHeader(*image), c.core);
+        EXPECT_EQ(ImageDibWidth(*image), c.width);
+        EXPECT_EQ(ImageDibHeight(*image), c.height);
+        EXPECT_EQ(ImageDibBitCount(*image), 1);
+        EXPECT_EQ(ImageDibStride(*image), c.stride);
+        EXPECT_EQ(ImageDibBitsOffset(*image), c.bitsOffset);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                ASSERT_EQ(ImageDibPixel(image, x, y), test::Speckle(x, y)) << x << "," << y;
+        // Just outside the picture, including the padding bits of the last byte.
+        spec.pixel = [](int, int) { return 1; };
+        const std::optional<ImageDib> ink = DecodeImageDib(MakeBmp(spec));
+        EXPECT_EQ(ImageDibPixel(ink, c.width, 0), 0);
+        EXPECT_EQ(ImageDibPixel(ink, 0, c.height), 0);
+        EXPECT_EQ(ImageDibPixel(ink, -1, 0), 0);
+        EXPECT_EQ(ImageDibPixel(ink, 0, -1), 0);
+        EXPECT_EQ(ImageDibPixel(ink, c.width - 1, c.height - 1), 1);
+    }
+    EXPECT_EQ(ImageDibPixel(std::nullopt, 0, 0), 0);
+}
+
+TEST(ImageDib, HeaderSizeDecidesWhatLoads)
+{
+    struct Case {
+        std::uint32_t headerSize;
+        bool core;
+        bool loads;
+    };
+    const Case cases[] = {{1, false, false},  {11, false, false}, {12, true, true},   {13, false, false},
+                          {15, false, false}, {16, false, true},  {40, false, true},  {124, false, true}};
+    for (const Case& c : cases) {
+        BmpSpec spec;
+        spec.core = c.core;
+        spec.headerSize = c.headerSize; // a short size cuts the header's fields off
+        EXPECT_EQ(DecodeImageDib(MakeBmp(spec)).has_value(), c.loads) << c.headerSize;
+    }
+    EXPECT_FALSE(DecodeImageDib(std::string(64, '\0'))); // header size 0
+    // Shorter than the file header, or no room for the header size.
+    EXPECT_FALSE(DecodeImageDib(std::string(13, 'B')));
+    EXPECT_FALSE(DecodeImageDib(std::string("BM") + std::string(12, '\0') + std::string("\x0c\0\0", 3)));
+}
+
+TEST(ImageDib, SignatureIsNotLookedAt)
+{
+    BmpSpec spec;
+    spec.signature = "XY";
+    spec.pixel = test::Speckle;
+    const std::optional<ImageDib> image = DecodeImageDib(MakeBmp(spec));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(ImageDibPixel(image, 0, 0), test::Speckle(0, 0));
+}
+
+TEST(ImageDib, ColoursUsedFieldSetsTheTable)
+{
+    BmpSpec spec;
+    spec.palette = {0x123456};
+    spec.coloursUsed = 1;
+    const ImageDib image = Decode(spec);
+    EXPECT_EQ(ImageDibColourEntries(image), 1u);
+    EXPECT_EQ(ImageDibBitsOffset(image), 44u);
+    EXPECT_EQ(ImageDibColour(image, 0), 0x123456u);
+    EXPECT_EQ(ImageDibColour(image, 1), White); // the table has no entry 1
+
+    // Below 36 bytes the field is not part of the header.
+    spec.headerSize = 32;
+    spec.palette = {0, 0xFFFFFF};
+    EXPECT_EQ(ImageDibColourEntries(Decode(spec)), 2u);
+}
+
+// A truncated file or a header that claims more than the block holds: missing
+// rows read as pixel 0 and show white, missing colour entries show white.
+TEST(ImageDib, TruncatedAndLyingFilesStayInsideTheBlock)
+{
+    BmpSpec spec;
+    spec.width = 16;
+    spec.height = 10;
+    spec.pixel = [](int, int) { return 1; };
+    spec.palette = {0xFFFFFF, 0x000000}; // 1 = black
+    const std::string whole = MakeBmp(spec);
+    // 14 + 48 header and table, then 4-byte rows from the bottom; keep the bottom three rows and a half.
+    const std::optional<ImageDib> cut = DecodeImageDib(whole.substr(0, 14 + 48 + 3 * 4 + 1));
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(ImageDibPixel(cut, 0, 9), 1);
+    EXPECT_EQ(ImageDibPixel(cut, 0, 6), 1);  // the half row's first byte is there
+    EXPECT_EQ(ImageDibPixel(cut, 8, 6), 0);  // its second is not
+    EXPECT_EQ(ImageDibPixel(cut, 0, 0), 0);
+    ClientPixels out;
+    RenderImageToClient(*cut, {0, 0, 16, 10, 16, 10, 0}, 16, 10, out);
+    EXPECT_EQ(out.rgb[9 * 16], Black);
+    EXPECT_EQ(out.rgb[6 * 16 + 0], Black);
+    EXPECT_EQ(out.rgb[6 * 16 + 8], White);
+    EXPECT_EQ(out.rgb[0], White);
+
+    // Cut inside the colour table: entry 1 is missing, so ink shows white.
+    const std::optional<ImageDib> noTable = DecodeImageDib(whole.substr(0, 14 + 40 + 4 + 2));
+    ASSERT_TRUE(noTable);
+    EXPECT_EQ(ImageDibColour(*noTable, 0), White);
+    EXPECT_EQ(ImageDibColour(*noTable, 1), White);
+
+    // Cut inside the header: fields past the block read as 0.
+    const std::optional<ImageDib> headerOnly = DecodeImageDib(whole.substr(0, 14 + 6));
+    ASSERT_TRUE(headerOnly);
+    EXPECT_EQ(ImageDibWidth(*headerOnly), 16);
+    EXPECT_EQ(ImageDibHeight(*headerOnly), 0);
+    EXPECT_EQ(ImageDibPixel(headerOnly, 0, 0), 0);
+
+    // A lying header: 65535 x 65535 with four bytes of rows, the bottom row's first 32 pixels.
+    BmpSpec liar;
+    liar.width = 65535;
+    liar.height = 1;
+    liar.pixel = [](int, int) { return 1; };
+    liar.palette = {0xFFFFFF, 0x000000};
+    std::string file = MakeBmp(liar).substr(0, 14 + 48 + 4);
+    file[14 + 8] = '\xFF'; // height 65535
+    file[14 + 9] = '\xFF';
+    const std::optional<ImageDib> lying = DecodeImageDib(file);
+    ASSERT_TRUE(lying);
+    EXPECT_EQ(ImageDibHeight(*lying), 65535);
+    EXPECT_EQ(ImageDibPixel(lying, 31, 65534), 1);
+    EXPECT_EQ(ImageDibPixel(lying, 32, 65534), 0);
+    EXPECT_EQ(ImageDibPixel(lying, 0, 65533), 0);
+    EXPECT_EQ(ImageDibPixel(lying, 65534, 0), 0);
+    RenderImageToClient(*lying, {0, 0, 64, 64, 64, 64, 0}, 64, 64, out);
+    EXPECT_EQ(std::count(out.rgb.begin(), out.rgb.end(), Black), 32);
+    EXPECT_EQ(std::count(out.rgb.begin() + 63 * 64, out.rgb.begin() + 63 * 64 + 32, Black), 32);
+
+    // Colours used of 2^32 - 1 puts the rows far beyond any block.
+    BmpSpec manyColours;
+    manyColours.coloursUsed = 0xFFFFFFFFu;
+    manyColours.pixel = [](int, int) { return 1; };
+    const ImageDib far = Decode(manyColours);
+    EXPECT_EQ(ImageDibBitsOffset(far), 40u + 0xFFFFFFFFull * 4);
+    EXPECT_EQ(ImageDibPixel(std::optional<ImageDib>(far), 0, 0), 0);
+}
+
+// Reference for the stretch: window pixel to source pixel by the stated rule.
+std::uint32_t ExpectedColour(const ImageDib& image, const ImageStretch& s, int wx, int wy)
+{
+    const std::int64_t i = wx - std::int64_t{s.left};
+    const std::int64_t j = wy - std::int64_t{s.top};
+    if (i < 0 || j < 0 || i >= s.destWidth || j >= s.destHeight)
+        return White;
+    const std::int64_t column = i * s.sourceWidth / s.destWidth;
+    const std::int64_t fromBottom = s.sourceBottomRow + s.sourceHeight - 1 - j * s.sourceHeight / s.destHeight;
+    const std::int64_t h = ImageDibHeight(image);
+    if (column >= ImageDibWidth(image) || fromBottom < 0 || fromBottom >= h)
+        return White;
+    const int v = ImageDibPixel(std::optional<ImageDib>(image), std::int32_t(column), std::int32_t(h - 1 - fromBottom));
+    return ImageDibColour(image, static_cast<std::uint64_t>(v));
+}
+
+TEST(ImageRendering, StretchFollowsTheRuleInBothPaletteOrdersAndHeaders)
+{
+    const ImageStretch stretches[] = {
+        {0, 0, 37, 23, 37, 23, 0},     // one to one
+        {3, 2, 74, 46, 37, 23, 0},     // enlarged twice
+        {-5, -7, 18, 11, 37, 23, 0},   // shrunk to half, clipped at the top-left
+        {10, 4, 60, 40, 20, 10, 13},   // a source band that starts above the bottom row
+        {-20, 5, 100, 30, 50, 15, 8},  // beyond the right edge of the picture and the buffer
+        {30, 30, 7, 5, 37, 23, 0},     // mostly outside the buffer
+        {0, 0, 0, 5, 37, 23, 0},       // no width: nothing drawn
+    };
+    for (bool core : {false, true}) {
+        for (bool blackFirst : {true, false}) {
+            BmpSpec spec;
+            spec.width = 37;
+            spec.height = 23;
+            spec.core = core;
+            spec.pixel = test::Speckle;
+            spec.palette = blackFirst ? std::vector<std::uint32_t>{0x000000, 0xFFFFFF}
+                                      : std::vector<std::uint32_t>{0xFFFFFF, 0x000000};
+            const ImageDib image = Decode(spec);
+            EXPECT_EQ(ImageDibColour(image, 0), blackFirst ? Black : White);
+            for (const ImageStretch& s : stretches) {
+                ClientPixels out;
+                RenderImageToClient(image, s, 40, 30, out);
+                ASSERT_EQ(out.rgb.size(), 40u * 30u);
+                for (int wy = 0; wy < 30; ++wy)
+                    for (int wx = 0; wx < 40; ++wx)
+                        ASSERT_EQ(out.rgb[std::size_t(wy * 40 + wx)], ExpectedColour(image, s, wx, wy))
+                            << "core " << core << " blackFirst " << blackFirst << " left " << s.left << " at " << wx
+                            << "," << wy;
+            }
+        }
+    }
+}
+
+TEST(ImageRendering, ColoursComeFromTheTableAsRgb)
+{
+    BmpSpec spec;
+    spec.width = 2;
+    spec.height = 1;
+    spec.palette = {0x102030, 0xA0B0C0};
+    spec.pixel = [](int x, int) { return x; };
+    ClientPixels out;
+    RenderImageToClient(Decode(spec), {0, 0, 2, 1, 2, 1, 0}, 2, 1, out);
+    EXPECT_EQ(out.rgb, (std::vector<std::uint32_t>{0x102030, 0xA0B0C0}));
+}
+
+// Bit count 0 passes the black-and-white check but holds no pixel bits: every
+// pixel reads 0 and the picture shows white. Other depths show white too.
+TEST(ImageRendering, BitCountOtherThanOneShowsWhite)
+{
+    for (std::uint16_t bits : {std::uint16_t{0}, std::uint16_t{8}}) {
+        BmpSpec spec;
+        spec.bitCount = bits;
+        spec.palette = {0x000000};
+        spec.pixel = [](int, int) { return 0; };
+        const ImageDib image = Decode(spec);
+        EXPECT_EQ(ImageDibPixel(std::optional<ImageDib>(image), 0, 0), 0);
+        ClientPixels out;
+        RenderImageToClient(image, {0, 0, 8, 8, 8, 8, 0}, 8, 8, out);
+        EXPECT_EQ(std::count(out.rgb.begin(), out.rgb.end(), White), 64) << bits;
+    }
+}
+
+struct OpenFixture : testing::Test {
+    test::TempDir dir;
+    test::UiFixture ui;
+    AppState state;
+
+    OpenFixture()
+    {
+        ui.language = 1;
+        state.client = {640, 480};
+        state.doc.view.originX = 10;
+        state.doc.view.originY = 240;
+        state.choices.hScrollPos = 7;
+        state.choices.vScrollPos = 9;
+    }
+    std::string Write(const std::string& name, const BmpSpec& spec)
+    {
+        test::WriteFile(dir.File(name), MakeBmp(spec));
+        return dir.File(name);
+    }
+    void GiveDrawingAPoint()
+    {
+        state.doc.drawing[0] = {5, 6};
+        state.doc.drawing.count = 1;
+    }
+};
+
+TEST_F(OpenFixture, ReadsTheLowerCaseProjectFileBesideTheBitmap)
+{
+    BmpSpec spec;
+    spec.width = 100;
+    spec.height = 700;
+    const std::string bmp = Write("wing.bmp", spec);
+    test::WriteFile(dir.File("wing.tvl"), "OffsetZero 30 200 100\r\nOffsetImage 4 5\r\nECRAN 0 0\r\nECRAN 100 20\r\n");
+    OpenImageFile(state, ui.messenger, bmp);
+    ASSERT_TRUE(state.image);
+    EXPECT_TRUE(ui.ui.messages.empty());
+    ASSERT_EQ(state.doc.drawing.count, 2);
+    EXPECT_EQ(state.doc.drawing[1], (DrawingPoint{100, 20}));
+    EXPECT_EQ(state.doc.view.originX, 30);
+    EXPECT_EQ(state.doc.imageOffset, (ImageOffset{4, 5}));
+    EXPECT_EQ(state.scrollRanges.vertical, (ScrollBarRange{0, 700, 350}));
+    EXPECT_EQ(state.scrollRanges.horizontal, (ScrollBarRange{0, 640, 320}));
+    EXPECT_EQ(state.choices.hScrollPos, 7);
+    EXPECT_EQ(state.choices.vScrollPos, 9);
+}
+
+TEST_F(OpenFixture, WithoutProjectFileTheDrawingEmptiesAndTheOffsetCentresThePicture)
+{
+    BmpSpec spec;
+    spec.width = 801;
+    spec.height = 301;
+    spec.bitCount = 0; // passes the check
+    const std::string bmp = Write("scan.BMP", spec);
+    GiveDrawingAPoint();
+    OpenImageFile(state, ui.messenger, bmp);
+    ASSERT_TRUE(state.image);
+    EXPECT_TRUE(ui.ui.messages.empty());
+    EXPECT_EQ(state.doc.drawing.count, 0);
+    EXPECT_EQ(state.doc.imageOffset, (ImageOffset{10, 150}));
+    EXPECT_EQ(state.scrollRanges.vertical, (ScrollBarRange{0, 480, 240}));
+    EXPECT_EQ(state.scrollRanges.horizontal, (ScrollBarRange{0, 801, 400}));
+}
+
+TEST_F(OpenFixture, EightBitPictureIsRefusedAndThePreviousOneIsGone)
+{
+    OpenImageFile(state, ui.messenger, Write("good.bmp", BmpSpec{}));
+    ASSERT_TRUE(state.image);
+    BmpSpec grey;
+    grey.width = 1000;
+    grey.height = 20;
+    grey.bitCount = 8;
+    grey.palette.assign(256, 0);
+    GiveDrawingAPoint();
+    OpenImageFile(state, ui.messenger, Write("grey.bmp", grey));
+    EXPECT_FALSE(state.image);
+    ASSERT_EQ(ui.ui.messages.size(), 1u);
+    EXPECT_EQ(ui.ui.messages[0].text, "Il faut utiliser une image en noir et blanc !");
+    EXPECT_EQ(state.doc.drawing.count, 1);
+    EXPECT_EQ(state.scrollRanges.horizontal, (ScrollBarRange{0, 1000, 500})); // set before the check
+}
+
+TEST_F(OpenFixture, UnreadableFilesSayCannotOpen)
+{
+    OpenImageFile(state, ui.messenger, Write("good.bmp", BmpSpec{}));
+    GiveDrawingAPoint();
+    test::WriteFile(dir.File("short.bmp"), "BM123");
+    BmpSpec bad;
+    bad.headerSize = 13;
+    const std::string names[] = {dir.File("missing.bmp"), dir.File("short.bmp"), Write("bad.bmp", bad)};
+    for (const std::string& name : names) {
+        ui.ui.messages.clear();
+        OpenImageFile(state, ui.messenger, name);
+        EXPECT_FALSE(state.image) << name;
+        ASSERT_EQ(ui.ui.messages.size(), 1u) << name;
+        EXPECT_EQ(ui.ui.messages[0].text, "Impossible d'ouvrir le fichier");
+        EXPECT_EQ(state.doc.drawing.count, 1);
+    }
+}
+
+} // namespace
+} // namespace tv
