@@ -1,0 +1,227 @@
+// Writers that cannot create or write their file: the messages, the return
+// value, and a good file left intact when its replacement fails.
+#include "core/Document.h"
+#include "files/CoordinateFile.h"
+#include "files/ProjectFile.h"
+#include "files/TextIo.h"
+#include "settings/Messages.h"
+#include "tests/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace tv {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempDir;
+using test::UiFixture;
+
+Drawing Sample()
+{
+    Drawing d;
+    const DrawingPoint pts[] = {{0, 0}, {100, 20}, {200, 0}, {100, -15}};
+    for (const DrawingPoint& p : pts)
+        d[d.count++] = p;
+    return d;
+}
+
+std::vector<std::string> Names(const fs::path& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool EndsWith(const std::string& s, const std::string& tail)
+{
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+TEST(WriteFailure, ExportThatCannotCreateItsFile)
+{
+    TempDir dir;
+    test::WriteFile(dir.File("somefile"), "x");
+    for (const std::string folder : {"somefile", "missing"}) {
+        for (int language : {1, 2}) {
+            UiFixture f;
+            f.language = language;
+            Drawing d = Sample();
+            std::string name = (dir.Path() / folder / "wing.bmp").string();
+            const std::string target = (dir.Path() / folder / "wing.DAT").string();
+            EXPECT_FALSE(ExportDatFile(d, f.messenger, name));
+            ASSERT_EQ(f.ui.messages.size(), 1u);
+            EXPECT_EQ(f.ui.messages[0].text,
+                      (language == 1 ? "Impossible de créer : " : "Creation failed : ") + target);
+            EXPECT_EQ(f.ui.messages[0].caption, "TorVelin");
+            EXPECT_FALSE(EndsWith(name, "TVL")) << "the ending changes only once the file exists: " << name;
+            EXPECT_EQ(d.count, 4);
+            EXPECT_EQ(d[0], (DrawingPoint{200, 0})) << "the Drawing stays rotated";
+        }
+    }
+    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"somefile"}));
+}
+
+TEST(WriteFailure, ProjectFileThatCannotBeCreated)
+{
+    TempDir dir;
+    test::WriteFile(dir.File("somefile"), "x");
+    UiFixture f;
+    f.language = 1;
+    Document doc;
+    doc.drawing = Sample();
+    std::string name = (dir.Path() / "somefile" / "snap.bmp").string();
+    SaveProjectFile(doc, f.messenger, name);
+    ASSERT_EQ(f.ui.messages.size(), 1u);
+    EXPECT_EQ(f.ui.messages[0].text, "Impossible de créer : " + (dir.Path() / "somefile" / "snap.TVL").string());
+}
+
+TEST(WriteFailure, FullDeviceShowsCannotWrite)
+{
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    TempDir dir;
+    fs::create_symlink("/dev/full", dir.Path() / "wing.DAT");
+    fs::create_symlink("/dev/full", dir.Path() / "snap.TVL");
+
+    for (int language : {1, 2}) {
+        UiFixture f;
+        f.language = language;
+        Drawing d = Sample();
+        std::string name = dir.File("wing.bmp");
+        EXPECT_FALSE(ExportDatFile(d, f.messenger, name));
+        ASSERT_EQ(f.ui.messages.size(), 1u);
+        EXPECT_EQ(f.ui.messages[0].text,
+                  (language == 1 ? "Impossible d'écrire : " : "Write failed : ") + dir.File("wing.DAT"));
+        EXPECT_EQ(name, dir.File("wing.TVL")) << "the file was created";
+    }
+
+    UiFixture f;
+    Document doc;
+    doc.drawing = Sample();
+    std::string snap = dir.File("snap.TVL");
+    SaveProjectFile(doc, f.messenger, snap);
+    ASSERT_EQ(f.ui.messages.size(), 1u);
+    EXPECT_EQ(f.ui.messages[0].text, "Write failed : " + dir.File("snap.TVL"));
+
+    // Nothing else appeared beside the targets, and they are still the links.
+    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"snap.TVL", "wing.DAT"}));
+    EXPECT_TRUE(fs::is_symlink(dir.Path() / "wing.DAT"));
+
+    TextFileWriter writer("/dev/full");
+    ASSERT_TRUE(writer.Create());
+    writer.Write(std::string(100000, 'x'));
+    EXPECT_FALSE(writer.Commit());
+}
+
+TEST(WriteFailure, RewriteReplacesTheWholeFile)
+{
+    TempDir dir;
+    test::WriteFile(dir.File("wing.DAT"), std::string(100000, 'z'));
+    UiFixture f;
+    Drawing d = Sample();
+    std::string name = dir.File("wing.DAT");
+    EXPECT_TRUE(ExportDatFile(d, f.messenger, name));
+    EXPECT_EQ(test::ReadFile(dir.File("wing.DAT")), "1.00000 0.00000\r\n0.50000 -0.07500\r\n0.00000 0.00000\r\n"
+                                                    "0.50000 0.10000\r\n1.00000 0.00000\r\n");
+    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"wing.DAT"}));
+    EXPECT_TRUE(f.ui.messages.empty());
+}
+
+TEST(WriteFailure, AbandonedWriterLeavesTheTargetAsItWas)
+{
+    TempDir dir;
+    const std::string target = dir.File("keep.DAT");
+    test::WriteFile(target, "good\r\n");
+    {
+        TextFileWriter w(target);
+        ASSERT_TRUE(w.Create());
+        EXPECT_TRUE(w.Write("replacement that never completes\r\n"));
+        EXPECT_EQ(test::ReadFile(target), "good\r\n") << "nothing replaces the target before Commit";
+        w.Abandon();
+    }
+    EXPECT_EQ(test::ReadFile(target), "good\r\n");
+    {
+        TextFileWriter w(target);
+        ASSERT_TRUE(w.Create());
+        w.Write("dropped with the writer\r\n");
+    }
+    EXPECT_EQ(test::ReadFile(target), "good\r\n");
+    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"keep.DAT"}));
+
+    TextFileWriter w(target);
+    ASSERT_TRUE(w.Create());
+    EXPECT_TRUE(w.Write("new\r\n"));
+    EXPECT_TRUE(w.Commit());
+    EXPECT_EQ(test::ReadFile(target), "new\r\n");
+}
+
+// A write that fails half-way, made real with a file-size limit in a child
+// process (the limit and the signal stay in the child).
+TEST(WriteFailure, FailedWriteKeepsTheGoodFile)
+{
+    TempDir dir;
+    const std::string target = dir.File("wing.DAT");
+    test::WriteFile(target, "good\r\n");
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        UiFixture f;
+        Drawing d;
+        for (int i = 0; i < MaxPoints; ++i)
+            d[d.count++] = {i, i % 17};
+        std::string name = target;
+        int bad = 0;
+        if (ExportDatFile(d, f.messenger, name))
+            bad |= 1;
+        if (f.ui.messages.size() != 1 || f.ui.messages[0].text != "Write failed : " + target)
+            bad |= 2;
+        if (test::ReadFile(target) != "good\r\n")
+            bad |= 4;
+        _exit(bad);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    const int bad = WEXITSTATUS(status);
+    EXPECT_EQ(bad & 1, 0) << "ExportDatFile reported success";
+    EXPECT_EQ(bad & 2, 0) << "expected one MsgCannotWrite with the path";
+    EXPECT_EQ(bad & 4, 0) << "the good file was touched";
+    EXPECT_EQ(test::ReadFile(target), "good\r\n");
+    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"wing.DAT"})) << "no temporary file left behind";
+}
+
+TEST(WriteFailure, ReportWriteFailureTexts)
+{
+    UiFixture f;
+    f.language = 1;
+    ReportWriteFailure(f.messenger, WriteFailure::CannotCreate, "/x/a.DAT");
+    ReportWriteFailure(f.messenger, WriteFailure::CannotWrite, "/x/a.DAT");
+    ReportWriteFailure(f.messenger, WriteFailure::None, "/x/a.DAT");
+    f.language = 2;
+    ReportWriteFailure(f.messenger, WriteFailure::CannotCreate, "/x/a.DAT");
+    ReportWriteFailure(f.messenger, WriteFailure::CannotWrite, "/x/a.DAT");
+    ASSERT_EQ(f.ui.messages.size(), 4u);
+    EXPECT_EQ(f.ui.messages[0].text, "Impossible de créer : /x/a.DAT");
+    EXPECT_EQ(f.ui.messages[1].text, "Impossible d'écrire : /x/a.DAT");
+    EXPECT_EQ(f.ui.messages[2].text, "Creation failed : /x/a.DAT");
+    EXPECT_EQ(f.ui.messages[3].text, "Write failed : /x/a.DAT");
+    for (const auto& m : f.ui.messages) {
+        EXPECT_EQ(m.buttons, MessageButtons::Ok);
+        EXPECT_EQ(m.icon, MessageIcon::Exclamation);
+    }
+}
+
+} // namespace
+} // namespace tv
