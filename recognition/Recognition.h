@@ -1,0 +1,63 @@
+// The automatic outline recognition: chains the black pixels of the picture as
+// displayed into a Drawing, from the rightmost one onward.
+#pragma once
+
+#include "core/Drawing.h"
+#include "ui/AppState.h"
+#include "ui/ImageRendering.h"
+
+#include <array>
+#include <functional>
+
+namespace tv {
+
+struct Messenger;
+struct ViewTransform;
+
+// The black pixels not yet placed, as drawing points in scan order (window
+// rows top to bottom, columns left to right).
+struct InkCandidates {
+    std::array<DrawingPoint, MaxPoints> points{};
+    int count = 0;
+};
+
+// A candidate this far or farther from the last placed point is not placed.
+constexpr double ChainGapLimit = 100.0;
+
+// Replaces the Drawing by the chain through the candidates: the start is the
+// greatest x, then the smallest y, the first such in list order; each next
+// point is the nearest remaining candidate, on equal distances the later one
+// in list order that lies above the last point (y greater) or in its column;
+// the chain stops at the first step of ChainGapLimit or more.
+void ChainInkCandidates(const InkCandidates& candidates, Drawing& drawing);
+
+// The chaining alone: appends to a Drawing that holds at least one point the
+// chain from its last point through the remaining candidates, under the same
+// rules, until a step would reach the gap limit or the Drawing is full.
+void ContinueChain(const InkCandidates& remaining, Drawing& drawing);
+
+// The recognition over a rendering of the client area: scans rect row by row
+// (window pixels outside the buffer are not ink), takes every exactly black
+// pixel as a candidate and paints it white in the buffer, converts it with
+// WindowToDrawing, and chains the candidates into the Drawing, which it
+// replaces. More than MaxPoints black pixels: MsgTooManyPoints, the Drawing is
+// left empty and no sound plays. Otherwise the exclamation sound ends it,
+// also when there was no ink.
+void RecogniseFromPixels(Drawing& drawing, ClientPixels& displayed, const PaintedImageRect& rect,
+                         const ViewTransform& view, const Messenger& messenger);
+
+// The recognition of the loaded picture as the last paint showed it: renders
+// it with the paint's stretch at the client size and scans
+// state.paintedImageRect. Without an image it does nothing at all. The origin,
+// the zoom and the ImageOffset are untouched; no snapshot is recorded.
+void RecogniseOutline(AppState& state, const Messenger& messenger);
+
+// The recognition command. The caller sets the recognition cursor first;
+// showImageAlone, when given, is called once RecognitionInProgress is set and
+// must repaint the whole client area at once (the window then shows the
+// picture alone). Afterwards the caller sets the drawing cursor back and
+// requests a repaint; the flag is already cleared by then.
+void RunRecognitionCommand(AppState& state, const Messenger& messenger,
+                           const std::function<void()>& showImageAlone = {});
+
+} // namespace tv

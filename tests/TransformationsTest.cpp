@@ -1,0 +1,268 @@
+// Tests of the deformations: rounding, scaling, projection, mirror, moves,
+// recentring, rotation and the reversal of the cutting order.
+#include "transform/Transformations.h"
+
+#include "core/Document.h"
+#include "core/Drawing.h"
+#include "core/Numeric.h"
+#include "core/UndoJournal.h"
+#include "tests/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tv {
+namespace {
+
+using test::TempDir;
+using test::UiFixture;
+
+Drawing MakeDrawing(const std::vector<DrawingPoint>& pts)
+{
+    Drawing d;
+    for (const DrawingPoint& p : pts)
+        d[d.count++] = p;
+    return d;
+}
+
+std::vector<DrawingPoint> Points(const Drawing& d)
+{
+    return {d.begin(), d.end()};
+}
+
+TEST(Transformations, RoundHalfUpGoesTowardPlusInfinityOnTies)
+{
+    const struct {
+        double v;
+        std::int32_t want;
+    } cases[] = {
+        {2.5, 3}, {-2.5, -2}, {-2.51, -3}, {0.5, 1}, {-0.5, 0}, {7.0, 7}, {-7.0, -7}, {2.49, 2}, {-0.0, 0},
+        {5.500000000000001, 6}, {1e300, Int32Max}, {-1e300, Int32Min},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RoundHalfUp(c.v), c.want) << c.v;
+}
+
+TEST(Transformations, ConstantsAndAngleConversion)
+{
+    EXPECT_EQ(LineFactor, 1.1);
+    EXPECT_EQ(PageFactor, 1.5);
+    EXPECT_EQ(LineShift, 1);
+    EXPECT_EQ(PageShift, 10);
+    EXPECT_EQ(PiApprox, 3.1415926535);
+    // Multiply first, then divide: the two orders differ in the last bit for some angles.
+    for (std::int32_t a : {-359, -30, 0, 1, 7, 30, 45, 90, 180, 12345})
+        EXPECT_EQ(DegreesToRadians(a), static_cast<double>(a) * PiApprox / 180.0) << a;
+}
+
+TEST(Transformations, EnlargeThenShrinkRestoresDrawingSizedCoordinates)
+{
+    for (double factor : {LineFactor, PageFactor}) {
+        for (std::int32_t c = -3000; c <= 3000; ++c) {
+            Drawing d = MakeDrawing({{c, -c}});
+            ScaleDrawing(d, ScaleAxes::Both, factor, true);
+            ScaleDrawing(d, ScaleAxes::Both, factor, false);
+            ASSERT_EQ(d[0], (DrawingPoint{c, -c})) << "factor " << factor;
+        }
+    }
+}
+
+TEST(Transformations, ScalingRoundsEveryStep)
+{
+    const struct {
+        const char* what;
+        DrawingPoint in;
+        ScaleAxes axes;
+        double factor;
+        bool enlarge;
+        DrawingPoint want;
+    } cases[] = {
+        {"shrink 5 by 1.1", {5, 5}, ScaleAxes::X, LineFactor, false, {5, 5}},
+        {"enlarge 5 by 1.1", {5, 5}, ScaleAxes::X, LineFactor, true, {6, 5}},
+        {"zoom by 1.5, both halves up", {3, -3}, ScaleAxes::Both, PageFactor, true, {5, -4}},
+        {"shrink 1 and -1 by 1.5", {1, -1}, ScaleAxes::Both, PageFactor, false, {1, -1}},
+        {"vertical stretch only", {4, 4}, ScaleAxes::Y, PageFactor, true, {4, 6}},
+        {"origin fixed", {0, 0}, ScaleAxes::Both, PageFactor, true, {0, 0}},
+    };
+    for (const auto& c : cases) {
+        Drawing d = MakeDrawing({c.in});
+        ScaleDrawing(d, c.axes, c.factor, c.enlarge);
+        EXPECT_EQ(d[0], c.want) << c.what;
+    }
+
+    // 5 shrunk then enlarged again is 6, not 5.
+    Drawing d = MakeDrawing({{5, 0}});
+    ScaleDrawing(d, ScaleAxes::X, LineFactor, false);
+    ScaleDrawing(d, ScaleAxes::X, LineFactor, true);
+    EXPECT_EQ(d[0].x, 6);
+
+    // Repeated shrinking never brings 1 to 0.
+    Drawing one = MakeDrawing({{1, -1}});
+    for (int k = 0; k < 50; ++k)
+        ScaleDrawing(one, ScaleAxes::Both, PageFactor, false);
+    EXPECT_EQ(one[0], (DrawingPoint{1, -1}));
+}
+
+TEST(Transformations, HugeEnlargementSaturatesAtTheInt32Range)
+{
+    Drawing d = MakeDrawing({{1000, -1000}, {3, 0}, {Int32Max, Int32Min}});
+    for (int k = 0; k < 60; ++k)
+        ScaleDrawing(d, ScaleAxes::Both, PageFactor, true);
+    EXPECT_EQ(Points(d), (std::vector<DrawingPoint>{{Int32Max, Int32Min}, {Int32Max, 0}, {Int32Max, Int32Min}}));
+    // Shrinking the saturated values works from the clamped coordinate.
+    ScaleDrawing(d, ScaleAxes::X, 2.0, false);
+    EXPECT_EQ(d[0].x, 1073741824); // 2147483647 / 2 = 1073741823.5 goes up
+}
+
+TEST(Transformations, ProjectionBySineOfTheAngle)
+{
+    const std::vector<DrawingPoint> outline{{0, 0}, {3, 3}, {100, 100}, {-7, -5}, {250, -41}};
+    Drawing d = MakeDrawing(outline);
+    ProjectDrawing(d, Axis::Y, 90);
+    EXPECT_EQ(Points(d), outline);
+
+    d = MakeDrawing(outline);
+    ProjectDrawing(d, Axis::X, 0);
+    EXPECT_EQ(Points(d), (std::vector<DrawingPoint>{{0, 0}, {0, 3}, {0, 100}, {0, -5}, {0, -41}}));
+
+    // sin(30 * PiApprox / 180) is 0.49999999998..., so 1.4999... goes down.
+    d = MakeDrawing(outline);
+    ProjectDrawing(d, Axis::Y, 30);
+    EXPECT_EQ(Points(d), (std::vector<DrawingPoint>{{0, 0}, {3, 1}, {100, 50}, {-7, -2}, {250, -20}}));
+
+    d = MakeDrawing(outline);
+    ProjectDrawing(d, Axis::Y, 180);
+    for (const DrawingPoint& p : d)
+        EXPECT_EQ(p.y, 0);
+
+    // A negative angle mirrors as well as shortens.
+    d = MakeDrawing(outline);
+    ProjectDrawing(d, Axis::X, -90);
+    EXPECT_EQ(d[4], (DrawingPoint{-250, -41}));
+}
+
+TEST(Transformations, MirrorTwiceRestoresAndRecordsTwoSnapshots)
+{
+    TempDir dir;
+    UiFixture f;
+    Document doc;
+    doc.journal = UndoJournal(dir.Path());
+    const std::vector<DrawingPoint> outline{{0, 0}, {10, 4}, {-3, -8}, {5, Int32Min}};
+    doc.drawing = MakeDrawing(outline);
+
+    MirrorDrawing(doc, f.messenger);
+    EXPECT_EQ(Points(doc.drawing),
+              (std::vector<DrawingPoint>{{0, 0}, {10, -4}, {-3, 8}, {5, Int32Max}})); // -INT32_MIN saturates
+    EXPECT_EQ(doc.journal.counter, 1);
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() / SnapshotName(0)));
+
+    doc.drawing = MakeDrawing({{0, 0}, {10, 4}, {-3, -8}});
+    MirrorDrawing(doc, f.messenger);
+    MirrorDrawing(doc, f.messenger);
+    EXPECT_EQ(Points(doc.drawing), (std::vector<DrawingPoint>{{0, 0}, {10, 4}, {-3, -8}}));
+    EXPECT_EQ(doc.journal.counter, 3);
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() / SnapshotName(2)));
+    EXPECT_TRUE(f.ui.messages.empty());
+}
+
+TEST(Transformations, MoveSaturatesLikeTranslate)
+{
+    Drawing d = MakeDrawing({{0, 0}, {Int32Max - 5, Int32Min + 5}});
+    MoveDrawing(d, PageShift, -PageShift);
+    EXPECT_EQ(Points(d), (std::vector<DrawingPoint>{{10, -10}, {Int32Max, Int32Min}}));
+    MoveDrawing(d, -LineShift, LineShift);
+    EXPECT_EQ(d[0], (DrawingPoint{9, -9}));
+}
+
+TEST(Transformations, RecentreMovesTheBoundingBoxCornerToTheOrigin)
+{
+    Drawing d = MakeDrawing({{5, 7}, {-3, 9}, {4, -2}});
+    RecentreDrawing(d);
+    EXPECT_EQ(Points(d), (std::vector<DrawingPoint>{{8, 9}, {0, 11}, {7, 0}}));
+
+    // A span wider than int32 saturates instead of wrapping.
+    d = MakeDrawing({{Int32Min, 0}, {Int32Max, Int32Min}, {0, Int32Max}});
+    RecentreDrawing(d);
+    EXPECT_EQ(Points(d), (std::vector<DrawingPoint>{{0, Int32Max}, {Int32Max, 0}, {Int32Max, Int32Max}}));
+}
+
+TEST(Transformations, RotationCentresOnTheBoundingBoxAndTurns)
+{
+    const struct {
+        const char* what;
+        std::vector<DrawingPoint> in;
+        std::int32_t degrees;
+        std::vector<DrawingPoint> want;
+    } cases[] = {
+        {"quarter turn", {{0, 0}, {10, 0}, {10, 4}}, 90, {{2, -5}, {2, 5}, {-2, 5}}},
+        {"no turn only centres", {{0, 0}, {100, 0}, {100, 10}}, 0, {{-50, -5}, {50, -5}, {50, 5}}},
+        {"centre rounded toward zero", {{-3, -3}, {0, 0}}, 0, {{-2, -2}, {1, 1}}},
+        {"point at the centre stays", {{-4, -4}, {0, 0}, {4, 4}}, 37, {{-1, -6}, {0, 0}, {1, 6}}},
+        {"half turn", {{0, 0}, {10, 0}, {10, 4}}, 180, {{5, 2}, {-5, 2}, {-5, -2}}},
+        {"single point", {{123, -456}}, 45, {{0, 0}}},
+    };
+    for (const auto& c : cases) {
+        Drawing d = MakeDrawing(c.in);
+        RotateDrawing(d, c.degrees);
+        EXPECT_EQ(Points(d), c.want) << c.what;
+    }
+}
+
+TEST(Transformations, RotationOfAnOutlineSpanningTheInt32RangeDoesNotWrap)
+{
+    Drawing d = MakeDrawing({{Int32Min, 0}, {Int32Max, 0}});
+    RotateDrawing(d, 0);
+    // Centre (-1) / 2 = 0; the points keep their places.
+    EXPECT_EQ(Points(d), (std::vector<DrawingPoint>{{Int32Min, 0}, {Int32Max, 0}}));
+    RotateDrawing(d, 90);
+    EXPECT_EQ(Points(d), (std::vector<DrawingPoint>{{0, Int32Min}, {0, Int32Max}}));
+}
+
+TEST(Transformations, ReverseCuttingOrder)
+{
+    const DrawingPoint p{1, 2}, q{3, 4}, r{5, 6};
+    const struct {
+        std::vector<DrawingPoint> in;
+        std::vector<DrawingPoint> want;
+    } cases[] = {{{p, q, r}, {r, q, p}}, {{p, q}, {q, p}}, {{p}, {p}}, {{p, q, r, p}, {p, r, q, p}}};
+    for (const auto& c : cases) {
+        Drawing d = MakeDrawing(c.in);
+        ReverseCuttingOrder(d);
+        EXPECT_EQ(Points(d), c.want);
+    }
+}
+
+TEST(Transformations, EmptyDrawingStaysEmptyAndMirrorStillRecords)
+{
+    const std::function<void(Drawing&)> ops[] = {
+        [](Drawing& d) { ScaleDrawing(d, ScaleAxes::Both, PageFactor, true); },
+        [](Drawing& d) { ScaleDrawing(d, ScaleAxes::Both, PageFactor, false); },
+        [](Drawing& d) { ProjectDrawing(d, Axis::Y, 30); },
+        [](Drawing& d) { MoveDrawing(d, 10, 10); },
+        [](Drawing& d) { RecentreDrawing(d); },
+        [](Drawing& d) { RotateDrawing(d, 90); },
+        [](Drawing& d) { ReverseCuttingOrder(d); },
+    };
+    for (const auto& op : ops) {
+        Drawing d;
+        d.points[0] = {7, 7}; // a slot beyond the count is not touched
+        op(d);
+        EXPECT_EQ(d.count, 0);
+        EXPECT_EQ(d.points[0], (DrawingPoint{7, 7}));
+    }
+
+    TempDir dir;
+    UiFixture f;
+    Document doc;
+    doc.journal = UndoJournal(dir.Path());
+    MirrorDrawing(doc, f.messenger);
+    EXPECT_EQ(doc.drawing.count, 0);
+    EXPECT_EQ(doc.journal.counter, 1);
+}
+
+} // namespace
+} // namespace tv
