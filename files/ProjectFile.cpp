@@ -9,9 +9,12 @@ namespace tv {
 
 std::string ProjectFileText(const Document& doc)
 {
+    return doc.drawing.count == 0 ? std::string() : ProjectStateText(doc);
+}
+
+std::string ProjectStateText(const Document& doc)
+{
     const Drawing& d = doc.drawing;
-    if (d.count == 0)
-        return {};
     const XExtent e = ScanXExtent(d);
     std::string out;
     out.reserve(32 + static_cast<std::size_t>(d.count) * 26);

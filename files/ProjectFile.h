@@ -11,6 +11,9 @@ struct Messenger;
 
 // The file's text for the current state (CR LF lines); empty for an empty Drawing.
 std::string ProjectFileText(const Document& doc);
+// The same lines also for an empty Drawing (its chord is 0): the OffsetZero
+// and OffsetImage lines, then one ECRAN line per point.
+std::string ProjectStateText(const Document& doc);
 
 // Writes the project file; the last three characters of name become "TVL".
 // An empty Drawing writes nothing and says nothing; a failure shows

@@ -1,0 +1,301 @@
+// Parsing of torvelin-cli's actions and its usage text.
+#include "cli/CliOptions.h"
+
+#include "core/ViewTransform.h"
+#include "files/TextIo.h"
+
+#include <array>
+#include <charconv>
+#include <limits>
+#include <optional>
+
+namespace tv::cli {
+namespace {
+
+enum class ArgForm { None, File, Int, Pair, Triple, Size, Zoom, Step };
+
+struct OptionSpec {
+    std::string_view name;
+    ActionKind kind;
+    ArgForm form;
+    std::string_view argument; // for the usage text
+    std::string_view help;
+};
+
+constexpr std::array Options = {
+    OptionSpec{"--client", ActionKind::Client, ArgForm::Size, "W,H", "client size (the origin stays)"},
+    OptionSpec{"--origin", ActionKind::Origin, ArgForm::Pair, "X,Y", "view origin in client pixels"},
+    OptionSpec{"--zoom", ActionKind::Zoom, ArgForm::Zoom, "Z", "zoom: 0.5, 1, 2 or 4"},
+    OptionSpec{"--image-offset", ActionKind::ImageOffset, ArgForm::Pair, "X,Y", "where the image's corner is shown"},
+    OptionSpec{"--language", ActionKind::Language, ArgForm::Int, "N", "interface language: 1 French, 2 English"},
+    OptionSpec{"--open-tvl", ActionKind::OpenTvl, ArgForm::File, "F", "read a project file"},
+    OptionSpec{"--open-dat", ActionKind::OpenDat, ArgForm::File, "F", "read a coordinate file"},
+    OptionSpec{"--open-image", ActionKind::OpenImage, ArgForm::File, "F", "open a bitmap and the project file beside it"},
+    OptionSpec{"--open-wng", ActionKind::OpenWng, ArgForm::File, "F", "read a WNG file, write the .DAT beside it"},
+    OptionSpec{"--open-kelmora", ActionKind::OpenKelmora, ArgForm::File, "F", "read a Kelmora .DAT, write a .DAT"},
+    OptionSpec{"--open-koo", ActionKind::OpenKoo, ArgForm::File, "F", "read a WinFoil .KOO, write a .DAT"},
+    OptionSpec{"--open-dxf", ActionKind::OpenDxf, ArgForm::File, "F", "read an AutoCad .DXF"},
+    OptionSpec{"--append", ActionKind::Append, ArgForm::Pair, "X,Y", "append a point, as a click does"},
+    OptionSpec{"--move", ActionKind::Move, ArgForm::Triple, "I,X,Y", "move point I"},
+    OptionSpec{"--delete", ActionKind::Delete, ArgForm::Int, "I", "delete point I"},
+    OptionSpec{"--insert", ActionKind::Insert, ArgForm::Triple, "I,X,Y", "insert a point after point I"},
+    OptionSpec{"--centre", ActionKind::Centre, ArgForm::None, "", "centre the drawing"},
+    OptionSpec{"--prune", ActionKind::Prune, ArgForm::None, "", "thin out collinear points, as a paint does"},
+    OptionSpec{"--clear", ActionKind::Clear, ArgForm::None, "", "remove every point"},
+    OptionSpec{"--undo", ActionKind::Undo, ArgForm::None, "", "undo the last journalled change"},
+    OptionSpec{"--recognise", ActionKind::Recognise, ArgForm::None, "", "trace the outline of the image"},
+    OptionSpec{"--step", ActionKind::Step, ArgForm::Step, "OP", "one deformation step (below)"},
+    OptionSpec{"--export-dat", ActionKind::ExportDat, ArgForm::File, "F", "write the coordinate file (F.DAT)"},
+    OptionSpec{"--save-tvl", ActionKind::SaveTvl, ArgForm::File, "F", "write the project file (F.TVL)"},
+    OptionSpec{"--export-wng", ActionKind::ExportWng, ArgForm::File, "F", "write the WNG file (F.WNG)"},
+    OptionSpec{"--print", ActionKind::Print, ArgForm::None, "", "print the state as project-file lines"},
+};
+
+const OptionSpec* FindOption(std::string_view name)
+{
+    for (const OptionSpec& o : Options) {
+        if (o.name == name)
+            return &o;
+    }
+    return nullptr;
+}
+
+// A whole decimal integer with an optional sign, within the int32 range.
+std::optional<std::int32_t> ParseStrictInt(std::string_view text)
+{
+    const bool plus = !text.empty() && text.front() == '+';
+    if (plus)
+        text.remove_prefix(1);
+    if (text.empty() || (plus && text.front() == '-'))
+        return std::nullopt;
+    std::int32_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+// Exactly count comma-separated integers.
+bool ParseInts(std::string_view text, std::size_t count, std::array<std::int32_t, 3>& out)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t comma = text.find(',');
+        const bool last = i + 1 == count;
+        if (last != (comma == std::string_view::npos))
+            return false;
+        const std::optional<std::int32_t> v = ParseStrictInt(text.substr(0, comma));
+        if (!v)
+            return false;
+        out[i] = *v;
+        text = last ? std::string_view() : text.substr(comma + 1);
+    }
+    return true;
+}
+
+int ZoomCommandFor(std::string_view text)
+{
+    float z = 0.0f;
+    if (text.empty() || ParseFloat(text, z) != text.size())
+        return 0;
+    for (const int id : {CmdZoomHalf, CmdZoomOne, CmdZoomTwo, CmdZoomFour}) {
+        if (ZoomForCommand(id) == z)
+            return id;
+    }
+    return 0;
+}
+
+std::optional<StepOp> ParseStep(std::string_view text)
+{
+    const std::size_t colon = text.find(':');
+    const std::string_view name = text.substr(0, colon);
+    const bool hasArgument = colon != std::string_view::npos;
+    const std::string_view argument = hasArgument ? text.substr(colon + 1) : std::string_view();
+    StepOp op;
+
+    if (!hasArgument) {
+        if (name == "mirror")
+            op.kind = StepKind::Mirror;
+        else if (name == "recentre")
+            op.kind = StepKind::Recentre;
+        else if (name == "reverse")
+            op.kind = StepKind::Reverse;
+        else
+            return std::nullopt;
+        return op;
+    }
+    if (name == "rotate" || name == "project-x" || name == "project-y") {
+        op.kind = name == "rotate" ? StepKind::Rotate : name == "project-x" ? StepKind::ProjectX : StepKind::ProjectY;
+        op.degrees = ReadDialogAngle(argument);
+        return op;
+    }
+    if (name == "move") {
+        std::array<std::int32_t, 3> v{};
+        if (!ParseInts(argument, 2, v))
+            return std::nullopt;
+        op.kind = StepKind::Move;
+        op.dx = v[0];
+        op.dy = v[1];
+        return op;
+    }
+    struct ScaleName {
+        std::string_view name;
+        bool enlarge;
+        ScaleAxes axes;
+    };
+    constexpr ScaleName scales[] = {
+        {"enlarge", true, ScaleAxes::Both},  {"shrink", false, ScaleAxes::Both}, {"enlarge-x", true, ScaleAxes::X},
+        {"shrink-x", false, ScaleAxes::X},   {"enlarge-y", true, ScaleAxes::Y},  {"shrink-y", false, ScaleAxes::Y},
+    };
+    for (const ScaleName& s : scales) {
+        if (s.name != name)
+            continue;
+        if (argument != "line" && argument != "page")
+            return std::nullopt;
+        op.kind = StepKind::Scale;
+        op.enlarge = s.enlarge;
+        op.axes = s.axes;
+        op.page = argument == "page";
+        return op;
+    }
+    return std::nullopt;
+}
+
+// Fills the action's fields from its argument; false when it is malformed.
+bool ParseArgument(const OptionSpec& spec, std::string_view argument, Action& action)
+{
+    std::array<std::int32_t, 3> v{};
+    switch (spec.form) {
+    case ArgForm::None:
+        return true;
+    case ArgForm::File:
+        action.file = std::string(argument);
+        return !argument.empty();
+    case ArgForm::Int:
+        if (!ParseInts(argument, 1, v))
+            return false;
+        action.a = v[0];
+        return true;
+    case ArgForm::Pair:
+    case ArgForm::Size:
+        if (!ParseInts(argument, 2, v))
+            return false;
+        if (spec.form == ArgForm::Size &&
+            (v[0] < 0 || v[1] < 0 || v[0] > std::numeric_limits<std::int16_t>::max() ||
+             v[1] > std::numeric_limits<std::int16_t>::max()))
+            return false; // the client size is two 16-bit values, never negative
+        action.a = v[0];
+        action.b = v[1];
+        return true;
+    case ArgForm::Triple:
+        if (!ParseInts(argument, 3, v))
+            return false;
+        action.a = v[0];
+        action.b = v[1];
+        action.c = v[2];
+        return true;
+    case ArgForm::Zoom:
+        action.zoomCommand = ZoomCommandFor(argument);
+        return action.zoomCommand != 0;
+    case ArgForm::Step:
+        if (const std::optional<StepOp> op = ParseStep(argument)) {
+            action.step = *op;
+            return true;
+        }
+        return false;
+    }
+    return false;
+}
+
+ParsedCommandLine UsageError(std::string message)
+{
+    ParsedCommandLine result;
+    result.mode = ParsedCommandLine::Mode::UsageError;
+    result.error = std::move(message);
+    return result;
+}
+
+} // namespace
+
+std::int32_t ReadDialogAngle(std::string_view text)
+{
+    if (!text.empty() && text.front() == '+')
+        return 0;
+    return ParseStrictInt(text).value_or(0);
+}
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
+{
+    ParsedCommandLine result;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string_view arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            result.mode = ParsedCommandLine::Mode::Help;
+            return result;
+        }
+        if (arg == "--version") {
+            result.mode = ParsedCommandLine::Mode::Version;
+            return result;
+        }
+        // --name=value is accepted as well as --name value.
+        std::optional<std::string_view> inlineArgument;
+        if (const std::size_t eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+            inlineArgument = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+        }
+        const OptionSpec* spec = FindOption(arg);
+        if (!spec)
+            return UsageError("unknown action: " + args[i]);
+        Action action;
+        action.kind = spec->kind;
+        action.option = std::string(spec->name);
+        std::string_view argument;
+        if (spec->form == ArgForm::None) {
+            if (inlineArgument)
+                return UsageError(std::string(spec->name) + " takes no argument");
+        } else if (inlineArgument) {
+            argument = *inlineArgument;
+        } else if (i + 1 < args.size()) {
+            argument = args[++i];
+        } else {
+            return UsageError(std::string(spec->name) + " needs " + std::string(spec->argument));
+        }
+        if (!ParseArgument(*spec, argument, action))
+            return UsageError("malformed argument of " + std::string(spec->name) + ": " + std::string(argument));
+        result.actions.push_back(std::move(action));
+    }
+    if (result.actions.empty())
+        return UsageError("no action given");
+    return result;
+}
+
+std::string UsageText()
+{
+    std::string out = "usage: torvelin-cli ACTION...\n"
+                      "Runs the actions in order on a fresh drawing (client 800,600, origin 10,300, zoom 1).\n"
+                      "Numbers are decimal integers; point indices count from 0.\n\n";
+    for (const OptionSpec& o : Options) {
+        std::string left = "  " + std::string(o.name);
+        if (!o.argument.empty())
+            left += " " + std::string(o.argument);
+        if (left.size() < 24)
+            left.resize(24, ' ');
+        else
+            left += ' ';
+        out += left + std::string(o.help) + "\n";
+    }
+    out += "  --help                print this text\n"
+           "  --version             print the version\n\n"
+           "Deformation steps (--step OP):\n"
+           "  enlarge:line|page, shrink:line|page   both axes, by 1.1 (line) or 1.5 (page)\n"
+           "  enlarge-x:..., shrink-x:..., enlarge-y:..., shrink-y:...   one axis\n"
+           "  move:DX,DY, mirror, recentre, reverse\n"
+           "  rotate:DEG, project-x:DEG, project-y:DEG   DEG as the dialog reads it (not a number: 0)\n\n"
+           "--print writes the OffsetZero line, the OffsetImage line and one ECRAN line per\n"
+           "point to standard output, each ending in a plain newline (files get CR LF).\n"
+           "Each message box the desktop program would show is written to standard error\n"
+           "as \"CAPTION: TEXT\"; questions are answered No.\n"
+           "Exit status: 0 no message, 1 at least one message, 2 usage error.\n";
+    return out;
+}
+
+} // namespace tv::cli

@@ -1,0 +1,86 @@
+// The actions of torvelin-cli as parsed from its command line, before any of them runs.
+#pragma once
+
+#include "transform/Transformations.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tv::cli {
+
+enum class ActionKind {
+    Client,
+    Origin,
+    Zoom,
+    ImageOffset,
+    Language,
+    OpenTvl,
+    OpenDat,
+    OpenImage,
+    OpenWng,
+    OpenKelmora,
+    OpenKoo,
+    OpenDxf,
+    Append,
+    Move,
+    Delete,
+    Insert,
+    Centre,
+    Prune,
+    Clear,
+    Undo,
+    Recognise,
+    Step,
+    ExportDat,
+    SaveTvl,
+    ExportWng,
+    Print,
+};
+
+// One step of the Deformations dialog.
+enum class StepKind { Scale, Move, Mirror, Recentre, Reverse, Rotate, ProjectX, ProjectY };
+
+struct StepOp {
+    StepKind kind = StepKind::Mirror;
+    ScaleAxes axes = ScaleAxes::Both;
+    bool enlarge = true;
+    bool page = false; // PageFactor rather than LineFactor
+    std::int32_t dx = 0;
+    std::int32_t dy = 0;
+    std::int32_t degrees = 0;
+};
+
+struct Action {
+    ActionKind kind = ActionKind::Print;
+    std::string option; // as typed, for messages
+    std::int32_t a = 0; // first number (x, width, index or language)
+    std::int32_t b = 0;
+    std::int32_t c = 0;
+    int zoomCommand = 0;
+    std::string file;
+    StepOp step;
+};
+
+struct ParsedCommandLine {
+    enum class Mode { Run, Help, Version, UsageError };
+    Mode mode = Mode::Run;
+    std::vector<Action> actions;
+    std::string error; // for UsageError
+};
+
+// Parses every argument; nothing is run. The first unknown action, missing
+// or malformed argument makes the whole line a usage error; --help or
+// --version met before any error wins.
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// The usage summary printed by --help and after a usage error.
+std::string UsageText();
+
+// An angle field of the Deformations dialog: an optional minus sign and
+// decimal digits within the int32 range; anything else (empty, blanks,
+// "+5", "12a", too large) reads as 0.
+std::int32_t ReadDialogAngle(std::string_view text);
+
+} // namespace tv::cli

@@ -1,0 +1,212 @@
+// torvelin-cli's actions, each calling what the desktop program's command calls.
+#include "cli/CliRun.h"
+
+#include "core/Drawing.h"
+#include "core/UndoJournal.h"
+#include "files/CoordinateFile.h"
+#include "files/DxfImport.h"
+#include "files/ForeignProfile.h"
+#include "files/ImageDib.h"
+#include "files/ProjectFile.h"
+#include "files/WngFile.h"
+#include "recognition/Recognition.h"
+#include "settings/Messages.h"
+#include "transform/Transformations.h"
+
+namespace tv::cli {
+namespace {
+
+// What every open command does after its reader, whether the dialog was
+// confirmed or not.
+void UpdateRanges(AppState& state)
+{
+    state.scrollRanges = UpdateScrollRanges(state.doc.drawing, state.doc.view, state.choices, state.client.width,
+                                            state.client.height);
+}
+
+bool IndexInRange(const AppState& state, const Action& action, RunResult& result)
+{
+    const int count = state.doc.drawing.count;
+    if (action.a >= 0 && action.a < count)
+        return true;
+    result.usageError = true;
+    result.error = action.option + ": point index " + std::to_string(action.a) +
+                   (count == 0 ? " but the drawing has no points"
+                               : " outside 0 ... " + std::to_string(count - 1));
+    return false;
+}
+
+// One step of the Deformations dialog, as its control calls it.
+void RunStep(Document& doc, const Messenger& messenger, const StepOp& step)
+{
+    switch (step.kind) {
+    case StepKind::Scale:
+        ScaleDrawing(doc.drawing, step.axes, step.page ? PageFactor : LineFactor, step.enlarge);
+        break;
+    case StepKind::Move:
+        MoveDrawing(doc.drawing, step.dx, step.dy);
+        break;
+    case StepKind::Mirror:
+        MirrorDrawing(doc, messenger);
+        break;
+    case StepKind::Recentre:
+        RecentreDrawing(doc.drawing);
+        break;
+    case StepKind::Reverse:
+        ReverseCuttingOrder(doc.drawing);
+        break;
+    case StepKind::Rotate:
+        RotateDrawing(doc.drawing, step.degrees);
+        break;
+    case StepKind::ProjectX:
+        ProjectDrawing(doc.drawing, Axis::X, step.degrees);
+        break;
+    case StepKind::ProjectY:
+        ProjectDrawing(doc.drawing, Axis::Y, step.degrees);
+        break;
+    }
+}
+
+} // namespace
+
+void InitialiseState(AppState& state, int interfaceLanguage)
+{
+    state.client = ClientSize{800, 600};
+    state.doc.view.originX = 10;
+    state.doc.view.originY = state.client.height / 2; // where the first paint puts it
+    ApplyZoomCommand(state.doc.view, state.choices, CmdZoomOne);
+    state.interfaceLanguage = interfaceLanguage;
+}
+
+std::string PrintText(const AppState& state)
+{
+    std::string text = ProjectStateText(state.doc);
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        if (c != '\r')
+            out += c;
+    }
+    return out;
+}
+
+RunResult RunActions(AppState& state, const Messenger& messenger, const std::vector<Action>& actions,
+                     std::FILE* out)
+{
+    RunResult result;
+    Document& doc = state.doc;
+    for (const Action& action : actions) {
+        switch (action.kind) {
+        case ActionKind::Client:
+            state.client = ClientSize{static_cast<std::int16_t>(action.a), static_cast<std::int16_t>(action.b)};
+            break;
+        case ActionKind::Origin:
+            doc.view.originX = action.a;
+            doc.view.originY = action.b;
+            break;
+        case ActionKind::Zoom:
+            ApplyZoomCommand(doc.view, state.choices, action.zoomCommand);
+            break;
+        case ActionKind::ImageOffset:
+            doc.imageOffset = {action.a, action.b};
+            break;
+        case ActionKind::Language:
+            state.interfaceLanguage = action.a;
+            break;
+        case ActionKind::OpenTvl:
+            state.fileName = action.file;
+            LoadProjectFile(doc, messenger, state.fileName);
+            UpdateRanges(state);
+            break;
+        case ActionKind::OpenDat:
+            state.fileName = action.file;
+            ImportDatFile(doc.drawing, doc.view, messenger, state.fileName, state.client.width);
+            UpdateRanges(state);
+            break;
+        case ActionKind::OpenImage:
+            state.fileName = action.file;
+            OpenImageFile(state, messenger, state.fileName);
+            break;
+        case ActionKind::OpenWng:
+            state.fileName = action.file;
+            ImportWngFile(doc.drawing, doc.view, messenger, state.fileName, state.client.width);
+            UpdateRanges(state);
+            break;
+        case ActionKind::OpenKelmora:
+        case ActionKind::OpenKoo:
+            state.fileName = action.file;
+            ImportForeignProfile(doc.drawing, doc.view, messenger, state.fileName, state.client.width,
+                                 action.kind == ActionKind::OpenKoo ? "KOO" : "DAT");
+            UpdateRanges(state);
+            break;
+        case ActionKind::OpenDxf:
+            state.fileName = action.file;
+            ImportDxfFile(doc.drawing, doc.view, messenger, state.fileName, state.client.width);
+            UpdateRanges(state);
+            break;
+        case ActionKind::Append:
+            AppendPoint(doc, messenger, action.a, action.b);
+            state.unsavedChanges = true;
+            break;
+        case ActionKind::Move:
+            if (!IndexInRange(state, action, result))
+                return result;
+            MovePoint(doc, messenger, action.a, action.b, action.c);
+            state.unsavedChanges = true;
+            break;
+        case ActionKind::Delete:
+            if (!IndexInRange(state, action, result))
+                return result;
+            DeletePoint(doc, messenger, action.a);
+            state.unsavedChanges = true;
+            break;
+        case ActionKind::Insert:
+            if (!IndexInRange(state, action, result))
+                return result;
+            InsertPointAfter(doc.drawing, action.a, action.b, action.c);
+            break;
+        case ActionKind::Centre:
+            CentreDrawing(doc.drawing);
+            break;
+        case ActionKind::Prune:
+            PruneCollinearPoints(doc.drawing);
+            break;
+        case ActionKind::Clear:
+            ClearDrawing(doc.drawing);
+            state.unsavedChanges = false;
+            break;
+        case ActionKind::Undo:
+            UndoLastChange(doc, messenger);
+            break;
+        case ActionKind::Recognise:
+            RunRecognitionCommand(state, messenger); // places the painted rectangle itself
+            break;
+        case ActionKind::Step:
+            RunStep(doc, messenger, action.step);
+            break;
+        case ActionKind::ExportDat:
+            state.fileName = action.file;
+            ExportDatFile(doc.drawing, messenger, state.fileName);
+            state.unsavedChanges = false;
+            break;
+        case ActionKind::SaveTvl:
+            state.fileName = action.file;
+            SaveProjectFile(doc, messenger, state.fileName);
+            break;
+        case ActionKind::ExportWng:
+            state.fileName = action.file;
+            ExportWngFile(doc.drawing, doc.view, messenger, state.fileName, state.client.width);
+            state.unsavedChanges = false;
+            break;
+        case ActionKind::Print: {
+            const std::string text = PrintText(state);
+            std::fwrite(text.data(), 1, text.size(), out);
+            std::fflush(out);
+            break;
+        }
+        }
+    }
+    return result;
+}
+
+} // namespace tv::cli

@@ -1,0 +1,18 @@
+// Message boxes of the command-line front end, one line each.
+#include "cli/StreamUi.h"
+
+#include <string>
+
+namespace tv::cli {
+
+MessageAnswer StreamUi::ShowMessageBox(const std::string& text, const std::string& caption, MessageButtons buttons,
+                                       MessageIcon)
+{
+    const std::string line = caption + ": " + text + "\n";
+    std::fwrite(line.data(), 1, line.size(), m_out);
+    std::fflush(m_out);
+    ++m_shown;
+    return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
+}
+
+} // namespace tv::cli

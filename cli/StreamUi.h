@@ -1,0 +1,28 @@
+// The command-line front end's user interface: message boxes become lines on a stream.
+#pragma once
+
+#include "ui/UserInterface.h"
+
+#include <cstdio>
+
+namespace tv::cli {
+
+// Writes each box as one line "CAPTION: TEXT" and answers a Yes/No question
+// No; sounds are not played.
+class StreamUi : public UserInterface {
+public:
+    explicit StreamUi(std::FILE* out) : m_out(out) {}
+
+    MessageAnswer ShowMessageBox(const std::string& text, const std::string& caption, MessageButtons buttons,
+                                 MessageIcon icon) override;
+    void PlaySound(SystemSound) override {}
+
+    // Boxes shown so far.
+    int Shown() const { return m_shown; }
+
+private:
+    std::FILE* m_out;
+    int m_shown = 0;
+};
+
+} // namespace tv::cli

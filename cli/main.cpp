@@ -1,0 +1,63 @@
+// torvelin-cli: the headless front end over the engine, for scripts and batch conversion.
+#include "cli/CliOptions.h"
+#include "cli/CliRun.h"
+#include "cli/StreamUi.h"
+#include "settings/Messages.h"
+#include "settings/SettingsStore.h"
+
+#include <clocale>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+void WriteText(std::FILE* f, const std::string& text)
+{
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fflush(f);
+}
+
+int UsageError(const std::string& error)
+{
+    WriteText(stderr, "torvelin-cli: " + error + "\n\n" + tv::cli::UsageText());
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // As the desktop program's toolkit does at start-up: the writers must not
+    // depend on the user's locale, and this makes sure they are run under it.
+    std::setlocale(LC_ALL, "");
+
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const tv::cli::ParsedCommandLine line = tv::cli::ParseCommandLine(args);
+    switch (line.mode) {
+    case tv::cli::ParsedCommandLine::Mode::Help:
+        WriteText(stdout, tv::cli::UsageText());
+        return 0;
+    case tv::cli::ParsedCommandLine::Mode::Version:
+        WriteText(stdout, "torvelin-cli " TORVELIN_VERSION "\n");
+        return 0;
+    case tv::cli::ParsedCommandLine::Mode::UsageError:
+        return UsageError(line.error);
+    case tv::cli::ParsedCommandLine::Mode::Run:
+        break;
+    }
+
+    tv::SettingsStore settings;
+    const int language = tv::ReadSettingNumber(settings, tv::SettingLangue);
+
+    auto state = std::make_unique<tv::AppState>();
+    tv::cli::InitialiseState(*state, language);
+    tv::cli::StreamUi ui(stderr);
+    const tv::Messenger messenger{ui, state->interfaceLanguage};
+
+    const tv::cli::RunResult result = tv::cli::RunActions(*state, messenger, line.actions, stdout);
+    if (result.usageError)
+        return UsageError(result.error);
+    return ui.Shown() > 0 ? 1 : 0;
+}

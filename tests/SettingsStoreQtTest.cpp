@@ -1,0 +1,201 @@
+// The settings store: defaults, case-blind keys, values kept as typed, number reading.
+#include "settings/SettingsStore.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <limits>
+
+namespace tv {
+namespace {
+
+using test::ReadFile;
+using test::TempDir;
+using test::WriteFile;
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    std::string ini = dir.File("TorVelin.ini");
+};
+
+TEST_F(SettingsStoreTest, FirstRunGivesEveryReaderItsDefault)
+{
+    SettingsStore store(ini);
+    EXPECT_EQ(ReadSettingNumber(store, SettingLangue), 2);
+    EXPECT_EQ(ReadSettingNumber(store, SettingSonRead), 1);
+    EXPECT_EQ(ReadSettingNumber(store, SettingTips), 1);
+    EXPECT_EQ(ReadSettingNumber(store, "Tips", 0), 0); // the tip dialog's own default
+    EXPECT_EQ(ReadSettingNumber(store, SettingNumTip), 0);
+    EXPECT_EQ(ReadSettingTextAsNumber(store, SettingTailleCroix), 5);
+    EXPECT_EQ(ReadSettingTextAsNumber(store, SettingCouleurCroixFin), 0);
+    EXPECT_EQ(ReadSettingTextAsNumber(store, SettingCouleurCroixPoint), 0);
+    EXPECT_EQ(ReadSettingTextAsNumber(store, SettingCouleurTrait), 0);
+    EXPECT_EQ(ReadSettingTextAsNumber(store, SettingZoomGrand), 110);
+    EXPECT_EQ(ReadSettingTextAsNumber(store, SettingZoomPetit), 105);
+    EXPECT_EQ(ReadSettingTextAsNumber(store, SettingDepGrand), 10);
+    EXPECT_EQ(ReadSettingTextAsNumber(store, SettingDepPetit), 1);
+    EXPECT_EQ(ReadSettingText(store, SettingRepInstall), "C:\\TORVELIN");
+    EXPECT_FALSE(std::filesystem::exists(ini)); // reading never writes
+}
+
+TEST_F(SettingsStoreTest, KeysMatchWithoutRegardToCase)
+{
+    {
+        SettingsStore store(ini);
+        ASSERT_TRUE(WriteSetting(store, SettingSonWrite.key, "4"));
+        EXPECT_EQ(ReadSettingNumber(store, SettingSonRead), 4);
+    }
+    WriteFile(ini, "[TORVELIN]\nson=3\n\n"); // a size of its own, so the change is seen at once
+    SettingsStore store(ini);
+    EXPECT_EQ(ReadSettingNumber(store, SettingSonRead), 3);
+    // A write replaces the other spelling rather than adding a second key.
+    ASSERT_TRUE(WriteSetting(store, "Son", "6"));
+    EXPECT_EQ(ReadFile(ini), "[TORVELIN]\nSon=6\n");
+    EXPECT_EQ(ReadSettingNumber(store, "sOn", 0), 6);
+}
+
+TEST_F(SettingsStoreTest, HandEditedSectionInOtherCaseIsFound)
+{
+    WriteFile(ini, "[torvelin]\r\nLangue=1\r\n");
+    SettingsStore store(ini);
+    EXPECT_EQ(ReadSettingNumber(store, SettingLangue), 1);
+    ASSERT_TRUE(WriteSetting(store, "Tips", "0"));
+    EXPECT_EQ(ReadFile(ini), "[torvelin]\nLangue=1\nTips=0\n");
+}
+
+TEST_F(SettingsStoreTest, WriteIsVisibleToEveryLaterRead)
+{
+    SettingsStore reader(ini);
+    EXPECT_EQ(ReadSettingNumber(reader, SettingNumTip), 0); // reader has loaded the (missing) file
+    {
+        SettingsStore writer(ini);
+        ASSERT_TRUE(WriteSettingNumber(writer, "NumTip", 7));
+    }
+    EXPECT_EQ(ReadSettingNumber(reader, SettingNumTip), 7);
+    SettingsStore later(ini);
+    EXPECT_EQ(ReadSettingNumber(later, SettingNumTip), 7);
+
+    // A write from outside any store object (another process, an editor).
+    WriteFile(ini, "[TORVELIN]\nNumTip=12345\n");
+    EXPECT_EQ(ReadSettingNumber(reader, SettingNumTip), 12345);
+}
+
+TEST_F(SettingsStoreTest, ValuesAreKeptAsTyped)
+{
+    // What QSettings' own INI format would misread: escapes, comments, lists.
+    WriteFile(ini, "; my settings\n[TORVELIN]\nREP_INSTALL=C:\\TORVELIN\nOther=a,b;c \\t \n\n[Mine]\nx = 1\n");
+    SettingsStore store(ini);
+    EXPECT_EQ(ReadSettingText(store, SettingRepInstall), "C:\\TORVELIN");
+    EXPECT_EQ(ReadSettingText(store, "Other", "", 64), "a,b;c \\t");
+    ASSERT_TRUE(WriteSetting(store, "Langue", "1"));
+    // Other keys and sections survive a write unchanged (comments do not).
+    EXPECT_EQ(ReadFile(ini), "[Mine]\nx=1\n\n[TORVELIN]\nLangue=1\nOther=a,b;c \\t\nREP_INSTALL=C:\\TORVELIN\n");
+}
+
+TEST_F(SettingsStoreTest, WrittenTextReadsBackUnchanged)
+{
+    const std::string values[] = {"C:\\TORVELIN", "C:\\Mes profils\\a,b;c", "  padded  ", "\"quoted\"", "@Invalid()",
+                                  "Dossier été", "", "="};
+    for (const std::string& v : values) {
+        {
+            SettingsStore store(ini);
+            ASSERT_TRUE(WriteSetting(store, "REP_INSTALL", v));
+        }
+        SettingsStore fresh(ini);
+        EXPECT_EQ(ReadSettingText(fresh, SettingRepInstall), v);
+    }
+    SettingsStore store(ini);
+    ASSERT_TRUE(WriteSetting(store, "REP_INSTALL", "first line\r\nREP_INSTALL=second"));
+    EXPECT_EQ(ReadSettingText(store, SettingRepInstall), "first line");
+}
+
+TEST_F(SettingsStoreTest, TextIsCutToCapacityLessOne)
+{
+    SettingsStore store(ini);
+    const std::string longFolder(300, 'd');
+    ASSERT_TRUE(WriteSetting(store, "REP_INSTALL", longFolder));
+    EXPECT_EQ(ReadSettingText(store, SettingRepInstall), std::string(255, 'd'));
+    EXPECT_EQ(ReadSettingText(store, "Missing", "default", 4), "def"); // the default is cut too
+    EXPECT_EQ(ReadSettingText(store, "Missing", "default", 1), "");
+    EXPECT_EQ(ReadSettingText(store, "Missing", "default", 0), "");
+    // Never half a character: "é" is two bytes.
+    EXPECT_EQ(ReadSettingText(store, "Missing", "abé", 4), "ab");
+}
+
+TEST_F(SettingsStoreTest, NumbersAreTheDecimalTheTextBeginsWith)
+{
+    const struct {
+        const char* text;
+        std::int32_t value;
+    } cases[] = {
+        {"1x", 1},
+        {"abc", 0},
+        {"", 0},
+        {"  -12z", -12},
+        {"+7", 7},
+        {"- 5", 0},
+        {"16777215", 16777215},
+        {"99999999999999999999", std::numeric_limits<std::int32_t>::max()},
+        {"-99999999999999999999", std::numeric_limits<std::int32_t>::min()},
+    };
+    SettingsStore store(ini);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_TRUE(WriteSetting(store, "Taille_Croix", c.text));
+        EXPECT_EQ(ReadSettingNumber(store, "Taille_Croix", 5), c.value);
+        EXPECT_EQ(ReadSettingTextAsNumber(store, SettingTailleCroix), c.value);
+    }
+}
+
+TEST_F(SettingsStoreTest, EachColourHasItsOwnDefault)
+{
+    SettingsStore store(ini);
+    ASSERT_TRUE(WriteSettingNumber(store, "Couleur_Croix_Fin", 255));
+    EXPECT_EQ(ReadSettingTextAsNumber(store, SettingCouleurCroixFin), 255);
+    EXPECT_EQ(ReadSettingTextAsNumber(store, SettingCouleurCroixPoint), 0);
+    EXPECT_EQ(ReadSettingTextAsNumber(store, SettingCouleurTrait), 0);
+}
+
+TEST_F(SettingsStoreTest, HandEditedDuplicatesKeepTheFirstValue)
+{
+    WriteFile(ini, "[TORVELIN]\nLangue=1\nLANGUE=2\n[Torvelin]\nlangue=3\n");
+    SettingsStore store(ini);
+    EXPECT_EQ(ReadSettingNumber(store, SettingLangue), 1);
+}
+
+TEST_F(SettingsStoreTest, NamesThatCannotBeKeysAreRefused)
+{
+    SettingsStore store(ini);
+    for (const char* key : {"", "a=b", "a/b", "[x", "a\nb"})
+        EXPECT_FALSE(WriteSetting(store, key, "1")) << key;
+    EXPECT_FALSE(std::filesystem::exists(ini));
+}
+
+TEST_F(SettingsStoreTest, WriteThatCannotReachTheFileReportsFailure)
+{
+    WriteFile(dir.File("plain"), "not a folder");
+    SettingsStore store(dir.File("plain/TorVelin.ini"));
+    EXPECT_FALSE(WriteSetting(store, "Langue", "1"));
+    // QSettings keeps the change pending, so the run goes on with the new value
+    // as the in-memory copies do; nothing reached the disk.
+    EXPECT_EQ(ReadSettingNumber(store, SettingLangue), 1);
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.File("plain")));
+}
+
+TEST(SettingsStoreLocation, PerUserFileIsUnderTheConfigFolder)
+{
+    TempDir dir;
+    // Set before the first QSettings object: Qt reads the folder once.
+    ASSERT_EQ(setenv("XDG_CONFIG_HOME", dir.Path().c_str(), 1), 0);
+    SettingsStore store;
+    const std::string expected = (dir.Path() / "TorVelin" / "TorVelin.ini").string();
+    EXPECT_EQ(store.FilePath(), expected);
+    ASSERT_TRUE(WriteSetting(store, "Langue", "1"));
+    EXPECT_EQ(ReadFile(expected), "[TORVELIN]\nLangue=1\n");
+}
+
+} // namespace
+} // namespace tv

@@ -1,0 +1,316 @@
+// Runs the built torvelin-cli and checks its output, its messages, its files and its exit status.
+#include "../BmpBuilder.h"
+#include "../TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace tv {
+namespace {
+
+using test::ReadFile;
+using test::TempDir;
+using test::WriteFile;
+
+struct CliResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Quote(const std::string& s)
+{
+    std::string q = "'";
+    for (const char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+// Each test runs in a folder of its own, which is also the child's HOME and
+// configuration folder, so the real user's settings are never touched.
+class CliTest : public ::testing::Test {
+protected:
+    TempDir dir;
+
+    CliResult Run(const std::vector<std::string>& args, const std::string& locale = "C")
+    {
+        const std::string home = dir.Path().string();
+        std::string cmd = "cd " + Quote(home) + " && env HOME=" + Quote(home) + " XDG_CONFIG_HOME=" +
+                          Quote(home + "/config") + " LANG=" + locale + " LC_ALL=" + locale + " " +
+                          Quote(TORVELIN_CLI);
+        for (const std::string& a : args)
+            cmd += " " + Quote(a);
+        cmd += " >" + Quote(home + "/stdout.txt") + " 2>" + Quote(home + "/stderr.txt");
+        const int raw = std::system(cmd.c_str());
+        CliResult r;
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        r.out = ReadFile(home + "/stdout.txt");
+        r.err = ReadFile(home + "/stderr.txt");
+        return r;
+    }
+
+    std::string File(const std::string& name) const { return dir.File(name); }
+};
+
+TEST_F(CliTest, FreshStateIsTheFirstPaintedMainWindow)
+{
+    const CliResult r = Run({"--print"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "OffsetZero 10 300 0\nOffsetImage 0 0\n");
+    EXPECT_EQ(r.err, "");
+}
+
+TEST_F(CliTest, ActionsRunInCommandLineOrder)
+{
+    const CliResult r = Run({"--append", "1,2", "--append", "5,6", "--print", "--move", "0,7,8", "--insert", "1,3,3",
+                             "--print", "--delete", "2", "--undo", "--print"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    // The insertion is not journalled, so Undo goes back to the move's snapshot.
+    EXPECT_EQ(r.out, "OffsetZero 10 300 4\nOffsetImage 0 0\nECRAN 1 2\nECRAN 5 6\n"
+                     "OffsetZero 10 300 4\nOffsetImage 0 0\nECRAN 7 8\nECRAN 5 6\nECRAN 3 3\n"
+                     "OffsetZero 10 300 2\nOffsetImage 0 0\nECRAN 7 8\nECRAN 5 6\n");
+    EXPECT_EQ(r.err, "");
+}
+
+TEST_F(CliTest, ViewActionsChangeWhatIsPrinted)
+{
+    const CliResult r = Run({"--client", "1000,200", "--print", "--origin", "-5,40", "--image-offset", "7,-8",
+                             "--zoom", "0.5", "--zoom", "4", "--append", "-1,0", "--append", "3,-4", "--print"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "OffsetZero 10 300 0\nOffsetImage 0 0\n" // the client size does not move the origin
+                     "OffsetZero -5 40 0\nOffsetImage 7 -8\nECRAN 3 -4\n"); // x < 0 is refused silently
+}
+
+TEST_F(CliTest, UsageErrorsRunNothing)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"--append", "1,2", "--print", "--bogus"},
+        {"--print", "--zoom", "3"},
+        {"--print", "--zoom", "1.5"},
+        {"--print", "--append", "1"},
+        {"--print", "--append", "1,2,3"},
+        {"--print", "--append", "x,2"},
+        {"--print", "--append", "99999999999,2"},
+        {"--print", "--append"},
+        {"--print", "--move", "0,1"},
+        {"--print", "--client", "-1,600"},
+        {"--print", "--client", "40000,600"},
+        {"--print", "--language", "fr"},
+        {"--print", "--step", "enlarge:huge"},
+        {"--print", "--step", "rotate"},
+        {"--print", "--step", "move:1"},
+        {"--print", "--print=yes"},
+        {"--print", "--export-dat", ""},
+        {},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        const CliResult r = Run(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("usage: torvelin-cli"), std::string::npos);
+    }
+    EXPECT_FALSE(std::filesystem::exists(File("config/TorVelin/TorVelin.ini")));
+}
+
+TEST_F(CliTest, IndexOutsideTheDrawingIsAUsageErrorWhenItsActionRuns)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"--append", "1,2", "--print", "--move", "1,0,0", "--print"},
+        {"--append", "1,2", "--print", "--delete", "-1", "--print"},
+        {"--append", "1,2", "--print", "--insert", "5,0,0", "--print"},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        const CliResult r = Run(args);
+        EXPECT_EQ(r.status, 2);
+        // The actions before it have run; none after it.
+        EXPECT_EQ(r.out, "OffsetZero 10 300 0\nOffsetImage 0 0\nECRAN 1 2\n");
+        EXPECT_NE(r.err.find("usage: torvelin-cli"), std::string::npos);
+    }
+    const CliResult empty = Run({"--delete", "0"});
+    EXPECT_EQ(empty.status, 2);
+}
+
+TEST_F(CliTest, MessagesGoToStandardErrorInTheInterfaceLanguage)
+{
+    const std::string target = File("missing/out.dat");
+    const std::vector<std::string> draw = {"--append", "10,0", "--append", "0,5"};
+
+    std::vector<std::string> english = draw;
+    english.insert(english.end(), {"--export-dat", target});
+    CliResult r = Run(english);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "TorVelin: Creation failed : " + File("missing/out.DAT") + "\n");
+
+    std::vector<std::string> french = {"--language", "1"};
+    french.insert(french.end(), english.begin(), english.end());
+    r = Run(french);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "TorVelin: Impossible de créer : " + File("missing/out.DAT") + "\n");
+
+    // The language comes from the Langue setting, read as a hand-edited value.
+    std::filesystem::create_directories(File("config/TorVelin"));
+    WriteFile(File("config/TorVelin/TorVelin.ini"), "[torvelin]\nLANGUE=1x\n");
+    r = Run(english);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "TorVelin: Impossible de créer : " + File("missing/out.DAT") + "\n");
+
+    // The point-limit message is French whatever the language.
+    std::string full;
+    for (int i = 0; i < 3000; ++i)
+        full += "0.5 0.0\n";
+    WriteFile(File("full.DAT"), full);
+    r = Run({"--language", "2", "--open-dat", "full.dat", "--append", "1,1"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Erreur: Pas plus de 3000 points\n");
+}
+
+TEST_F(CliTest, WritersFollowTheirOwnNameRules)
+{
+    const CliResult r = Run({"--append", "20,0", "--append", "0,5", "--append", "0,-5", "--export-dat", "out.dat",
+                             "--save-tvl", "proj.tvl"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(File("out.dat")));
+    EXPECT_EQ(ReadFile(File("out.DAT")), "1.00000 0.00000\r\n0.00000 0.25000\r\n0.00000 -0.25000\r\n"
+                                         "1.00000 0.00000\r\n");
+    EXPECT_EQ(ReadFile(File("proj.TVL")), "OffsetZero 10 300 20\r\nOffsetImage 0 0\r\nECRAN 20 0\r\n"
+                                          "ECRAN 0 5\r\nECRAN 0 -5\r\n");
+    // Read back by the project reader.
+    const CliResult back = Run({"--open-tvl", "proj.tvl", "--print"});
+    EXPECT_EQ(back.status, 0);
+    EXPECT_EQ(back.out, "OffsetZero 10 300 20\nOffsetImage 0 0\nECRAN 20 0\nECRAN 0 5\nECRAN 0 -5\n");
+}
+
+TEST_F(CliTest, DatReaderScalesByTheClientWidth)
+{
+    WriteFile(File("wing.DAT"), "1.0 0.0\n0.5 0.1\n");
+    CliResult r = Run({"--open-dat", "wing.dat", "--print"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "OffsetZero 10 300 396\nOffsetImage 0 0\nECRAN 791 0\nECRAN 395 79\n"); // 800 - 10 + 1
+    r = Run({"--client", "401,600", "--open-dat", "wing.dat", "--print"});
+    EXPECT_EQ(r.out, "OffsetZero 10 300 196\nOffsetImage 0 0\nECRAN 392 0\nECRAN 196 39\n");
+}
+
+TEST_F(CliTest, ExportIsTheSameUnderAFrenchLocale)
+{
+    if (!std::setlocale(LC_ALL, "fr_FR.UTF-8"))
+        GTEST_SKIP() << "the fr_FR.UTF-8 locale is not installed (./test generates it)";
+    std::setlocale(LC_ALL, "C");
+    const std::string profile = std::string(TORVELIN_FIXTURES) + "/airfoils/clarky.dat";
+    const CliResult c = Run({"--open-dat", profile, "--export-dat", "c.dat", "--print"});
+    const CliResult f = Run({"--open-dat", profile, "--export-dat", "f.dat", "--print"}, "fr_FR.UTF-8");
+    EXPECT_EQ(c.status, 0) << c.err;
+    EXPECT_EQ(f.status, 0) << f.err;
+    const std::string dat = ReadFile(File("c.DAT"));
+    ASSERT_NE(dat.find("0.98989 0.00253\r\n"), std::string::npos); // a French printf writes "0,98989"
+    EXPECT_EQ(ReadFile(File("f.DAT")), dat);
+    EXPECT_EQ(f.out, c.out);
+}
+
+TEST_F(CliTest, DeformationStepsReadAnglesAsTheDialogDoes)
+{
+    const std::vector<std::string> outline = {"--append", "0,0", "--append", "100,0", "--append", "100,10"};
+    struct Case {
+        std::string step;
+        std::string points;
+    };
+    const Case cases[] = {
+        {"rotate:abc", "ECRAN -50 -5\nECRAN 50 -5\nECRAN 50 5\n"}, // not a number: 0 degrees
+        {"rotate:+90", "ECRAN -50 -5\nECRAN 50 -5\nECRAN 50 5\n"},
+        {"project-y:0", "ECRAN 0 0\nECRAN 100 0\nECRAN 100 0\n"},
+        {"project-x:-90", "ECRAN 0 0\nECRAN -100 0\nECRAN -100 10\n"},
+        {"enlarge-y:page", "ECRAN 0 0\nECRAN 100 0\nECRAN 100 15\n"},
+        {"shrink:line", "ECRAN 0 0\nECRAN 91 0\nECRAN 91 9\n"},
+        {"move:-3,4", "ECRAN -3 4\nECRAN 97 4\nECRAN 97 14\n"},
+        {"mirror", "ECRAN 0 0\nECRAN 100 0\nECRAN 100 -10\n"},
+        {"reverse", "ECRAN 100 10\nECRAN 100 0\nECRAN 0 0\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        std::vector<std::string> args = outline;
+        args.insert(args.end(), {"--step", c.step, "--print"});
+        const CliResult r = Run(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        const std::size_t first = r.out.find("ECRAN");
+        ASSERT_NE(first, std::string::npos);
+        EXPECT_EQ(r.out.substr(first), c.points);
+    }
+}
+
+TEST_F(CliTest, ImportsWriteTheirCoordinateFileBeside)
+{
+    WriteFile(File("wing.KOO"), "WinFoil\n100 0\n50 5\n0 0\n50 -5\n100 0\n");
+    CliResult r = Run({"--open-koo", "wing.koo", "--export-wng", "wing.wng"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(std::filesystem::exists(File("wingC.DAT")));
+    ASSERT_TRUE(std::filesystem::exists(File("wing.WNG")));
+
+    r = Run({"--open-wng", "wing.WNG", "--print"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("ECRAN"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(File("wing.DAT")));
+}
+
+TEST_F(CliTest, ScanIsTracedWithoutAPaint)
+{
+    test::BmpSpec spec;
+    spec.width = 40;
+    spec.height = 20;
+    spec.pixel = [](int x, int y) { return y == 10 && x >= 5 && x <= 30 ? 0 : 1; }; // entry 0 is black
+    WriteFile(File("wing.bmp"), test::MakeBmp(spec));
+    const CliResult r = Run({"--open-image", "wing.bmp", "--recognise", "--print", "--prune", "--print"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    // The image's corner is shown at (origin x, height / 2); nothing is pruned until --prune.
+    std::string traced = "OffsetZero 10 300 25\nOffsetImage 10 10\n";
+    for (int x = 40; x >= 15; --x)
+        traced += "ECRAN " + std::to_string(x) + " 0\n";
+    EXPECT_EQ(r.out, traced + "OffsetZero 10 300 25\nOffsetImage 10 10\nECRAN 40 0\nECRAN 15 0\n");
+
+    spec.bitCount = 8;
+    spec.palette.resize(256);
+    WriteFile(File("grey.bmp"), test::MakeBmp(spec));
+    const CliResult grey = Run({"--open-image", "grey.bmp"});
+    EXPECT_EQ(grey.status, 1);
+    EXPECT_EQ(grey.err, "TorVelin: err # 8\n");
+}
+
+TEST_F(CliTest, FolderOfDxfRibsConvertsToDat)
+{
+    const std::string rib = "0\nSECTION\n2\nENTITIES\n"
+                            "0\nLINE\n10\n0.0\n20\n0.0\n11\n10.0\n21\n0.0\n"
+                            "0\nLINE\n10\n10.0\n20\n0.0\n11\n5.0\n21\n2.0\n"
+                            "0\nENDSEC\n0\nEOF\n";
+    std::filesystem::create_directories(File("ribs"));
+    WriteFile(File("ribs/r1.dxf"), rib);
+    WriteFile(File("ribs/r2.dxf"), rib);
+    const std::string loop = "cd " + Quote(dir.Path().string()) + " && HOME=. XDG_CONFIG_HOME=./config; " +
+                             "for f in ribs/*.dxf; do " + Quote(TORVELIN_CLI) +
+                             " --open-dxf \"$f\" --export-dat \"${f%.*}.dat\" || exit 1; done";
+    ASSERT_EQ(std::system(loop.c_str()), 0);
+    // Scaled to span 800 - 2 - 10 = 788 pixels and centred: (0, -78), (788, -78),
+    // (394, 79); written from the trailing edge round, closed by its copy.
+    for (const char* name : {"ribs/r1.DAT", "ribs/r2.DAT"})
+        EXPECT_EQ(ReadFile(File(name)), "1.00000 -0.09898\r\n0.50000 0.10025\r\n0.00000 -0.09898\r\n"
+                                        "1.00000 -0.09898\r\n");
+}
+
+TEST_F(CliTest, HelpAndVersion)
+{
+    CliResult r = Run({"--help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("usage: torvelin-cli"), std::string::npos);
+    EXPECT_NE(r.out.find("--export-dat"), std::string::npos);
+    r = Run({"--version"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind("torvelin-cli ", 0), 0u);
+}
+
+} // namespace
+} // namespace tv
