@@ -186,8 +186,8 @@ RunResult RunActions(AppState& state, const Messenger& messenger, const std::vec
             break;
         case ActionKind::ExportDat:
             state.fileName = action.file;
-            ExportDatFile(doc.drawing, messenger, state.fileName);
-            state.unsavedChanges = false;
+            if (ExportDatFile(doc.drawing, messenger, state.fileName))
+                state.unsavedChanges = false;
             break;
         case ActionKind::SaveTvl:
             state.fileName = action.file;
@@ -195,8 +195,8 @@ RunResult RunActions(AppState& state, const Messenger& messenger, const std::vec
             break;
         case ActionKind::ExportWng:
             state.fileName = action.file;
-            ExportWngFile(doc.drawing, doc.view, messenger, state.fileName, state.client.width);
-            state.unsavedChanges = false;
+            if (ExportWngFile(doc.drawing, doc.view, messenger, state.fileName, state.client.width))
+                state.unsavedChanges = false;
             break;
         case ActionKind::Print: {
             const std::string text = PrintText(state);
