@@ -3,6 +3,7 @@
 #include "files/DxfImport.h"
 #include "files/TextIo.h"
 #include "settings/Messages.h"
+#include "ui/SilentUi.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,15 +15,6 @@
 #include <vector>
 
 namespace {
-
-class SilentUi : public tv::UserInterface {
-public:
-    tv::MessageAnswer ShowMessageBox(const std::string&, const std::string&, tv::MessageButtons, tv::MessageIcon) override
-    {
-        return tv::MessageAnswer::Ok;
-    }
-    void PlaySound(tv::SystemSound) override {}
-};
 
 // A closed profile drawn as MaxDxfSegments LINEs in shuffled order, every
 // third one reversed, so the walk has to search for every piece.
@@ -67,7 +59,7 @@ std::string ShuffledProfileDxf()
 void BM_ParseDxf3000Segments(benchmark::State& state)
 {
     const std::string text = ShuffledProfileDxf();
-    SilentUi ui;
+    tv::SilentUi ui;
     const int language = 2;
     const tv::Messenger messenger{ui, language};
     const tv::ViewTransform view;

@@ -1,5 +1,6 @@
 // Benchmarks of loading an A4 600 dpi scan and of planning and drawing one frame over it.
 #include "files/ImageDib.h"
+#include "tests/BmpBuilder.h"
 #include "ui/FramePlan.h"
 #include "ui/ImageRendering.h"
 
@@ -17,11 +18,7 @@ namespace {
 constexpr int ScanWidth = 4960;
 constexpr int ScanHeight = 7016;
 
-void PutLe(std::string& out, std::uint32_t v, int bytes)
-{
-    for (int k = 0; k < bytes; ++k)
-        out += static_cast<char>((v >> (8 * k)) & 0xFF);
-}
+using tv::test::PutLe;
 
 // A one-bit scan, white with a black ellipse outline near its top-left corner, written once to the temporary folder.
 const std::string& ScanPath()

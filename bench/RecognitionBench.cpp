@@ -1,10 +1,11 @@
 // Timing of the outline recognition on an airfoil outline of about 3000 ink
 // pixels as displayed, at zoom 1 and zoom 4.
 #include "recognition/Recognition.h"
-
 #include "settings/Messages.h"
+#include "tests/BmpBuilder.h"
 #include "ui/FramePlan.h"
 #include "ui/ImageRendering.h"
+#include "ui/SilentUi.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,22 +14,6 @@
 #include <string>
 
 namespace {
-
-class QuietUi : public tv::UserInterface {
-public:
-    tv::MessageAnswer ShowMessageBox(const std::string&, const std::string&, tv::MessageButtons,
-                                     tv::MessageIcon) override
-    {
-        return tv::MessageAnswer::Ok;
-    }
-    void PlaySound(tv::SystemSound) override {}
-};
-
-void PutLe(std::string& out, std::uint32_t v, int bytes)
-{
-    for (int k = 0; k < bytes; ++k)
-        out += static_cast<char>((v >> (8 * k)) & 0xFF);
-}
 
 // A symmetric 12 % section outline, one pixel thick, chord pixels long.
 bool OnOutline(int x, int y, int chord, int cy)
@@ -47,31 +32,12 @@ bool OnOutline(int x, int y, int chord, int cy)
 
 std::string OutlineBmp(int width, int height, int chord)
 {
-    const std::uint32_t stride = (static_cast<std::uint32_t>(width) + 31) / 32 * 4;
-    std::string dib;
-    PutLe(dib, 40, 4);
-    PutLe(dib, static_cast<std::uint32_t>(width), 4);
-    PutLe(dib, static_cast<std::uint32_t>(height), 4);
-    PutLe(dib, 1, 2);
-    PutLe(dib, 1, 2);
-    for (int k = 0; k < 6; ++k)
-        PutLe(dib, 0, 4);
-    PutLe(dib, 0x00FFFFFF, 4); // index 0 white
-    PutLe(dib, 0x00000000, 4); // index 1 black
-    for (int y = height - 1; y >= 0; --y) {
-        std::string row(stride, '\0');
-        for (int x = 0; x < width; ++x)
-            if (OnOutline(x, y, chord, height / 2)) {
-                char& byte = row[static_cast<std::size_t>(x / 8)];
-                byte = static_cast<char>(byte | (0x80 >> (x % 8)));
-            }
-        dib += row;
-    }
-    std::string file = "BM";
-    PutLe(file, static_cast<std::uint32_t>(14 + dib.size()), 4);
-    PutLe(file, 0, 4);
-    PutLe(file, 14 + 40 + 8, 4);
-    return file + dib;
+    tv::test::BmpSpec spec;
+    spec.width = width;
+    spec.height = height;
+    spec.palette = {0xFFFFFF, 0x000000}; // index 0 white, 1 black
+    spec.pixel = [=](int x, int y) { return OnOutline(x, y, chord, height / 2) ? 1 : 0; };
+    return tv::test::MakeBmp(spec);
 }
 
 int CountInk(const tv::AppState& s)
@@ -110,7 +76,7 @@ tv::AppState OutlineState(float zoom)
 void BM_RecogniseOutline(benchmark::State& bench, float zoom)
 {
     tv::AppState s = OutlineState(zoom);
-    QuietUi ui;
+    tv::SilentUi ui;
     const int language = 2;
     const tv::Messenger messenger{ui, language};
     const int ink = CountInk(s);

@@ -5,6 +5,7 @@
 #include "files/CoordinateFile.h"
 #include "files/TextIo.h"
 #include "settings/Messages.h"
+#include "ui/SilentUi.h"
 #include "ui/UserInterface.h"
 
 #include <algorithm>
@@ -14,20 +15,6 @@
 #include <string>
 #include <string_view>
 
-namespace {
-
-class SilentUi : public tv::UserInterface {
-public:
-    tv::MessageAnswer ShowMessageBox(const std::string&, const std::string&, tv::MessageButtons,
-                                     tv::MessageIcon) override
-    {
-        return tv::MessageAnswer::Ok;
-    }
-    void PlaySound(tv::SystemSound) override {}
-};
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     std::int64_t scale = 791;
@@ -36,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         data += 8;
         size -= 8;
     }
-    SilentUi ui;
+    tv::SilentUi ui;
     const int language = 2;
     const tv::Messenger messenger{ui, language};
     tv::Drawing drawing;

@@ -1,7 +1,9 @@
 // Fuzz target for the DXF import: reading, the joining walk and the scaling.
 #include "core/ViewTransform.h"
 #include "files/DxfImport.h"
+#include "fuzz/FuzzSupport.h"
 #include "settings/Messages.h"
+#include "ui/SilentUi.h"
 
 #include <cmath>
 #include <cstddef>
@@ -11,29 +13,9 @@
 #include <string_view>
 #include <vector>
 
-namespace {
-
-class SilentUi : public tv::UserInterface {
-public:
-    tv::MessageAnswer ShowMessageBox(const std::string&, const std::string&, tv::MessageButtons, tv::MessageIcon) override
-    {
-        return tv::MessageAnswer::Ok;
-    }
-    void PlaySound(tv::SystemSound) override {}
-};
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    // The first two bytes pick the client width, so zero and negative scales
-    // are explored too; the rest is the file.
-    std::int16_t width = 800;
-    if (size >= 2) {
-        std::memcpy(&width, data, 2);
-        data += 2;
-        size -= 2;
-    }
+    const std::int16_t width = tv::fuzz::TakeClientWidth(data, size);
     const std::string_view text(reinterpret_cast<const char*>(data), size);
 
     std::vector<tv::DxfSegment> segments;
@@ -45,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             __builtin_trap();
     }
 
-    SilentUi ui;
+    tv::SilentUi ui;
     const int language = 2;
     const tv::Messenger messenger{ui, language};
     auto drawing = std::make_unique<tv::Drawing>();

@@ -3,6 +3,7 @@
 #include "files/CoordinateFile.h"
 #include "files/ForeignProfile.h"
 #include "files/PercentProfile.h"
+#include "fuzz/FuzzSupport.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,13 +13,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    // The first two bytes pick the client width; the rest is the file.
-    std::int16_t width = 800;
-    if (size >= 2) {
-        std::memcpy(&width, data, 2);
-        data += 2;
-        size -= 2;
-    }
+    const std::int16_t width = tv::fuzz::TakeClientWidth(data, size);
     const float k = tv::PercentScale(width, tv::ViewTransform{});
     const std::string_view text(reinterpret_cast<const char*>(data), size);
 

@@ -3,29 +3,16 @@
 #include "core/Document.h"
 #include "files/ProjectFile.h"
 #include "settings/Messages.h"
+#include "ui/SilentUi.h"
 #include "ui/UserInterface.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
-namespace {
-
-class SilentUi : public tv::UserInterface {
-public:
-    tv::MessageAnswer ShowMessageBox(const std::string&, const std::string&, tv::MessageButtons,
-                                     tv::MessageIcon) override
-    {
-        return tv::MessageAnswer::Ok;
-    }
-    void PlaySound(tv::SystemSound) override {}
-};
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    SilentUi ui;
+    tv::SilentUi ui;
     const int language = 1;
     const tv::Messenger messenger{ui, language};
     tv::Document doc;

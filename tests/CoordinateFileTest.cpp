@@ -19,22 +19,12 @@
 namespace tv {
 namespace {
 
+using test::MakeDrawing;
+using test::Points;
+
 namespace fs = std::filesystem;
 using test::TempDir;
 using test::UiFixture;
-
-std::vector<DrawingPoint> Points(const Drawing& d)
-{
-    return {d.begin(), d.end()};
-}
-
-Drawing MakeDrawing(const std::vector<DrawingPoint>& pts)
-{
-    Drawing d;
-    for (const DrawingPoint& p : pts)
-        d[d.count++] = p;
-    return d;
-}
 
 struct ExportResult {
     bool ok;

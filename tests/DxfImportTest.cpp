@@ -18,6 +18,8 @@
 namespace tv {
 namespace {
 
+using test::Points;
+
 constexpr const char* LimitText = "Pas plus de 3000 points";
 
 std::string Num(double v)
@@ -74,11 +76,6 @@ std::vector<ProfilePair> Outline(const std::vector<DxfSegment>& segments)
     auto outline = std::make_unique<NormalisedProfile>();
     JoinDxfSegments(segments, *outline);
     return {outline->pairs.begin(), outline->pairs.begin() + outline->count};
-}
-
-std::vector<DrawingPoint> Points(const Drawing& d)
-{
-    return {d.begin(), d.end()};
 }
 
 struct ImportFixture : ::testing::Test {

@@ -14,17 +14,13 @@
 namespace tv {
 namespace {
 
+using test::Points;
 using test::ReadFile;
 using test::TempDir;
 using test::UiFixture;
 using test::WriteFile;
 
 constexpr std::int16_t ClientWidth = 800; // with the origin at x = 10, k = 7.91
-
-std::vector<DrawingPoint> Points(const Drawing& d)
-{
-    return {d.begin(), d.end()};
-}
 
 class ForeignProfileTest : public ::testing::Test {
 protected:

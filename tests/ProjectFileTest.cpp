@@ -14,15 +14,12 @@
 namespace tv {
 namespace {
 
+using test::Points;
+
 namespace fs = std::filesystem;
 using test::TempDir;
 using test::UiFixture;
 using namespace std::string_literals;
-
-std::vector<DrawingPoint> Points(const Drawing& d)
-{
-    return {d.begin(), d.end()};
-}
 
 void SetPoints(Drawing& d, const std::vector<DrawingPoint>& pts)
 {

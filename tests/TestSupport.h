@@ -1,6 +1,7 @@
 // Test doubles and helpers shared by the test files.
 #pragma once
 
+#include "core/Drawing.h"
 #include "settings/Messages.h"
 #include "ui/UserInterface.h"
 
@@ -20,6 +21,19 @@ struct ShownMessage {
     MessageButtons buttons;
     MessageIcon icon;
 };
+
+inline Drawing MakeDrawing(const std::vector<DrawingPoint>& points)
+{
+    Drawing d;
+    for (const DrawingPoint& p : points)
+        d[d.count++] = p;
+    return d;
+}
+
+inline std::vector<DrawingPoint> Points(const Drawing& d)
+{
+    return {d.begin(), d.end()};
+}
 
 // Records every box and sound; answers Yes/No boxes from a script (No when
 // the script is empty) and OK boxes with OK.

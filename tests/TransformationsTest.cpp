@@ -18,21 +18,10 @@
 namespace tv {
 namespace {
 
+using test::MakeDrawing;
+using test::Points;
 using test::TempDir;
 using test::UiFixture;
-
-Drawing MakeDrawing(const std::vector<DrawingPoint>& pts)
-{
-    Drawing d;
-    for (const DrawingPoint& p : pts)
-        d[d.count++] = p;
-    return d;
-}
-
-std::vector<DrawingPoint> Points(const Drawing& d)
-{
-    return {d.begin(), d.end()};
-}
 
 TEST(Transformations, RoundHalfUpGoesTowardPlusInfinityOnTies)
 {

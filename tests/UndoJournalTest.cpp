@@ -15,14 +15,11 @@
 namespace tv {
 namespace {
 
+using test::Points;
+
 namespace fs = std::filesystem;
 using test::TempDir;
 using test::UiFixture;
-
-std::vector<DrawingPoint> Points(const Drawing& d)
-{
-    return {d.begin(), d.end()};
-}
 
 // Changes the current folder for the test's lifetime.
 class CurrentDir {

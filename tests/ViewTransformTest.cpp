@@ -3,6 +3,7 @@
 #include "core/Drawing.h"
 #include "core/Numeric.h"
 #include "core/ViewTransform.h"
+#include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 
 namespace tv {
 namespace {
+
+using test::MakeDrawing;
 
 ViewTransform View(std::int32_t ox, std::int32_t oy, float zoom)
 {
@@ -127,14 +130,6 @@ TEST(ZoomAndGridCommands, TablesAndChoices)
     EXPECT_EQ(GridStepForCommand(109), 0);
 }
 
-Drawing MakeDrawing(const std::vector<DrawingPoint>& pts)
-{
-    Drawing d;
-    for (const DrawingPoint& p : pts)
-        d[d.count++] = p;
-    return d;
-}
-
 TEST(UpdateScrollRanges, VerticalInDrawingUnitsHorizontalInWindowPixels)
 {
     const Drawing d = MakeDrawing({{40, 120}, {-20, -150}, {300, 0}});
@@ -207,8 +202,9 @@ TEST(ReactToScroll, LineAndPageStepsMoveOriginAgainstPosition)
         const bool moved = c.expectPos != 100;
         EXPECT_EQ(r.repaint, moved) << "code " << c.code;
         EXPECT_EQ(r.setThumb, moved) << "code " << c.code;
-        if (moved)
+        if (moved) {
             EXPECT_EQ(r.thumb, c.expectPos);
+        }
     }
 }
 

@@ -18,25 +18,14 @@
 namespace tv {
 namespace {
 
+using test::MakeDrawing;
+using test::Points;
 using test::ReadFile;
 using test::TempDir;
 using test::UiFixture;
 using test::WriteFile;
 
 constexpr std::int16_t ClientWidth = 800; // with the origin at x = 10, S = 791 and k = 7.91
-
-Drawing MakeDrawing(const std::vector<DrawingPoint>& points)
-{
-    Drawing d;
-    for (const DrawingPoint& p : points)
-        d[d.count++] = p;
-    return d;
-}
-
-std::vector<DrawingPoint> Points(const Drawing& d)
-{
-    return {d.begin(), d.end()};
-}
 
 std::string Header(std::string_view fileName, int count)
 {
