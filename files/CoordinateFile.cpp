@@ -38,23 +38,9 @@ bool WriteDatLines(TextFileWriter& file, const NormalisedProfile& profile, int c
     return file.Write(text);
 }
 
-namespace {
-
-std::size_t FinalComponentStart(const std::string& path)
-{
-#ifdef _WIN32
-    const std::size_t sep = path.find_last_of("\\/");
-#else
-    const std::size_t sep = path.find_last_of('/');
-#endif
-    return sep == std::string::npos ? 0 : sep + 1;
-}
-
-} // namespace
-
 std::string DatExportName(const std::string& chosen)
 {
-    const std::size_t start = FinalComponentStart(chosen);
+    const std::size_t start = FileNameStart(chosen);
     const std::size_t dot = chosen.find('.', start);
     return (dot == std::string::npos ? chosen : chosen.substr(0, dot)) + ".DAT";
 }

@@ -41,10 +41,4 @@ bool WriteProfileAndCentre(Drawing& drawing, const NormalisedProfile& profile, c
     return true;
 }
 
-std::size_t FileNameStart(std::string_view path)
-{
-    const std::size_t sep = path.find_last_of("/\\");
-    return sep == std::string_view::npos ? 0 : sep + 1;
-}
-
 } // namespace tv

@@ -39,7 +39,4 @@ void AppendPercentPoint(Drawing& drawing, NormalisedProfile& profile, const Perc
 bool WriteProfileAndCentre(Drawing& drawing, const NormalisedProfile& profile, const Messenger& messenger,
                            const std::string& datPath, WriteFailure createFailure);
 
-// Where the final component of path begins: after its last '/' or '\'.
-std::size_t FileNameStart(std::string_view path);
-
 } // namespace tv

@@ -261,6 +261,12 @@ void ForceExtension(std::string& name, std::string_view ext)
     name.append(ext);
 }
 
+std::size_t FileNameStart(std::string_view path)
+{
+    const std::size_t sep = path.find_last_of("/\\");
+    return sep == std::string_view::npos ? 0 : sep + 1;
+}
+
 namespace {
 
 bool EqualNoCase(std::string_view a, std::string_view b)

@@ -56,6 +56,10 @@ void AppendInt(std::string& out, std::int64_t value);
 // shorter than three characters is replaced whole.
 void ForceExtension(std::string& name, std::string_view ext);
 
+// Where the final component of a path begins: after its last '/' or '\'.
+// Both count everywhere, as the names of these files come from Windows too.
+std::size_t FileNameStart(std::string_view path);
+
 // The path a reader opens: the path itself when it exists, else a file of the
 // same folder whose name matches it without regard to case (wing.tvl for
 // wing.TVL), else the path unchanged.
