@@ -4,6 +4,7 @@
 #include "core/ViewTransform.h"
 #include "files/TextIo.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <limits>
@@ -60,6 +61,12 @@ const OptionSpec* FindOption(std::string_view name)
     return nullptr;
 }
 
+// "--open-dat --print" lacks its file rather than naming one "--print".
+bool IsActionName(std::string_view arg)
+{
+    return FindOption(arg.substr(0, arg.find('='))) || arg == "--help" || arg == "--version";
+}
+
 // A whole decimal integer with an optional sign, within the int32 range.
 std::optional<std::int32_t> ParseStrictInt(std::string_view text)
 {
@@ -92,10 +99,21 @@ bool ParseInts(std::string_view text, std::size_t count, std::array<std::int32_t
     return true;
 }
 
+// Digits with an optional fraction ("1", "0.5", "2.0"): no sign, blank,
+// exponent or hex form sneaks a zoom past the four values.
+bool PlainDecimal(std::string_view text)
+{
+    const std::size_t dot = text.find('.');
+    const auto digits = [](std::string_view part) {
+        return !part.empty() && part.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    return digits(text.substr(0, dot)) && (dot == std::string_view::npos || digits(text.substr(dot + 1)));
+}
+
 int ZoomCommandFor(std::string_view text)
 {
     float z = 0.0f;
-    if (text.empty() || ParseFloat(text, z) != text.size())
+    if (!PlainDecimal(text) || ParseFloat(text, z) != text.size())
         return 0;
     for (const int id : {CmdZoomHalf, CmdZoomOne, CmdZoomTwo, CmdZoomFour}) {
         if (ZoomForCommand(id) == z)
@@ -218,6 +236,9 @@ ParsedCommandLine UsageError(std::string message)
 
 std::int32_t ReadDialogAngle(std::string_view text)
 {
+    // The dialog's integer read skips leading blanks; a plus sign is not part
+    // of its number.
+    text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
     if (!text.empty() && text.front() == '+')
         return 0;
     return ParseStrictInt(text).value_or(0);
@@ -254,7 +275,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
                 return UsageError(std::string(spec->name) + " takes no argument");
         } else if (inlineArgument) {
             argument = *inlineArgument;
-        } else if (i + 1 < args.size()) {
+        } else if (i + 1 < args.size() && !IsActionName(args[i + 1])) {
             argument = args[++i];
         } else {
             return UsageError(std::string(spec->name) + " needs " + std::string(spec->argument));
@@ -294,7 +315,8 @@ std::string UsageText()
            "point to standard output, each ending in a plain newline (files get CR LF).\n"
            "Each message box the desktop program would show is written to standard error\n"
            "as \"CAPTION: TEXT\"; questions are answered No.\n"
-           "Exit status: 0 no message, 1 at least one message, 2 usage error.\n";
+           "Exit status: 0 no message, 1 at least one message (or standard output lost),\n"
+           "2 usage error.\n";
     return out;
 }
 

@@ -78,9 +78,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
 // The usage summary printed by --help and after a usage error.
 std::string UsageText();
 
-// An angle field of the Deformations dialog: an optional minus sign and
-// decimal digits within the int32 range; anything else (empty, blanks,
-// "+5", "12a", too large) reads as 0.
+// An angle field of the Deformations dialog: leading blanks, then an
+// optional minus sign and decimal digits within the int32 range; anything
+// else (empty, "+5", "12a", "5 ", too large) reads as 0.
 std::int32_t ReadDialogAngle(std::string_view text);
 
 } // namespace tv::cli

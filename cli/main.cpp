@@ -59,5 +59,10 @@ int main(int argc, char** argv)
     const tv::cli::RunResult result = tv::cli::RunActions(*state, messenger, line.actions, stdout);
     if (result.usageError)
         return UsageError(result.error);
+    // A script must not take a --print lost on a full disk or a closed pipe for success.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        WriteText(stderr, "torvelin-cli: cannot write the standard output\n");
+        return 1;
+    }
     return ui.Shown() > 0 ? 1 : 0;
 }

@@ -93,6 +93,11 @@ TEST_F(CliTest, UsageErrorsRunNothing)
         {"--append", "1,2", "--print", "--bogus"},
         {"--print", "--zoom", "3"},
         {"--print", "--zoom", "1.5"},
+        {"--print", "--zoom", "0x4"}, // only plain decimals name a zoom
+        {"--print", "--zoom", "+4"},
+        {"--print", "--zoom", " 4"},
+        {"--print", "--zoom", "4e0"},
+        {"--print", "--open-dat", "--print"}, // the file is missing, not "--print"
         {"--print", "--append", "1"},
         {"--print", "--append", "1,2,3"},
         {"--print", "--append", "x,2"},
@@ -224,6 +229,11 @@ TEST_F(CliTest, DeformationStepsReadAnglesAsTheDialogDoes)
     const Case cases[] = {
         {"rotate:abc", "ECRAN -50 -5\nECRAN 50 -5\nECRAN 50 5\n"}, // not a number: 0 degrees
         {"rotate:+90", "ECRAN -50 -5\nECRAN 50 -5\nECRAN 50 5\n"},
+        {"rotate:", "ECRAN -50 -5\nECRAN 50 -5\nECRAN 50 5\n"},
+        {"rotate:90 ", "ECRAN -50 -5\nECRAN 50 -5\nECRAN 50 5\n"},
+        {"rotate:90", "ECRAN 5 -50\nECRAN 5 50\nECRAN -5 50\n"},
+        {"rotate:  90", "ECRAN 5 -50\nECRAN 5 50\nECRAN -5 50\n"}, // leading blanks are skipped
+        {"rotate:-90", "ECRAN -5 50\nECRAN -5 -50\nECRAN 5 -50\n"},
         {"project-y:0", "ECRAN 0 0\nECRAN 100 0\nECRAN 100 0\n"},
         {"project-x:-90", "ECRAN 0 0\nECRAN -100 0\nECRAN -100 10\n"},
         {"enlarge-y:page", "ECRAN 0 0\nECRAN 100 0\nECRAN 100 15\n"},
@@ -273,6 +283,18 @@ TEST_F(CliTest, ScanIsTracedWithoutAPaint)
         traced += "ECRAN " + std::to_string(x) + " 0\n";
     EXPECT_EQ(r.out, traced + "OffsetZero 10 300 25\nOffsetImage 10 10\nECRAN 40 0\nECRAN 15 0\n");
 
+    // At zoom 0.5 every second image column is displayed, and only those are traced.
+    for (const char* zoom : {"0.5", "0.50"}) {
+        const CliResult half = Run({"--zoom", zoom, "--open-image", "wing.bmp", "--recognise", "--print"});
+        EXPECT_EQ(half.status, 0) << half.err;
+        std::string points;
+        for (int x = 40; x >= 16; x -= 2)
+            points += "ECRAN " + std::to_string(x) + " 0\n";
+        const std::size_t first = half.out.find("ECRAN");
+        ASSERT_NE(first, std::string::npos);
+        EXPECT_EQ(half.out.substr(first), points);
+    }
+
     spec.bitCount = 8;
     spec.palette.resize(256);
     WriteFile(File("grey.bmp"), test::MakeBmp(spec));
@@ -299,6 +321,18 @@ TEST_F(CliTest, FolderOfDxfRibsConvertsToDat)
     for (const char* name : {"ribs/r1.DAT", "ribs/r2.DAT"})
         EXPECT_EQ(ReadFile(File(name)), "1.00000 -0.09898\r\n0.50000 0.10025\r\n0.00000 -0.09898\r\n"
                                         "1.00000 -0.09898\r\n");
+}
+
+TEST_F(CliTest, LostPrintIsNotASuccess)
+{
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    const std::string home = Quote(dir.Path().string());
+    const std::string cmd = "cd " + home + " && env HOME=" + home + " XDG_CONFIG_HOME=" + home + " " +
+                            Quote(TORVELIN_CLI) + " --append 1,2 --print >/dev/full 2>/dev/null";
+    const int raw = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 1);
 }
 
 TEST_F(CliTest, HelpAndVersion)
