@@ -2,6 +2,7 @@
 #include "files/ProjectFile.h"
 
 #include "core/Document.h"
+#include "core/Numeric.h"
 #include "files/TextIo.h"
 #include "settings/Messages.h"
 
@@ -23,7 +24,8 @@ std::string ProjectStateText(const Document& doc)
     out += ' ';
     AppendInt(out, doc.view.originY);
     out += ' ';
-    AppendInt(out, std::int64_t{e.max} - e.min);
+    // The chord is information only; it is kept to the "%d" range of its field.
+    AppendInt(out, SaturateToInt32(std::int64_t{e.max} - e.min));
     out += "\r\nOffsetImage ";
     AppendInt(out, doc.imageOffset.x);
     out += ' ';

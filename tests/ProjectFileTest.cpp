@@ -80,7 +80,8 @@ TEST(SaveProjectFile, NegativeAndExtremeNumbersRoundTrip)
     doc.imageOffset = {-7, Int32Min};
     SetPoints(doc.drawing, {{-30, -40}, {Int32Max, Int32Min}, {Int32Min, 0}});
     const std::string text = ProjectFileText(doc);
-    EXPECT_EQ(text.substr(0, text.find("\r\n") + 2).rfind("OffsetZero -5 -1 ", 0), 0u) << text;
+    // The chord spans more than the int32 range; its field keeps to it.
+    EXPECT_EQ(text.substr(0, text.find("\r\n") + 2), "OffsetZero -5 -1 2147483647\r\n") << text;
     EXPECT_NE(text.find("OffsetImage -7 -2147483648\r\n"), std::string::npos);
     EXPECT_NE(text.find("ECRAN -30 -40\r\n"), std::string::npos);
     EXPECT_NE(text.find("ECRAN 2147483647 -2147483648\r\n"), std::string::npos);
