@@ -254,10 +254,10 @@ void AppendInt(std::string& out, std::int64_t value)
 
 void ForceExtension(std::string& name, std::string_view ext)
 {
-    if (name.size() < ext.size())
-        name.clear();
-    else
-        name.resize(name.size() - ext.size());
+    // Never into the folder part: a file name shorter than the extension is
+    // replaced whole, so the file stays in the folder the user chose.
+    const std::size_t keep = std::max(FileNameStart(name), name.size() >= ext.size() ? name.size() - ext.size() : 0);
+    name.resize(keep);
     name.append(ext);
 }
 

@@ -52,8 +52,8 @@ void AppendFixed(std::string& out, double value, int width, int precision);
 std::string FormatFixed(double value, int width, int precision);
 void AppendInt(std::string& out, std::int64_t value);
 
-// Overwrites the last three characters of name by ext (upper case); a name
-// shorter than three characters is replaced whole.
+// Overwrites the last three characters of name by ext (upper case); a file
+// name shorter than three characters is replaced whole, its folder kept.
 void ForceExtension(std::string& name, std::string_view ext);
 
 // Where the final component of a path begins: after its last '/' or '\'.

@@ -284,7 +284,7 @@ TEST(ForceExtension, OverwritesTheLastThreeCharacters)
 {
     const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
         {"wing.bmp", "TVL", "wing.TVL"}, {"wing.Dat", "TVL", "wing.TVL"}, {"wing.TVL", "TVL", "wing.TVL"},
-        {"wing", "DAT", "wDAT"},         {"/a.b/wi", "DAT", "/a.bDAT"},    {"ab", "TVL", "TVL"},
+        {"wing", "DAT", "wDAT"},         {"/a.b/wi", "DAT", "/a.b/DAT"},    {"ab", "TVL", "TVL"},
         {"", "WNG", "WNG"},              {"abc", "KOO", "KOO"},
     };
     for (auto [name, ext, expected] : cases) {

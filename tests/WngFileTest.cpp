@@ -108,6 +108,28 @@ TEST(WngFileText, MergesFollowTheSelectionSortOrder)
     }
 }
 
+// Each value is divided by k and held in single precision, then printed as printf
+// prints "%7.2f", the sign of a zero included.
+TEST(WngFileText, DividesBySingleKAndPrintsLikePrintf)
+{
+    struct Case {
+        const char* what;
+        float k;
+        std::vector<DrawingPoint> points;
+        std::string rows;
+    };
+    const Case cases[] = {
+        {"2939 / k held as a float is 371.549..., as a double 371.550...", 7.91f, {{2939, 2939}},
+         " 371.55,  371.55, *\r\n"},
+        {"a small negative value keeps its sign", 1000.0f, {{0, -1}}, "   0.00,   -0.00, *\r\n"},
+        {"zero over a negative scale is -0.00", -7.9f, {{0, 0}}, "  -0.00,   -0.00, *\r\n"},
+    };
+    for (const Case& c : cases) {
+        const Drawing d = MakeDrawing(c.points);
+        EXPECT_EQ(WngFileText(d, c.k, "t.WNG"), Header("t.WNG", d.count) + c.rows + Closing) << c.what;
+    }
+}
+
 TEST_F(WngFileTest, ReadingTheExportBackKeepsTheSecondColumnAndWritesTheDat)
 {
     std::string name = dir.File("wing.WNG");
@@ -141,6 +163,8 @@ TEST(ParseWngText, StarRowsFeedOneListAndTheLastThirdPointIsLeftOut)
         {"second column only", "10, 5, *\n20, 6, *\n", {{10, 5}, {20, 6}}},
         {"third column only", "10, *, 5\n20, *, 6\n30, *, 7\n", {{20, 6}, {10, 5}}},
         {"no rows", "hello\n4\n100\n", {}},
+        // "%f %1c %f" takes any character, a digit too: 12.5, '3', .25.
+        {"two numbers read as x, any character, a number", "12.5 3.25\n20 * 7\n", {{12, 0}}},
     };
     for (const Case& c : cases) {
         Drawing d = MakeDrawing({{1, 1}});
