@@ -44,7 +44,9 @@ struct CircleValues {
 };
 
 struct DxfContext {
-    LineReader lines;
+    std::string_view text;
+    std::size_t pos = 0;     // where the next piece starts
+    bool pieceFull = false;  // the last piece filled DxfLineMax without reaching its newline
     std::vector<DxfSegment>& segments;
     FloatPoint opened; // first end point of the segment being built
     LineValues line;
@@ -75,12 +77,30 @@ bool BeginsWith(std::string_view text, std::string_view keyword)
     return text.substr(0, keyword.size()) == keyword;
 }
 
-// Every physical line counts, empty ones included: a DXF value may be empty
-// (an unnamed layer, an empty header string) and skipping it would pair each
-// following code with the wrong line.
+// The next line, split as LineReader splits text into pieces of DxfLineMax,
+// except that empty lines count: a DXF value may be empty (an unnamed layer,
+// an empty header string) and skipping it would pair each following code with
+// the wrong line. The newline left over from a line that filled a whole piece
+// is no line of its own, or a line of 255 characters would shift the pairs.
 std::optional<std::string_view> NextLine(DxfContext& c)
 {
-    return c.lines.NextRaw();
+    for (;;) {
+        if (c.pos >= c.text.size())
+            return std::nullopt;
+        const std::size_t start = c.pos;
+        const std::size_t limit = std::min(c.text.size(), start + DxfLineMax);
+        const std::size_t newline = c.text.substr(start, limit - start).find('\n');
+        const std::size_t end = newline == std::string_view::npos ? limit : start + newline;
+        const bool afterFullPiece = c.pieceFull;
+        c.pieceFull = end == limit;
+        c.pos = end < limit ? end + 1 : end;
+        std::string_view piece = c.text.substr(start, end - start);
+        piece = piece.substr(0, piece.find('\0')); // a C string stops at its first NUL
+        while (!piece.empty() && static_cast<unsigned char>(piece.back()) < 32)
+            piece.remove_suffix(1);
+        if (!(afterFullPiece && piece.empty()))
+            return piece;
+    }
 }
 
 std::int32_t GroupCode(std::string_view line)
@@ -220,13 +240,13 @@ FloatPoint CirclePoint(float cx, float cy, float r, float a)
     return {static_cast<float>(cx + r * std::cos(t)), static_cast<float>(cy + r * std::sin(t))};
 }
 
-// A radius that is not positive gives no circle (its steps would run backward
-// or not at all), and one whose points would not fit single precision gives
-// none either, so every point built stays finite.
+// A negative radius gives no circle: its steps would run backward for ever.
+// Nor does one whose points would not fit single precision, so every point
+// built stays finite. A radius of 0 steps by infinity: its centre, twice.
 bool UsableCircle(float cx, float cy, float r)
 {
     constexpr double largest = std::numeric_limits<float>::max();
-    return r > 0.0f && std::fabs(double{cx}) + r <= largest && std::fabs(double{cy}) + r <= largest;
+    return r >= 0.0f && std::fabs(double{cx}) + r <= largest && std::fabs(double{cy}) + r <= largest;
 }
 
 // Pieces from p(start) over p(start), p(start + step), ... while the angle is
@@ -343,7 +363,7 @@ bool FindEntities(DxfContext& c, std::string_view& firstName)
 
 DxfReadEnd ReadDxfSegments(std::string_view text, std::vector<DxfSegment>& segments)
 {
-    DxfContext c{LineReader(text, DxfLineMax), segments, {}, {}, {}, {}, {}};
+    DxfContext c{text, 0, false, segments, {}, {}, {}, {}, {}};
     std::string_view name;
     if (!FindEntities(c, name))
         return DxfReadEnd::EndOfData;
@@ -390,13 +410,14 @@ void JoinDxfSegments(std::span<const DxfSegment> segments, NormalisedProfile& ou
     // The segments not yet walked, column by column, kept in their original
     // order: the nearest end point is then the first one in that order whose
     // distance equals the smallest, which is the lowest segment and its first
-    // end on a tie. Squared distances in single precision: coordinates too
-    // far apart give infinity, and infinities tie like any equal distances.
+    // end on a tie. Squared distances in double precision: single precision
+    // would call 4096^2 and 4096^2 + 1 a tie and could walk to the farther end.
     constexpr std::size_t Lanes = 8;
     auto wholeLanes = [](std::size_t k) { return (k + Lanes - 1) / Lanes * Lanes; };
     std::size_t n = segments.size() - 1;
     const std::size_t capacity = wholeLanes(n) + Lanes;
-    std::vector<float> x1(capacity), y1(capacity), x2(capacity), y2(capacity), d1(capacity), dm(capacity);
+    std::vector<float> x1(capacity), y1(capacity), x2(capacity), y2(capacity);
+    std::vector<double> d1(capacity), dm(capacity);
     const std::array<std::vector<float>*, 4> columns{&x1, &y1, &x2, &y2};
     // The distances are taken over whole lanes; the slots past the live
     // segments repeat the first one, which ties with it and loses on order.
@@ -415,25 +436,25 @@ void JoinDxfSegments(std::span<const DxfSegment> segments, NormalisedProfile& ou
     pad();
     while (n > 0) {
         const ProfilePair last = outline.pairs[static_cast<std::size_t>(count - 1)];
-        const float lx = last.x, ly = last.y;
+        const double lx = last.x, ly = last.y;
         const std::size_t padded = wholeLanes(n);
         for (std::size_t i = 0; i < padded; ++i) {
-            const float dx1 = x1[i] - lx, dy1 = y1[i] - ly;
-            const float dx2 = x2[i] - lx, dy2 = y2[i] - ly;
-            const float a = dx1 * dx1 + dy1 * dy1;
-            const float b = dx2 * dx2 + dy2 * dy2;
+            const double dx1 = x1[i] - lx, dy1 = y1[i] - ly;
+            const double dx2 = x2[i] - lx, dy2 = y2[i] - ly;
+            const double a = dx1 * dx1 + dy1 * dy1;
+            const double b = dx2 * dx2 + dy2 * dy2;
             d1[i] = a;
             dm[i] = b < a ? b : a;
         }
         // The smallest distance, lane by lane so that no long chain of
         // comparisons waits on itself; then its first place.
-        float lane[Lanes];
+        double lane[Lanes];
         std::copy(dm.begin(), dm.begin() + Lanes, lane);
         for (std::size_t i = Lanes; i < padded; i += Lanes) {
             for (std::size_t j = 0; j < Lanes; ++j)
                 lane[j] = dm[i + j] < lane[j] ? dm[i + j] : lane[j];
         }
-        float best = lane[0];
+        double best = lane[0];
         for (std::size_t j = 1; j < Lanes; ++j)
             best = lane[j] < best ? lane[j] : best;
         std::size_t hit = 0;

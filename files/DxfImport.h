@@ -41,7 +41,7 @@ DxfReadEnd ReadDxfSegments(std::string_view text, std::vector<DxfSegment>& segme
 
 // Walks the segments into outline: the first segment as read, then always the
 // far end of the remaining segment with the end point nearest to the last
-// point (squared Euclidean distance in single precision; ties go to the lowest
+// point (squared Euclidean distance in double precision; ties go to the lowest
 // segment index, then to its first end point). Writes segments.size() + 1
 // pairs, or none for no segment. Needs segments.size() <= MaxDxfSegments and
 // finite coordinates.

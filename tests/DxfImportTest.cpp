@@ -201,6 +201,12 @@ TEST_F(ImportFixture, ScalingFillsTheWidthFromTheOrigin)
         {"negative x only", Entities(Line(-100, 0, -50, 0)), 800, {{0, 0}, {788, 0}}},
         // y is cut straight from s * y: 7.88f * 10 = 78.80000114
         {"y scaled too, middle to 0", Entities(Line(0, -10, 100, 10)), 800, {{0, -78}, {788, 78}}},
+        // s = 262.666656f and s * 3 = 787.99997: x rounds to 788 before the
+        // cut, y is cut to 787; the middle of 0 ... 787 is 393.
+        {"x rounded to single precision first, y not", Entities(Line(0, 0, 3, 3)), 800, {{0, -393}, {788, 394}}},
+        // 0.75f - -0.432f taken exactly gives s = 666.666687f, so the far end
+        // lands on 788; subtracted in single precision, 666.666626f and 787.
+        {"extent subtracted exactly", Entities(Line(-0.432, 0, 0.75, 0)), 800, {{0, 0}, {788, 0}}},
         // Every end point at one x: no scale can fill a width, the file's units stay.
         {"vertical line keeps scale 1", Entities(Line(5, 0, 5, 100)), 800, {{0, -50}, {0, 50}}},
         // 788 / 1e-44 overflows single precision: treated as one x.
@@ -246,6 +252,11 @@ TEST(DxfJoinTest, WalkFollowsEachSegmentInTheDirectionThatContinues)
          {{0, 0, 0, 1}, {1, 1, 5, 5}, {-1, 1, 7, 7}},
          {{0, 0}, {0, 1}, {5, 5}, {-1, 1}}},
         {"equal distances in one segment: its first end wins", {{0, 0, 0, 1}, {1, 1, -1, 1}}, {{0, 0}, {0, 1}, {-1, 1}}},
+        // 4096^2 + 1 and 4096^2 are one float apart from a tie: the nearer end
+        // wins although the farther one belongs to the lower segment.
+        {"distances that differ below single precision",
+         {{-1, 0, 0, 0}, {4096, 1, 5000, 1}, {4096, 0, 5000, 0}},
+         {{-1, 0}, {0, 0}, {5000, 0}, {4096, 1}}},
         {"one segment", {{2, 3, 4, 5}}, {{2, 3}, {4, 5}}},
         {"none", {}, {}},
     };
@@ -253,21 +264,22 @@ TEST(DxfJoinTest, WalkFollowsEachSegmentInTheDirectionThatContinues)
         EXPECT_EQ(Outline(c.segments), c.expected) << c.what;
 }
 
-// The plain definition: scan every remaining end point, strictly nearer wins.
+// The plain definition: scan every remaining end point, strictly nearer wins;
+// the squared distances of these small integers are exact in double precision.
 std::vector<ProfilePair> PlainWalk(std::vector<DxfSegment> rest)
 {
     std::vector<ProfilePair> out{{rest[0].x1, rest[0].y1}, {rest[0].x2, rest[0].y2}};
     rest.erase(rest.begin());
     while (!rest.empty()) {
         const ProfilePair last = out.back();
-        float best = INFINITY;
+        double best = INFINITY;
         std::size_t index = 0;
         bool second = false;
         for (std::size_t i = 0; i < rest.size(); ++i) {
-            const float ends[2][2] = {{rest[i].x1, rest[i].y1}, {rest[i].x2, rest[i].y2}};
+            const double ends[2][2] = {{rest[i].x1, rest[i].y1}, {rest[i].x2, rest[i].y2}};
             for (int e = 0; e < 2; ++e) {
-                const float dx = ends[e][0] - last.x, dy = ends[e][1] - last.y;
-                const float d = dx * dx + dy * dy;
+                const double dx = ends[e][0] - last.x, dy = ends[e][1] - last.y;
+                const double d = dx * dx + dy * dy;
                 if (d < best) {
                     best = d;
                     index = i;
@@ -357,6 +369,16 @@ TEST(DxfReadTest, PolylinesEndAtTheNextEntityWhateverItIs)
          {{1, 0, 1, 0}, {1, 0, 0, 0}, {0, 1, 0, 1}}},
         {"TEXT between is skipped", Pair(0, "TEXT") + Pair(10, "7") + Pair(20, "7") + Pair(1, "rib") + Line(1, 2, 3, 4),
          {{1, 2, 3, 4}}},
+        // Only a line that starts with VERTEX goes on with the polyline; the
+        // indented one ends it, and its pairs are skipped line by line.
+        {"indented VERTEX ends the polyline",
+         Pair(0, "POLYLINE") + Pair(0, "VERTEX") + Pair(10, "1") + Pair(20, "1") + Pair(0, " VERTEX") + Pair(10, "2")
+             + Pair(20, "1") + Pair(0, "SEQEND"),
+         {{1, 1, 1, 1}}},
+        // Skipping looks at every line: a layer named LINES starts a LINE there.
+        {"skipped line beginning with a keyword", Pair(0, "TEXT") + Pair(8, "LINES") + Pair(10, "1") + Pair(20, "2")
+             + Pair(11, "3") + Pair(21, "4"),
+         {{1, 2, 3, 4}}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Segments(Entities(c.body)), c.expected) << c.what;
@@ -384,6 +406,21 @@ TEST(DxfReadTest, EmptyValueLinesArePairsOfTheirOwn)
         + Pair(0, "ENDSEC") + Pair(0, "SECTION") + Pair(2, "ENTITIES") + Pair(0, "LINE") + Pair(8, "")
         + Pair(10, "1") + Pair(20, "2") + Pair(11, "3") + Pair(21, "4") + Pair(0, "ENDSEC");
     EXPECT_EQ(Segments(text), (std::vector<DxfSegment>{{1, 2, 3, 4}}));
+}
+
+TEST(DxfReadTest, ALineFillingAWholePieceLeavesNoEmptyLineBehind)
+{
+    // The newline (or CR LF) left over from a line that filled a 255-character
+    // piece is no empty line: counted as one, it would shift every later pair.
+    const std::string rest = Pair(0, "ENDSEC") + Entities(Line(1, 2, 3, 4));
+    for (const std::string& value : {std::string(254, 'x') + "\r", std::string(255, 'x'), std::string(255, 'x') + "\r"}) {
+        const std::string text = Pair(0, "SECTION") + Pair(2, "HEADER") + Pair(1, value) + rest;
+        EXPECT_EQ(Segments(text), (std::vector<DxfSegment>{{1, 2, 3, 4}})) << value.size();
+    }
+    // A longer line goes on as the next line: here the name of a LINE.
+    const std::string body = Pair(0, "TEXT") + Pair(1, std::string(255, 'x') + "LINE") + Pair(10, "1") + Pair(20, "2")
+        + Pair(11, "3") + Pair(21, "4");
+    EXPECT_EQ(Segments(Entities(body)), (std::vector<DxfSegment>{{1, 2, 3, 4}}));
 }
 
 TEST(DxfReadTest, CodesAnEntityLacksKeepThePreviousEntityOfItsKind)
@@ -415,10 +452,13 @@ TEST(DxfReadTest, AbsurdCirclesEndPromptlyAndAddNoMadeUpPoint)
         DxfReadEnd end;
     };
     const Case cases[] = {
-        {"circle radius 0", Circle(1, 1, 0), 0, DxfReadEnd::EndSec},
+        // A radius of 0 makes the step infinite: one piece and the close.
+        {"circle radius 0", Circle(1, 1, 0), 2, DxfReadEnd::EndSec},
+        {"circle radius -0", Circle(1, 1, -0.0), 2, DxfReadEnd::EndSec},
+        {"arc radius 0", Arc(1, 1, 0, 0, 90), 2, DxfReadEnd::EndSec},
+        // A negative radius would step backward for ever: no piece.
         {"circle radius negative", Circle(1, 1, -5), 0, DxfReadEnd::EndSec},
         {"arc radius negative", Arc(1, 1, -5, 0, 90), 0, DxfReadEnd::EndSec},
-        {"arc radius 0", Arc(1, 1, 0, 0, 90), 0, DxfReadEnd::EndSec},
         // Points beyond single precision: the circle is left out.
         {"radius too large", Circle(3e38, 0, 1e38), 0, DxfReadEnd::EndSec},
         // About 4 r pieces: 4000 for r = 1000, stopped by the segment limit;
@@ -439,6 +479,28 @@ TEST(DxfReadTest, AbsurdCirclesEndPromptlyAndAddNoMadeUpPoint)
         for (const DxfSegment& g : s)
             EXPECT_TRUE(std::isfinite(g.x1) && std::isfinite(g.y1) && std::isfinite(g.x2) && std::isfinite(g.y2)) << c.what;
     }
+    const std::vector<DxfSegment> centre{{1, 2, 1, 2}, {1, 2, 1, 2}};
+    EXPECT_EQ(Segments(Entities(Circle(1, 2, 0))), centre);
+    EXPECT_EQ(Segments(Entities(Arc(1, 2, 0, 30, 60))), centre);
+}
+
+TEST(DxfReadTest, PieceCountsFollowAnglesSummedInSinglePrecision)
+{
+    // Each step is added to a single-precision angle; summed in double
+    // precision these would give 30, 53, 17 and 20 pieces.
+    struct Case {
+        const char* what;
+        std::string body;
+        std::size_t segments;
+    };
+    const Case cases[] = {
+        {"circle r 7: 28 steps sum to 360.00006", Circle(0, 0, 7), 29},
+        {"circle r 13: 52 steps sum to 359.9999, one more point", Circle(0, 0, 13), 54},
+        {"arc r 17: 17 steps sum to 90.000008", Arc(0, 0, 17, 0, 90), 18},
+        {"arc r 19: 19 steps sum to 89.99999, one more point", Arc(0, 0, 19, 0, 90), 21},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Segments(Entities(c.body)).size(), c.segments) << c.what;
 }
 
 TEST_F(ImportFixture, TextEndingEarlyStopsReadingAndKeepsWhatWasRead)
