@@ -157,7 +157,7 @@ int ImageDibPixel(const std::optional<ImageDib>& image, std::int32_t x, std::int
     return (image->block[static_cast<std::size_t>(at)] >> (7 - x % 8)) & 1;
 }
 
-void OpenImageFile(AppState& state, const Messenger& messenger, const std::string& name)
+void OpenImageFile(AppState& state, const Messenger& messenger, std::string& name)
 {
     FreeImageDib(state.image);
     LoadImageDib(state.image, name);
@@ -180,8 +180,7 @@ void OpenImageFile(AppState& state, const Messenger& messenger, const std::strin
     const std::int32_t imageHeight = ImageDibHeight(image);
     ClearDrawing(state.doc.drawing);
     state.doc.imageOffset = {state.doc.view.originX, imageHeight / 2};
-    std::string projectName = name; // LoadProjectFile forces the extension in place
-    LoadProjectFile(state.doc, messenger, projectName);
+    LoadProjectFile(state.doc, messenger, name);
 }
 
 } // namespace tv

@@ -48,7 +48,9 @@ std::uint32_t ImageDibColour(const ImageDib& image, std::uint64_t index);
 int ImageDibPixel(const std::optional<ImageDib>& image, std::int32_t x, std::int32_t y);
 
 // Opens a chosen .BMP: loads it, sets the scroll ranges, checks black and
-// white, places the ImageOffset and reads the project file beside it.
-void OpenImageFile(AppState& state, const Messenger& messenger, const std::string& name);
+// white, places the ImageOffset and reads the project file beside it. name is
+// the dialogs' file-name buffer: once the picture is accepted, the project
+// reader leaves its last three characters as "TVL".
+void OpenImageFile(AppState& state, const Messenger& messenger, std::string& name);
 
 } // namespace tv

@@ -31,6 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                          view, {0, h / 2}, {64, 48});
         tv::RenderImageToClient(*image, placed.stretch, 64, 48, pixels);
         sum += static_cast<int>(pixels.rgb[0] & 1);
+        tv::RenderImageRegion(*image, placed.stretch, 5, -3, 40, 30, pixels); // a part, as the recognition renders
+        sum += static_cast<int>(pixels.rgb[0] & 1);
     }
     return sum < 0; // keeps the reads from being optimised away
 }

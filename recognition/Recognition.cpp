@@ -249,22 +249,24 @@ void RecogniseFromPixels(Drawing& drawing, ClientPixels& displayed, const Painte
                          const ViewTransform& view, const Messenger& messenger)
 {
     ClearDrawing(drawing);
-    // Pixels of the rectangle outside the client area are not ink, so the
-    // scan may skip them; so are rows a short buffer does not hold.
+    // Pixels of the rectangle outside the displayed region are not ink, so
+    // the scan may skip them; so are rows a short buffer does not hold.
     std::int64_t rows = 0;
     if (displayed.width > 0)
         rows = std::min<std::int64_t>(displayed.height, static_cast<std::int64_t>(displayed.rgb.size())
                                                             / displayed.width);
-    const std::int64_t r0 = std::max<std::int64_t>(rect.top, 0);
-    const std::int64_t r1 = std::min<std::int64_t>(std::int64_t{rect.top} + rect.height, rows);
-    const std::int64_t c0 = std::max<std::int64_t>(rect.left, 0);
-    const std::int64_t c1 = std::min<std::int64_t>(std::int64_t{rect.left} + rect.width, displayed.width);
+    const std::int64_t top = displayed.top;
+    const std::int64_t left = displayed.left;
+    const std::int64_t r0 = std::max<std::int64_t>(rect.top, top);
+    const std::int64_t r1 = std::min<std::int64_t>(std::int64_t{rect.top} + rect.height, top + rows);
+    const std::int64_t c0 = std::max<std::int64_t>(rect.left, left);
+    const std::int64_t c1 = std::min<std::int64_t>(std::int64_t{rect.left} + rect.width, left + displayed.width);
 
     InkCandidates ink;
     for (std::int64_t r = r0; r < r1; ++r) {
-        std::uint32_t* row = displayed.rgb.data() + static_cast<std::size_t>(r * displayed.width);
+        std::uint32_t* row = displayed.rgb.data() + static_cast<std::size_t>((r - top) * displayed.width);
         for (std::int64_t c = c0; c < c1; ++c) {
-            std::uint32_t& pixel = row[c];
+            std::uint32_t& pixel = row[c - left];
             if ((pixel & 0x00FFFFFFu) != Black)
                 continue;
             pixel = White;
@@ -289,9 +291,19 @@ void RecogniseOutline(AppState& state, const Messenger& messenger)
     // depends only on the state, which has not changed since.
     const ImagePlacement placed =
         PlaceImage(ImageDibWidth(image), ImageDibHeight(image), state.doc.view, state.doc.imageOffset, state.client);
+    // Only the part of the client area that the scan reads is rendered: a
+    // large client with a small picture must not cost a client-sized buffer.
+    const PaintedImageRect& rect = state.paintedImageRect;
+    const std::int64_t cw = std::max<std::int64_t>(state.client.width, 0);
+    const std::int64_t ch = std::max<std::int64_t>(state.client.height, 0);
+    const std::int64_t left = std::clamp<std::int64_t>(rect.left, 0, cw);
+    const std::int64_t top = std::clamp<std::int64_t>(rect.top, 0, ch);
+    const std::int64_t right = std::clamp<std::int64_t>(std::int64_t{rect.left} + rect.width, left, cw);
+    const std::int64_t bottom = std::clamp<std::int64_t>(std::int64_t{rect.top} + rect.height, top, ch);
     ClientPixels displayed;
-    RenderImageToClient(image, placed.stretch, state.client.width, state.client.height, displayed);
-    RecogniseFromPixels(state.doc.drawing, displayed, state.paintedImageRect, state.doc.view, messenger);
+    RenderImageRegion(image, placed.stretch, static_cast<std::int32_t>(left), static_cast<std::int32_t>(top),
+                      static_cast<std::int32_t>(right - left), static_cast<std::int32_t>(bottom - top), displayed);
+    RecogniseFromPixels(state.doc.drawing, displayed, rect, state.doc.view, messenger);
 }
 
 void RunRecognitionCommand(AppState& state, const Messenger& messenger, const std::function<void()>& showImageAlone)

@@ -36,9 +36,9 @@ void ChainInkCandidates(const InkCandidates& candidates, Drawing& drawing);
 // rules, until a step would reach the gap limit or the Drawing is full.
 void ContinueChain(const InkCandidates& remaining, Drawing& drawing);
 
-// The recognition over a rendering of the client area: scans rect row by row
-// (window pixels outside the buffer are not ink), takes every exactly black
-// pixel as a candidate and paints it white in the buffer, converts it with
+// The recognition over a rendering of (part of) the client area: scans rect
+// row by row (window pixels outside the buffer are not ink), takes every
+// exactly black pixel as a candidate and paints it white in the buffer, converts it with
 // WindowToDrawing, and chains the candidates into the Drawing, which it
 // replaces. More than MaxPoints black pixels: MsgTooManyPoints, the Drawing is
 // left empty and no sound plays. Otherwise the exclamation sound ends it,

@@ -57,6 +57,22 @@ TEST(FramePlan, FirstPaintPlacesTheOriginAndDrawsTheAxes)
     EXPECT_EQ(GridPen, (Pen{PenStyle::Dotted, 1, 0x000000FFu}));
 }
 
+// The grid comes before the origin is placed, so the first paint draws it
+// from origin y = -1 while the axis already sits at the middle.
+TEST(FramePlan, FirstPaintDrawsTheGridBeforePlacingTheOrigin)
+{
+    AppState state;
+    state.client = {100, 100};
+    state.choices.gridChoice = CmdGrid20;
+    const FramePlan plan = PlanFrame(state, {});
+    EXPECT_EQ(state.doc.view.originY, 50);
+    EXPECT_EQ(Places(LinesOf(plan, LineKind::Grid), false), (std::vector<std::int32_t>{19, 39, 59, 79, 99}));
+    EXPECT_EQ(Places(LinesOf(plan, LineKind::Axis), false), (std::vector<std::int32_t>{50}));
+    // The next paint draws the grid around the placed axis.
+    EXPECT_EQ(Places(LinesOf(PlanFrame(state, {}), LineKind::Grid), false),
+              (std::vector<std::int32_t>{70, 90, 30, 10}));
+}
+
 TEST(FramePlan, RecognitionLeavesOutGridAndAxesAndTheOriginUnplaced)
 {
     AppState state;

@@ -247,6 +247,36 @@ TEST(ImageRendering, StretchFollowsTheRuleInBothPaletteOrdersAndHeaders)
     }
 }
 
+TEST(ImageRendering, RegionMatchesTheSamePixelsOfTheClientRendering)
+{
+    BmpSpec spec;
+    spec.width = 37;
+    spec.height = 23;
+    spec.pixel = test::Speckle;
+    const ImageDib image = Decode(spec);
+    const ImageStretch s{-5, 3, 74, 46, 37, 23, 0};
+    ClientPixels client;
+    RenderImageToClient(image, s, 60, 50, client);
+    const struct {
+        std::int32_t left, top, width, height;
+    } regions[] = {{0, 0, 60, 50}, {7, 11, 20, 9}, {-4, -6, 10, 10}, {55, 45, 20, 20}, {3, 3, 0, 4}};
+    for (const auto& r : regions) {
+        ClientPixels part;
+        RenderImageRegion(image, s, r.left, r.top, r.width, r.height, part);
+        ASSERT_EQ(part.rgb.size(), std::size_t(r.width) * std::size_t(r.height));
+        EXPECT_EQ(std::tie(part.left, part.top), std::tie(r.left, r.top));
+        for (int y = 0; y < r.height; ++y)
+            for (int x = 0; x < r.width; ++x) {
+                const int wx = r.left + x, wy = r.top + y;
+                const std::uint32_t want = wx < 0 || wy < 0 || wx >= 60 || wy >= 50
+                                               ? ExpectedColour(image, s, wx, wy)
+                                               : client.rgb[std::size_t(wy * 60 + wx)];
+                ASSERT_EQ(part.rgb[std::size_t(y * r.width + x)], want)
+                    << r.left << "," << r.top << " at " << x << "," << y;
+            }
+    }
+}
+
 TEST(ImageRendering, ColoursComeFromTheTableAsRgb)
 {
     BmpSpec spec;
@@ -295,6 +325,12 @@ struct OpenFixture : testing::Test {
         test::WriteFile(dir.File(name), MakeBmp(spec));
         return dir.File(name);
     }
+    // Opens through the dialogs' file-name buffer, as the open command does.
+    void Open(const std::string& path)
+    {
+        state.fileName = path;
+        OpenImageFile(state, ui.messenger, state.fileName);
+    }
     void GiveDrawingAPoint()
     {
         state.doc.drawing[0] = {5, 6};
@@ -309,9 +345,10 @@ TEST_F(OpenFixture, ReadsTheLowerCaseProjectFileBesideTheBitmap)
     spec.height = 700;
     const std::string bmp = Write("wing.bmp", spec);
     test::WriteFile(dir.File("wing.tvl"), "OffsetZero 30 200 100\r\nOffsetImage 4 5\r\nECRAN 0 0\r\nECRAN 100 20\r\n");
-    OpenImageFile(state, ui.messenger, bmp);
+    Open(bmp);
     ASSERT_TRUE(state.image);
     EXPECT_TRUE(ui.ui.messages.empty());
+    EXPECT_EQ(state.fileName, dir.File("wing.TVL")); // the project reader's name stays in the buffer
     ASSERT_EQ(state.doc.drawing.count, 2);
     EXPECT_EQ(state.doc.drawing[1], (DrawingPoint{100, 20}));
     EXPECT_EQ(state.doc.view.originX, 30);
@@ -330,9 +367,10 @@ TEST_F(OpenFixture, WithoutProjectFileTheDrawingEmptiesAndTheOffsetCentresThePic
     spec.bitCount = 0; // passes the check
     const std::string bmp = Write("scan.BMP", spec);
     GiveDrawingAPoint();
-    OpenImageFile(state, ui.messenger, bmp);
+    Open(bmp);
     ASSERT_TRUE(state.image);
     EXPECT_TRUE(ui.ui.messages.empty());
+    EXPECT_EQ(state.fileName, dir.File("scan.TVL"));
     EXPECT_EQ(state.doc.drawing.count, 0);
     EXPECT_EQ(state.doc.imageOffset, (ImageOffset{10, 150}));
     EXPECT_EQ(state.scrollRanges.vertical, (ScrollBarRange{0, 480, 240}));
@@ -341,7 +379,7 @@ TEST_F(OpenFixture, WithoutProjectFileTheDrawingEmptiesAndTheOffsetCentresThePic
 
 TEST_F(OpenFixture, EightBitPictureIsRefusedAndThePreviousOneIsGone)
 {
-    OpenImageFile(state, ui.messenger, Write("good.bmp", BmpSpec{}));
+    Open(Write("good.bmp", BmpSpec{}));
     ASSERT_TRUE(state.image);
     BmpSpec grey;
     grey.width = 1000;
@@ -349,8 +387,9 @@ TEST_F(OpenFixture, EightBitPictureIsRefusedAndThePreviousOneIsGone)
     grey.bitCount = 8;
     grey.palette.assign(256, 0);
     GiveDrawingAPoint();
-    OpenImageFile(state, ui.messenger, Write("grey.bmp", grey));
+    Open(Write("grey.bmp", grey));
     EXPECT_FALSE(state.image);
+    EXPECT_EQ(state.fileName, dir.File("grey.bmp")); // stopped before the project file
     ASSERT_EQ(ui.ui.messages.size(), 1u);
     EXPECT_EQ(ui.ui.messages[0].text, "Il faut utiliser une image en noir et blanc !");
     EXPECT_EQ(state.doc.drawing.count, 1);
@@ -359,7 +398,7 @@ TEST_F(OpenFixture, EightBitPictureIsRefusedAndThePreviousOneIsGone)
 
 TEST_F(OpenFixture, UnreadableFilesSayCannotOpen)
 {
-    OpenImageFile(state, ui.messenger, Write("good.bmp", BmpSpec{}));
+    Open(Write("good.bmp", BmpSpec{}));
     GiveDrawingAPoint();
     test::WriteFile(dir.File("short.bmp"), "BM123");
     BmpSpec bad;
@@ -367,8 +406,9 @@ TEST_F(OpenFixture, UnreadableFilesSayCannotOpen)
     const std::string names[] = {dir.File("missing.bmp"), dir.File("short.bmp"), Write("bad.bmp", bad)};
     for (const std::string& name : names) {
         ui.ui.messages.clear();
-        OpenImageFile(state, ui.messenger, name);
+        Open(name);
         EXPECT_FALSE(state.image) << name;
+        EXPECT_EQ(state.fileName, name);
         ASSERT_EQ(ui.ui.messages.size(), 1u) << name;
         EXPECT_EQ(ui.ui.messages[0].text, "Impossible d'ouvrir le fichier");
         EXPECT_EQ(state.doc.drawing.count, 1);

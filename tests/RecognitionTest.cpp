@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <random>
@@ -402,6 +403,19 @@ int Airfoil(int x, int y, int chord, int cy, double thickness)
     return dy >= lo && dy <= std::max(lo, hi - 1);
 }
 
+// Only the scanned part of the client area is rendered, so the largest
+// client size costs no more than the picture it shows.
+TEST(Recognition, LargestClientAreaGivesTheSameChain)
+{
+    const auto ink = [](int x, int y) { return Airfoil(x, y, 90, 15, 0.15); };
+    PictureCase small(100, 30, ink, 2.0f);
+    PictureCase huge(100, 30, ink, 2.0f, 32767, 32767);
+    const Points chain = small.Run();
+    EXPECT_GT(chain.size(), 100u);
+    EXPECT_EQ(huge.Run(), chain);
+    EXPECT_EQ(huge.state.paintedImageRect, (PaintedImageRect{20, 20, 200, 60}));
+}
+
 TEST(Recognition, PicturesAgreeWithTheReference)
 {
     const struct {
@@ -455,6 +469,39 @@ TEST(Recognition, RandomCandidatesAgreeWithTheReference)
                 ink.push_back({coord(rng), coord(rng)});
             ASSERT_EQ(Chain(ink), RefChain(ink)) << c.what << " round " << round;
         }
+    }
+}
+
+// Many candidates at exactly the same distance, on lattice circles around a
+// few centres, so that ties fall in different cells of any bucketing; mixed
+// with exact duplicates, steps just under, at and over the gap limit, and
+// clusters pushed against the int32 range.
+TEST(Recognition, LatticeTiesAcrossCellsAgreeWithTheReference)
+{
+    std::vector<std::pair<int, int>> offsets;
+    for (int r2 : {1, 2, 5, 25, 65, 325, 1105, 5525, 9997, 10000, 10001})
+        for (int a = -101; a <= 101; ++a)
+            for (int b = -101; b <= 101; ++b)
+                if (a * a + b * b == r2)
+                    offsets.push_back({a, b});
+    std::mt19937 rng(2024);
+    const auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    for (int round = 0; round < 600; ++round) {
+        const std::int64_t base = round % 3 == 0 ? 0 : round % 3 == 1 ? Int32Max - 150 : Int32Min + 150;
+        std::vector<DrawingPoint> centres;
+        for (int c = 0, nc = 1 + pick(4); c < nc; ++c)
+            centres.push_back({SaturateToInt32(base + pick(300) - 150), SaturateToInt32(-base + pick(300) - 150)});
+        Points ink;
+        for (int i = 0, n = 2 + pick(250); i < n; ++i) {
+            const DrawingPoint c = centres[static_cast<std::size_t>(pick(static_cast<int>(centres.size())))];
+            const auto [dx, dy] =
+                pick(4) == 0 ? std::pair{0, 0} : offsets[static_cast<std::size_t>(pick(static_cast<int>(offsets.size())))];
+            ink.push_back({SaturateToInt32(std::int64_t{c.x} + dx), SaturateToInt32(std::int64_t{c.y} + dy)});
+        }
+        std::shuffle(ink.begin(), ink.end(), rng);
+        ASSERT_EQ(Chain(ink), RefChain(ink)) << "round " << round;
+        const DrawingPoint last = centres[0];
+        ASSERT_EQ(Continue(last, ink), RefChain(ink, last)) << "round " << round;
     }
 }
 

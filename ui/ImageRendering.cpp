@@ -41,6 +41,14 @@ ColumnTable MakeColumnTable(const ImageStretch& s, std::int64_t i0, std::int64_t
 void RenderImageToClient(const ImageDib& image, const ImageStretch& s, std::int32_t width, std::int32_t height,
                          ClientPixels& pixels)
 {
+    RenderImageRegion(image, s, 0, 0, width, height, pixels);
+}
+
+void RenderImageRegion(const ImageDib& image, const ImageStretch& s, std::int32_t regionLeft, std::int32_t regionTop,
+                       std::int32_t width, std::int32_t height, ClientPixels& pixels)
+{
+    pixels.left = regionLeft;
+    pixels.top = regionTop;
     pixels.width = std::max<std::int32_t>(width, 0);
     pixels.height = std::max<std::int32_t>(height, 0);
     pixels.rgb.assign(static_cast<std::size_t>(pixels.width) * static_cast<std::size_t>(pixels.height), White);
@@ -52,11 +60,14 @@ void RenderImageToClient(const ImageDib& image, const ImageStretch& s, std::int3
     if (s.destWidth <= 0 || s.destHeight <= 0 || s.sourceWidth <= 0 || s.sourceHeight <= 0)
         return;
 
-    // The visible part of the destination rectangle, in its own coordinates.
-    const std::int64_t i0 = std::max<std::int64_t>(0, -std::int64_t{s.left});
-    const std::int64_t i1 = std::min<std::int64_t>(s.destWidth, std::int64_t{pixels.width} - s.left);
-    const std::int64_t j0 = std::max<std::int64_t>(0, -std::int64_t{s.top});
-    const std::int64_t j1 = std::min<std::int64_t>(s.destHeight, std::int64_t{pixels.height} - s.top);
+    // The destination rectangle's corner in the region, and the part of the
+    // rectangle the region holds, in the rectangle's own coordinates.
+    const std::int64_t left = std::int64_t{s.left} - regionLeft;
+    const std::int64_t top = std::int64_t{s.top} - regionTop;
+    const std::int64_t i0 = std::max<std::int64_t>(0, -left);
+    const std::int64_t i1 = std::min<std::int64_t>(s.destWidth, pixels.width - left);
+    const std::int64_t j0 = std::max<std::int64_t>(0, -top);
+    const std::int64_t j1 = std::min<std::int64_t>(s.destHeight, pixels.height - top);
     if (i0 >= i1 || j0 >= j1)
         return;
 
@@ -72,8 +83,8 @@ void RenderImageToClient(const ImageDib& image, const ImageStretch& s, std::int3
     std::int64_t previousRow = -1;
     std::uint32_t* previousOut = nullptr;
     for (std::int64_t j = j0; j < j1; ++j) {
-        std::uint32_t* out = pixels.rgb.data() + static_cast<std::size_t>(s.top + j) * static_cast<std::size_t>(pixels.width)
-                             + static_cast<std::size_t>(s.left + i0);
+        std::uint32_t* out = pixels.rgb.data() + static_cast<std::size_t>(top + j) * static_cast<std::size_t>(pixels.width)
+                             + static_cast<std::size_t>(left + i0);
         // Source rows are counted from the top of the source rectangle; the block stores them bottom-up.
         const std::int64_t row = std::int64_t{s.sourceBottomRow} + s.sourceHeight - 1 - j * s.sourceHeight / s.destHeight;
         if (row < 0 || row >= imageHeight)

@@ -23,9 +23,11 @@ struct ImageStretch {
     std::int32_t sourceBottomRow = 0;
 };
 
-// A client-sized buffer of displayed colours, 0x00RRGGBB, row-major from the
-// top-left client pixel.
+// Displayed colours, 0x00RRGGBB, of a window region of width x height pixels
+// whose top-left pixel is window pixel (left, top); row-major.
 struct ClientPixels {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
     std::int32_t width = 0;
     std::int32_t height = 0;
     std::vector<std::uint32_t> rgb;
@@ -34,13 +36,18 @@ struct ClientPixels {
 constexpr std::uint32_t White = 0x00FFFFFFu;
 constexpr std::uint32_t Black = 0x00000000u;
 
-// Fills pixels (resized to width x height) with white, then stretches the
-// image into it: window pixel (left + i, top + j) shows source column
-// floor(i * sourceWidth / destWidth) and, from the top of the source
-// rectangle, source row floor(j * sourceHeight / destHeight), in its
-// colour-table colour. Rows and colours the block does not hold, columns and
-// rows outside the picture, and any picture whose bit count is not 1 show
-// white; window pixels outside the buffer are skipped.
+// Fills pixels (made the window region left, top, width x height) with white,
+// then stretches the image into it: window pixel (stretch.left + i,
+// stretch.top + j) shows source column floor(i * sourceWidth / destWidth)
+// and, from the top of the source rectangle, source row
+// floor(j * sourceHeight / destHeight), in its colour-table colour. Rows and
+// colours the block does not hold, columns and rows outside the picture, and
+// any picture whose bit count is not 1 show white; window pixels outside the
+// region are skipped.
+void RenderImageRegion(const ImageDib& image, const ImageStretch& stretch, std::int32_t left, std::int32_t top,
+                       std::int32_t width, std::int32_t height, ClientPixels& pixels);
+
+// The same over the whole client area of width x height pixels.
 void RenderImageToClient(const ImageDib& image, const ImageStretch& stretch, std::int32_t width, std::int32_t height,
                          ClientPixels& pixels);
 
