@@ -32,7 +32,7 @@ bool OnOutline(int x, int y, int chord, int cy)
 
 std::string OutlineBmp(int width, int height, int chord)
 {
-    tv::test::BmpSpec spec;
+    tv::test::BmpLayout spec;
     spec.width = width;
     spec.height = height;
     spec.palette = {0xFFFFFF, 0x000000}; // index 0 white, 1 black

@@ -15,7 +15,7 @@ namespace {
 
 enum class ArgForm { None, File, Int, Pair, Triple, Size, Zoom, Step };
 
-struct OptionSpec {
+struct OptionInfo {
     std::string_view name;
     ActionKind kind;
     ArgForm form;
@@ -24,37 +24,37 @@ struct OptionSpec {
 };
 
 constexpr std::array Options = {
-    OptionSpec{"--client", ActionKind::Client, ArgForm::Size, "W,H", "client size (the origin stays)"},
-    OptionSpec{"--origin", ActionKind::Origin, ArgForm::Pair, "X,Y", "view origin in client pixels"},
-    OptionSpec{"--zoom", ActionKind::Zoom, ArgForm::Zoom, "Z", "zoom: 0.5, 1, 2 or 4"},
-    OptionSpec{"--image-offset", ActionKind::ImageOffset, ArgForm::Pair, "X,Y", "where the image's corner is shown"},
-    OptionSpec{"--language", ActionKind::Language, ArgForm::Int, "N", "interface language: 1 French, 2 English"},
-    OptionSpec{"--open-tvl", ActionKind::OpenTvl, ArgForm::File, "F", "read a project file"},
-    OptionSpec{"--open-dat", ActionKind::OpenDat, ArgForm::File, "F", "read a coordinate file"},
-    OptionSpec{"--open-image", ActionKind::OpenImage, ArgForm::File, "F", "open a bitmap and the project file beside it"},
-    OptionSpec{"--open-wng", ActionKind::OpenWng, ArgForm::File, "F", "read a WNG file, write the .DAT beside it"},
-    OptionSpec{"--open-kelmora", ActionKind::OpenKelmora, ArgForm::File, "F", "read a Kelmora .DAT, write a .DAT"},
-    OptionSpec{"--open-koo", ActionKind::OpenKoo, ArgForm::File, "F", "read a WinFoil .KOO, write a .DAT"},
-    OptionSpec{"--open-dxf", ActionKind::OpenDxf, ArgForm::File, "F", "read an AutoCad .DXF"},
-    OptionSpec{"--append", ActionKind::Append, ArgForm::Pair, "X,Y", "append a point, as a click does"},
-    OptionSpec{"--move", ActionKind::Move, ArgForm::Triple, "I,X,Y", "move point I"},
-    OptionSpec{"--delete", ActionKind::Delete, ArgForm::Int, "I", "delete point I"},
-    OptionSpec{"--insert", ActionKind::Insert, ArgForm::Triple, "I,X,Y", "insert a point after point I"},
-    OptionSpec{"--centre", ActionKind::Centre, ArgForm::None, "", "centre the drawing"},
-    OptionSpec{"--prune", ActionKind::Prune, ArgForm::None, "", "thin out collinear points, as a paint does"},
-    OptionSpec{"--clear", ActionKind::Clear, ArgForm::None, "", "remove every point"},
-    OptionSpec{"--undo", ActionKind::Undo, ArgForm::None, "", "undo the last journalled change"},
-    OptionSpec{"--recognise", ActionKind::Recognise, ArgForm::None, "", "trace the outline of the image"},
-    OptionSpec{"--step", ActionKind::Step, ArgForm::Step, "OP", "one deformation step (below)"},
-    OptionSpec{"--export-dat", ActionKind::ExportDat, ArgForm::File, "F", "write the coordinate file (F.DAT)"},
-    OptionSpec{"--save-tvl", ActionKind::SaveTvl, ArgForm::File, "F", "write the project file (F.TVL)"},
-    OptionSpec{"--export-wng", ActionKind::ExportWng, ArgForm::File, "F", "write the WNG file (F.WNG)"},
-    OptionSpec{"--print", ActionKind::Print, ArgForm::None, "", "print the state as project-file lines"},
+    OptionInfo{"--client", ActionKind::Client, ArgForm::Size, "W,H", "client size (the origin stays)"},
+    OptionInfo{"--origin", ActionKind::Origin, ArgForm::Pair, "X,Y", "view origin in client pixels"},
+    OptionInfo{"--zoom", ActionKind::Zoom, ArgForm::Zoom, "Z", "zoom: 0.5, 1, 2 or 4"},
+    OptionInfo{"--image-offset", ActionKind::ImageOffset, ArgForm::Pair, "X,Y", "where the image's corner is shown"},
+    OptionInfo{"--language", ActionKind::Language, ArgForm::Int, "N", "interface language: 1 French, 2 English"},
+    OptionInfo{"--open-tvl", ActionKind::OpenTvl, ArgForm::File, "F", "read a project file"},
+    OptionInfo{"--open-dat", ActionKind::OpenDat, ArgForm::File, "F", "read a coordinate file"},
+    OptionInfo{"--open-image", ActionKind::OpenImage, ArgForm::File, "F", "open a bitmap and the project file beside it"},
+    OptionInfo{"--open-wng", ActionKind::OpenWng, ArgForm::File, "F", "read a WNG file, write the .DAT beside it"},
+    OptionInfo{"--open-kelmora", ActionKind::OpenKelmora, ArgForm::File, "F", "read a Kelmora .DAT, write a .DAT"},
+    OptionInfo{"--open-koo", ActionKind::OpenKoo, ArgForm::File, "F", "read a WinFoil .KOO, write a .DAT"},
+    OptionInfo{"--open-dxf", ActionKind::OpenDxf, ArgForm::File, "F", "read an AutoCad .DXF"},
+    OptionInfo{"--append", ActionKind::Append, ArgForm::Pair, "X,Y", "append a point, as a click does"},
+    OptionInfo{"--move", ActionKind::Move, ArgForm::Triple, "I,X,Y", "move point I"},
+    OptionInfo{"--delete", ActionKind::Delete, ArgForm::Int, "I", "delete point I"},
+    OptionInfo{"--insert", ActionKind::Insert, ArgForm::Triple, "I,X,Y", "insert a point after point I"},
+    OptionInfo{"--centre", ActionKind::Centre, ArgForm::None, "", "centre the drawing"},
+    OptionInfo{"--prune", ActionKind::Prune, ArgForm::None, "", "thin out collinear points, as a paint does"},
+    OptionInfo{"--clear", ActionKind::Clear, ArgForm::None, "", "remove every point"},
+    OptionInfo{"--undo", ActionKind::Undo, ArgForm::None, "", "undo the last journalled change"},
+    OptionInfo{"--recognise", ActionKind::Recognise, ArgForm::None, "", "trace the outline of the image"},
+    OptionInfo{"--step", ActionKind::Step, ArgForm::Step, "OP", "one deformation step (below)"},
+    OptionInfo{"--export-dat", ActionKind::ExportDat, ArgForm::File, "F", "write the coordinate file (F.DAT)"},
+    OptionInfo{"--save-tvl", ActionKind::SaveTvl, ArgForm::File, "F", "write the project file (F.TVL)"},
+    OptionInfo{"--export-wng", ActionKind::ExportWng, ArgForm::File, "F", "write the WNG file (F.WNG)"},
+    OptionInfo{"--print", ActionKind::Print, ArgForm::None, "", "print the state as project-file lines"},
 };
 
-const OptionSpec* FindOption(std::string_view name)
+const OptionInfo* FindOption(std::string_view name)
 {
-    for (const OptionSpec& o : Options) {
+    for (const OptionInfo& o : Options) {
         if (o.name == name)
             return &o;
     }
@@ -179,7 +179,7 @@ std::optional<StepOp> ParseStep(std::string_view text)
 }
 
 // Fills the action's fields from its argument; false when it is malformed.
-bool ParseArgument(const OptionSpec& spec, std::string_view argument, Action& action)
+bool ParseArgument(const OptionInfo& spec, std::string_view argument, Action& action)
 {
     std::array<std::int32_t, 3> v{};
     switch (spec.form) {
@@ -263,7 +263,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
             inlineArgument = arg.substr(eq + 1);
             arg = arg.substr(0, eq);
         }
-        const OptionSpec* spec = FindOption(arg);
+        const OptionInfo* spec = FindOption(arg);
         if (!spec)
             return UsageError("unknown action: " + args[i]);
         Action action;
@@ -294,7 +294,7 @@ std::string UsageText()
     std::string out = "usage: torvelin-cli ACTION...\n"
                       "Runs the actions in order on a fresh drawing (client 800,600, origin 10,300, zoom 1).\n"
                       "Numbers are decimal integers; point indices count from 0.\n\n";
-    for (const OptionSpec& o : Options) {
+    for (const OptionInfo& o : Options) {
         std::string left = "  " + std::string(o.name);
         if (!o.argument.empty())
             left += " " + std::string(o.argument);

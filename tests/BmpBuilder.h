@@ -17,7 +17,7 @@ inline void PutLe(std::string& out, std::uint32_t v, int bytes)
 // Pixel value (colour index) at (x, y) from the top-left corner.
 using PixelPattern = std::function<int(int x, int y)>;
 
-struct BmpSpec {
+struct BmpLayout {
     int width = 8;
     int height = 8;
     bool core = false;                 // 12-byte core header, else 40-byte info header
@@ -36,7 +36,7 @@ inline std::uint64_t StrideOf(int width, int bitCount)
 
 // The whole file: file header, bitmap header, colour table, rows bottom-up.
 // Pixels are packed for 1-bit and 8-bit images; other depths get zero rows.
-inline std::string MakeBmp(const BmpSpec& s)
+inline std::string MakeBmp(const BmpLayout& s)
 {
     const std::uint32_t hs = s.headerSize ? s.headerSize : (s.core ? 12u : 40u);
     std::string dib;

@@ -102,7 +102,7 @@ TEST(FramePlan, ImagePlacementOfThe800By600Picture)
         state.client = {640, 480};
         state.doc.view = {10, 240, c.zoom};
         state.doc.imageOffset = {10, 300};
-        test::BmpSpec spec;
+        test::BmpLayout spec;
         spec.width = 800;
         spec.height = 600;
         state.image = DecodeImageDib(test::MakeBmp(spec));
@@ -134,7 +134,7 @@ TEST(FramePlan, PlannedStretchShowsThePicturesTopRows)
     state.client = {640, 480};
     state.doc.view = {10, 240, 1.0f};
     state.doc.imageOffset = {10, 300};
-    test::BmpSpec spec;
+    test::BmpLayout spec;
     spec.width = 800;
     spec.height = 600;
     spec.palette = {0xFFFFFF, 0x000000};

@@ -12,10 +12,10 @@
 namespace tv {
 namespace {
 
-using test::BmpSpec;
+using test::BmpLayout;
 using test::MakeBmp;
 
-ImageDib Decode(const BmpSpec& spec)
+ImageDib Decode(const BmpLayout& spec)
 {
     std::optional<ImageDib> image = DecodeImageDib(MakeBmp(spec));
     EXPECT_TRUE(image.has_value());
@@ -24,7 +24,7 @@ ImageDib Decode(const BmpSpec& spec)
 
 TEST(ImageDib, StandardBlackAndWhiteLayout)
 {
-    BmpSpec spec;
+    BmpLayout spec;
     spec.width = 100;
     spec.height = 50;
     spec.pixel = [](int x, int y) { return x == 0 && y == 0; };
@@ -53,7 +53,7 @@ TEST(ImageDib, EveryPixelOfOddSizesBothHeaders)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << (c.core ? " core" : " info"));
-        BmpSpec spec;
+        BmpLayout spec;
         spec.width = c.width;
         spec.height = c.height;
         spec.core = c.core;
@@ -91,7 +91,7 @@ TEST(ImageDib, HeaderSizeDecidesWhatLoads)
     const Case cases[] = {{1, false, false},  {11, false, false}, {12, true, true},   {13, false, false},
                           {15, false, false}, {16, false, true},  {40, false, true},  {124, false, true}};
     for (const Case& c : cases) {
-        BmpSpec spec;
+        BmpLayout spec;
         spec.core = c.core;
         spec.headerSize = c.headerSize; // a short size cuts the header's fields off
         EXPECT_EQ(DecodeImageDib(MakeBmp(spec)).has_value(), c.loads) << c.headerSize;
@@ -104,7 +104,7 @@ TEST(ImageDib, HeaderSizeDecidesWhatLoads)
 
 TEST(ImageDib, SignatureIsNotLookedAt)
 {
-    BmpSpec spec;
+    BmpLayout spec;
     spec.signature = "XY";
     spec.pixel = test::Speckle;
     const std::optional<ImageDib> image = DecodeImageDib(MakeBmp(spec));
@@ -114,7 +114,7 @@ TEST(ImageDib, SignatureIsNotLookedAt)
 
 TEST(ImageDib, ColoursUsedFieldSetsTheTable)
 {
-    BmpSpec spec;
+    BmpLayout spec;
     spec.palette = {0x123456};
     spec.coloursUsed = 1;
     const ImageDib image = Decode(spec);
@@ -133,7 +133,7 @@ TEST(ImageDib, ColoursUsedFieldSetsTheTable)
 // rows read as pixel 0 and show white, missing colour entries show white.
 TEST(ImageDib, TruncatedAndLyingFilesStayInsideTheBlock)
 {
-    BmpSpec spec;
+    BmpLayout spec;
     spec.width = 16;
     spec.height = 10;
     spec.pixel = [](int, int) { return 1; };
@@ -167,7 +167,7 @@ TEST(ImageDib, TruncatedAndLyingFilesStayInsideTheBlock)
     EXPECT_EQ(ImageDibPixel(headerOnly, 0, 0), 0);
 
     // A lying header: 65535 x 65535 with four bytes of rows, the bottom row's first 32 pixels.
-    BmpSpec liar;
+    BmpLayout liar;
     liar.width = 65535;
     liar.height = 1;
     liar.pixel = [](int, int) { return 1; };
@@ -187,7 +187,7 @@ TEST(ImageDib, TruncatedAndLyingFilesStayInsideTheBlock)
     EXPECT_EQ(std::count(out.rgb.begin() + 63 * 64, out.rgb.begin() + 63 * 64 + 32, Black), 32);
 
     // Colours used of 2^32 - 1 puts the rows far beyond any block.
-    BmpSpec manyColours;
+    BmpLayout manyColours;
     manyColours.coloursUsed = 0xFFFFFFFFu;
     manyColours.pixel = [](int, int) { return 1; };
     const ImageDib far = Decode(manyColours);
@@ -224,7 +224,7 @@ TEST(ImageRendering, StretchFollowsTheRuleInBothPaletteOrdersAndHeaders)
     };
     for (bool core : {false, true}) {
         for (bool blackFirst : {true, false}) {
-            BmpSpec spec;
+            BmpLayout spec;
             spec.width = 37;
             spec.height = 23;
             spec.core = core;
@@ -249,7 +249,7 @@ TEST(ImageRendering, StretchFollowsTheRuleInBothPaletteOrdersAndHeaders)
 
 TEST(ImageRendering, RegionMatchesTheSamePixelsOfTheClientRendering)
 {
-    BmpSpec spec;
+    BmpLayout spec;
     spec.width = 37;
     spec.height = 23;
     spec.pixel = test::Speckle;
@@ -279,7 +279,7 @@ TEST(ImageRendering, RegionMatchesTheSamePixelsOfTheClientRendering)
 
 TEST(ImageRendering, ColoursComeFromTheTableAsRgb)
 {
-    BmpSpec spec;
+    BmpLayout spec;
     spec.width = 2;
     spec.height = 1;
     spec.palette = {0x102030, 0xA0B0C0};
@@ -294,7 +294,7 @@ TEST(ImageRendering, ColoursComeFromTheTableAsRgb)
 TEST(ImageRendering, BitCountOtherThanOneShowsWhite)
 {
     for (std::uint16_t bits : {std::uint16_t{0}, std::uint16_t{8}}) {
-        BmpSpec spec;
+        BmpLayout spec;
         spec.bitCount = bits;
         spec.palette = {0x000000};
         spec.pixel = [](int, int) { return 0; };
@@ -320,7 +320,7 @@ struct OpenFixture : testing::Test {
         state.choices.hScrollPos = 7;
         state.choices.vScrollPos = 9;
     }
-    std::string Write(const std::string& name, const BmpSpec& spec)
+    std::string Write(const std::string& name, const BmpLayout& spec)
     {
         test::WriteFile(dir.File(name), MakeBmp(spec));
         return dir.File(name);
@@ -340,7 +340,7 @@ struct OpenFixture : testing::Test {
 
 TEST_F(OpenFixture, ReadsTheLowerCaseProjectFileBesideTheBitmap)
 {
-    BmpSpec spec;
+    BmpLayout spec;
     spec.width = 100;
     spec.height = 700;
     const std::string bmp = Write("wing.bmp", spec);
@@ -361,7 +361,7 @@ TEST_F(OpenFixture, ReadsTheLowerCaseProjectFileBesideTheBitmap)
 
 TEST_F(OpenFixture, WithoutProjectFileTheDrawingEmptiesAndTheOffsetCentresThePicture)
 {
-    BmpSpec spec;
+    BmpLayout spec;
     spec.width = 801;
     spec.height = 301;
     spec.bitCount = 0; // passes the check
@@ -379,9 +379,9 @@ TEST_F(OpenFixture, WithoutProjectFileTheDrawingEmptiesAndTheOffsetCentresThePic
 
 TEST_F(OpenFixture, EightBitPictureIsRefusedAndThePreviousOneIsGone)
 {
-    Open(Write("good.bmp", BmpSpec{}));
+    Open(Write("good.bmp", BmpLayout{}));
     ASSERT_TRUE(state.image);
-    BmpSpec grey;
+    BmpLayout grey;
     grey.width = 1000;
     grey.height = 20;
     grey.bitCount = 8;
@@ -398,10 +398,10 @@ TEST_F(OpenFixture, EightBitPictureIsRefusedAndThePreviousOneIsGone)
 
 TEST_F(OpenFixture, UnreadableFilesSayCannotOpen)
 {
-    Open(Write("good.bmp", BmpSpec{}));
+    Open(Write("good.bmp", BmpLayout{}));
     GiveDrawingAPoint();
     test::WriteFile(dir.File("short.bmp"), "BM123");
-    BmpSpec bad;
+    BmpLayout bad;
     bad.headerSize = 13;
     const std::string names[] = {dir.File("missing.bmp"), dir.File("short.bmp"), Write("bad.bmp", bad)};
     for (const std::string& name : names) {

@@ -146,7 +146,7 @@ struct PictureCase {
 
     PictureCase(int w, int h, test::PixelPattern ink, float zoom, std::int16_t cw = 800, std::int16_t ch = 600)
     {
-        test::BmpSpec spec;
+        test::BmpLayout spec;
         spec.width = w;
         spec.height = h;
         spec.palette = {0xFFFFFF, 0x000000}; // index 1 is black ink

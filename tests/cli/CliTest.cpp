@@ -270,7 +270,7 @@ TEST_F(CliTest, ImportsWriteTheirCoordinateFileBeside)
 
 TEST_F(CliTest, ScanIsTracedWithoutAPaint)
 {
-    test::BmpSpec spec;
+    test::BmpLayout spec;
     spec.width = 40;
     spec.height = 20;
     spec.pixel = [](int x, int y) { return y == 10 && x >= 5 && x <= 30 ? 0 : 1; }; // entry 0 is black
