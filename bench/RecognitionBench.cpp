@@ -32,12 +32,12 @@ bool OnOutline(int x, int y, int chord, int cy)
 
 std::string OutlineBmp(int width, int height, int chord)
 {
-    tv::test::BmpLayout spec;
-    spec.width = width;
-    spec.height = height;
-    spec.palette = {0xFFFFFF, 0x000000}; // index 0 white, 1 black
-    spec.pixel = [=](int x, int y) { return OnOutline(x, y, chord, height / 2) ? 1 : 0; };
-    return tv::test::MakeBmp(spec);
+    tv::test::BmpLayout layout;
+    layout.width = width;
+    layout.height = height;
+    layout.palette = {0xFFFFFF, 0x000000}; // index 0 white, 1 black
+    layout.pixel = [=](int x, int y) { return OnOutline(x, y, chord, height / 2) ? 1 : 0; };
+    return tv::test::MakeBmp(layout);
 }
 
 int CountInk(const tv::AppState& s)

@@ -179,10 +179,10 @@ std::optional<StepOp> ParseStep(std::string_view text)
 }
 
 // Fills the action's fields from its argument; false when it is malformed.
-bool ParseArgument(const OptionInfo& spec, std::string_view argument, Action& action)
+bool ParseArgument(const OptionInfo& option, std::string_view argument, Action& action)
 {
     std::array<std::int32_t, 3> v{};
-    switch (spec.form) {
+    switch (option.form) {
     case ArgForm::None:
         return true;
     case ArgForm::File:
@@ -197,7 +197,7 @@ bool ParseArgument(const OptionInfo& spec, std::string_view argument, Action& ac
     case ArgForm::Size:
         if (!ParseInts(argument, 2, v))
             return false;
-        if (spec.form == ArgForm::Size &&
+        if (option.form == ArgForm::Size &&
             (v[0] < 0 || v[1] < 0 || v[0] > std::numeric_limits<std::int16_t>::max() ||
              v[1] > std::numeric_limits<std::int16_t>::max()))
             return false; // the client size is two 16-bit values, never negative
@@ -263,25 +263,25 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
             inlineArgument = arg.substr(eq + 1);
             arg = arg.substr(0, eq);
         }
-        const OptionInfo* spec = FindOption(arg);
-        if (!spec)
+        const OptionInfo* option = FindOption(arg);
+        if (!option)
             return UsageError("unknown action: " + args[i]);
         Action action;
-        action.kind = spec->kind;
-        action.option = std::string(spec->name);
+        action.kind = option->kind;
+        action.option = std::string(option->name);
         std::string_view argument;
-        if (spec->form == ArgForm::None) {
+        if (option->form == ArgForm::None) {
             if (inlineArgument)
-                return UsageError(std::string(spec->name) + " takes no argument");
+                return UsageError(std::string(option->name) + " takes no argument");
         } else if (inlineArgument) {
             argument = *inlineArgument;
         } else if (i + 1 < args.size() && !IsActionName(args[i + 1])) {
             argument = args[++i];
         } else {
-            return UsageError(std::string(spec->name) + " needs " + std::string(spec->argument));
+            return UsageError(std::string(option->name) + " needs " + std::string(option->argument));
         }
-        if (!ParseArgument(*spec, argument, action))
-            return UsageError("malformed argument of " + std::string(spec->name) + ": " + std::string(argument));
+        if (!ParseArgument(*option, argument, action))
+            return UsageError("malformed argument of " + std::string(option->name) + ": " + std::string(argument));
         result.actions.push_back(std::move(action));
     }
     if (result.actions.empty())

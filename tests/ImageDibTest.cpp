@@ -15,20 +15,20 @@ namespace {
 using test::BmpLayout;
 using test::MakeBmp;
 
-ImageDib Decode(const BmpLayout& spec)
+ImageDib Decode(const BmpLayout& layout)
 {
-    std::optional<ImageDib> image = DecodeImageDib(MakeBmp(spec));
+    std::optional<ImageDib> image = DecodeImageDib(MakeBmp(layout));
     EXPECT_TRUE(image.has_value());
     return image.value_or(ImageDib{});
 }
 
 TEST(ImageDib, StandardBlackAndWhiteLayout)
 {
-    BmpLayout spec;
-    spec.width = 100;
-    spec.height = 50;
-    spec.pixel = [](int x, int y) { return x == 0 && y == 0; };
-    const std::optional<ImageDib> image = DecodeImageDib(MakeBmp(spec));
+    BmpLayout layout;
+    layout.width = 100;
+    layout.height = 50;
+    layout.pixel = [](int x, int y) { return x == 0 && y == 0; };
+    const std::optional<ImageDib> image = DecodeImageDib(MakeBmp(layout));
     ASSERT_TRUE(image);
     EXPECT_EQ(ImageDibBitsOffset(*image), 48u);
     EXPECT_EQ(ImageDibStride(*image), 16u);
@@ -53,12 +53,12 @@ TEST(ImageDib, EveryPixelOfOddSizesBothHeaders)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << (c.core ? " core" : " info"));
-        BmpLayout spec;
-        spec.width = c.width;
-        spec.height = c.height;
-        spec.core = c.core;
-        spec.pixel = test::Speckle;
-        const std::optional<ImageDib> image = DecodeImageDib(MakeBmp(spec));
+        BmpLayout layout;
+        layout.width = c.width;
+        layout.height = c.height;
+        layout.core = c.core;
+        layout.pixel = test::Speckle;
+        const std::optional<ImageDib> image = DecodeImageDib(MakeBmp(layout));
         ASSERT_TRUE(image);
         EXPECT_EQ(ImageDibIsCoreHeader(*image), c.core);
         EXPECT_EQ(ImageDibWidth(*image), c.width);
@@ -70,8 +70,8 @@ TEST(ImageDib, EveryPixelOfOddSizesBothHeaders)
             for (int x = 0; x < c.width; ++x)
                 ASSERT_EQ(ImageDibPixel(image, x, y), test::Speckle(x, y)) << x << "," << y;
         // Just outside the picture, including the padding bits of the last byte.
-        spec.pixel = [](int, int) { return 1; };
-        const std::optional<ImageDib> ink = DecodeImageDib(MakeBmp(spec));
+        layout.pixel = [](int, int) { return 1; };
+        const std::optional<ImageDib> ink = DecodeImageDib(MakeBmp(layout));
         EXPECT_EQ(ImageDibPixel(ink, c.width, 0), 0);
         EXPECT_EQ(ImageDibPixel(ink, 0, c.height), 0);
         EXPECT_EQ(ImageDibPixel(ink, -1, 0), 0);
@@ -91,10 +91,10 @@ TEST(ImageDib, HeaderSizeDecidesWhatLoads)
     const Case cases[] = {{1, false, false},  {11, false, false}, {12, true, true},   {13, false, false},
                           {15, false, false}, {16, false, true},  {40, false, true},  {124, false, true}};
     for (const Case& c : cases) {
-        BmpLayout spec;
-        spec.core = c.core;
-        spec.headerSize = c.headerSize; // a short size cuts the header's fields off
-        EXPECT_EQ(DecodeImageDib(MakeBmp(spec)).has_value(), c.loads) << c.headerSize;
+        BmpLayout layout;
+        layout.core = c.core;
+        layout.headerSize = c.headerSize; // a short size cuts the header's fields off
+        EXPECT_EQ(DecodeImageDib(MakeBmp(layout)).has_value(), c.loads) << c.headerSize;
     }
     EXPECT_FALSE(DecodeImageDib(std::string(64, '\0'))); // header size 0
     // Shorter than the file header, or no room for the header size.
@@ -104,41 +104,41 @@ TEST(ImageDib, HeaderSizeDecidesWhatLoads)
 
 TEST(ImageDib, SignatureIsNotLookedAt)
 {
-    BmpLayout spec;
-    spec.signature = "XY";
-    spec.pixel = test::Speckle;
-    const std::optional<ImageDib> image = DecodeImageDib(MakeBmp(spec));
+    BmpLayout layout;
+    layout.signature = "XY";
+    layout.pixel = test::Speckle;
+    const std::optional<ImageDib> image = DecodeImageDib(MakeBmp(layout));
     ASSERT_TRUE(image);
     EXPECT_EQ(ImageDibPixel(image, 0, 0), test::Speckle(0, 0));
 }
 
 TEST(ImageDib, ColoursUsedFieldSetsTheTable)
 {
-    BmpLayout spec;
-    spec.palette = {0x123456};
-    spec.coloursUsed = 1;
-    const ImageDib image = Decode(spec);
+    BmpLayout layout;
+    layout.palette = {0x123456};
+    layout.coloursUsed = 1;
+    const ImageDib image = Decode(layout);
     EXPECT_EQ(ImageDibColourEntries(image), 1u);
     EXPECT_EQ(ImageDibBitsOffset(image), 44u);
     EXPECT_EQ(ImageDibColour(image, 0), 0x123456u);
     EXPECT_EQ(ImageDibColour(image, 1), White); // the table has no entry 1
 
     // Below 36 bytes the field is not part of the header.
-    spec.headerSize = 32;
-    spec.palette = {0, 0xFFFFFF};
-    EXPECT_EQ(ImageDibColourEntries(Decode(spec)), 2u);
+    layout.headerSize = 32;
+    layout.palette = {0, 0xFFFFFF};
+    EXPECT_EQ(ImageDibColourEntries(Decode(layout)), 2u);
 }
 
 // A truncated file or a header that claims more than the block holds: missing
 // rows read as pixel 0 and show white, missing colour entries show white.
 TEST(ImageDib, TruncatedAndLyingFilesStayInsideTheBlock)
 {
-    BmpLayout spec;
-    spec.width = 16;
-    spec.height = 10;
-    spec.pixel = [](int, int) { return 1; };
-    spec.palette = {0xFFFFFF, 0x000000}; // 1 = black
-    const std::string whole = MakeBmp(spec);
+    BmpLayout layout;
+    layout.width = 16;
+    layout.height = 10;
+    layout.pixel = [](int, int) { return 1; };
+    layout.palette = {0xFFFFFF, 0x000000}; // 1 = black
+    const std::string whole = MakeBmp(layout);
     // 14 + 48 header and table, then 4-byte rows from the bottom; keep the bottom three rows and a half.
     const std::optional<ImageDib> cut = DecodeImageDib(whole.substr(0, 14 + 48 + 3 * 4 + 1));
     ASSERT_TRUE(cut);
@@ -224,14 +224,14 @@ TEST(ImageRendering, StretchFollowsTheRuleInBothPaletteOrdersAndHeaders)
     };
     for (bool core : {false, true}) {
         for (bool blackFirst : {true, false}) {
-            BmpLayout spec;
-            spec.width = 37;
-            spec.height = 23;
-            spec.core = core;
-            spec.pixel = test::Speckle;
-            spec.palette = blackFirst ? std::vector<std::uint32_t>{0x000000, 0xFFFFFF}
+            BmpLayout layout;
+            layout.width = 37;
+            layout.height = 23;
+            layout.core = core;
+            layout.pixel = test::Speckle;
+            layout.palette = blackFirst ? std::vector<std::uint32_t>{0x000000, 0xFFFFFF}
                                       : std::vector<std::uint32_t>{0xFFFFFF, 0x000000};
-            const ImageDib image = Decode(spec);
+            const ImageDib image = Decode(layout);
             EXPECT_EQ(ImageDibColour(image, 0), blackFirst ? Black : White);
             for (const ImageStretch& s : stretches) {
                 ClientPixels out;
@@ -249,11 +249,11 @@ TEST(ImageRendering, StretchFollowsTheRuleInBothPaletteOrdersAndHeaders)
 
 TEST(ImageRendering, RegionMatchesTheSamePixelsOfTheClientRendering)
 {
-    BmpLayout spec;
-    spec.width = 37;
-    spec.height = 23;
-    spec.pixel = test::Speckle;
-    const ImageDib image = Decode(spec);
+    BmpLayout layout;
+    layout.width = 37;
+    layout.height = 23;
+    layout.pixel = test::Speckle;
+    const ImageDib image = Decode(layout);
     const ImageStretch s{-5, 3, 74, 46, 37, 23, 0};
     ClientPixels client;
     RenderImageToClient(image, s, 60, 50, client);
@@ -279,13 +279,13 @@ TEST(ImageRendering, RegionMatchesTheSamePixelsOfTheClientRendering)
 
 TEST(ImageRendering, ColoursComeFromTheTableAsRgb)
 {
-    BmpLayout spec;
-    spec.width = 2;
-    spec.height = 1;
-    spec.palette = {0x102030, 0xA0B0C0};
-    spec.pixel = [](int x, int) { return x; };
+    BmpLayout layout;
+    layout.width = 2;
+    layout.height = 1;
+    layout.palette = {0x102030, 0xA0B0C0};
+    layout.pixel = [](int x, int) { return x; };
     ClientPixels out;
-    RenderImageToClient(Decode(spec), {0, 0, 2, 1, 2, 1, 0}, 2, 1, out);
+    RenderImageToClient(Decode(layout), {0, 0, 2, 1, 2, 1, 0}, 2, 1, out);
     EXPECT_EQ(out.rgb, (std::vector<std::uint32_t>{0x102030, 0xA0B0C0}));
 }
 
@@ -294,11 +294,11 @@ TEST(ImageRendering, ColoursComeFromTheTableAsRgb)
 TEST(ImageRendering, BitCountOtherThanOneShowsWhite)
 {
     for (std::uint16_t bits : {std::uint16_t{0}, std::uint16_t{8}}) {
-        BmpLayout spec;
-        spec.bitCount = bits;
-        spec.palette = {0x000000};
-        spec.pixel = [](int, int) { return 0; };
-        const ImageDib image = Decode(spec);
+        BmpLayout layout;
+        layout.bitCount = bits;
+        layout.palette = {0x000000};
+        layout.pixel = [](int, int) { return 0; };
+        const ImageDib image = Decode(layout);
         EXPECT_EQ(ImageDibPixel(std::optional<ImageDib>(image), 0, 0), 0);
         ClientPixels out;
         RenderImageToClient(image, {0, 0, 8, 8, 8, 8, 0}, 8, 8, out);
@@ -320,9 +320,9 @@ struct OpenFixture : testing::Test {
         state.choices.hScrollPos = 7;
         state.choices.vScrollPos = 9;
     }
-    std::string Write(const std::string& name, const BmpLayout& spec)
+    std::string Write(const std::string& name, const BmpLayout& layout)
     {
-        test::WriteFile(dir.File(name), MakeBmp(spec));
+        test::WriteFile(dir.File(name), MakeBmp(layout));
         return dir.File(name);
     }
     // Opens through the dialogs' file-name buffer, as the open command does.
@@ -340,10 +340,10 @@ struct OpenFixture : testing::Test {
 
 TEST_F(OpenFixture, ReadsTheLowerCaseProjectFileBesideTheBitmap)
 {
-    BmpLayout spec;
-    spec.width = 100;
-    spec.height = 700;
-    const std::string bmp = Write("wing.bmp", spec);
+    BmpLayout layout;
+    layout.width = 100;
+    layout.height = 700;
+    const std::string bmp = Write("wing.bmp", layout);
     test::WriteFile(dir.File("wing.tvl"), "OffsetZero 30 200 100\r\nOffsetImage 4 5\r\nECRAN 0 0\r\nECRAN 100 20\r\n");
     Open(bmp);
     ASSERT_TRUE(state.image);
@@ -361,11 +361,11 @@ TEST_F(OpenFixture, ReadsTheLowerCaseProjectFileBesideTheBitmap)
 
 TEST_F(OpenFixture, WithoutProjectFileTheDrawingEmptiesAndTheOffsetCentresThePicture)
 {
-    BmpLayout spec;
-    spec.width = 801;
-    spec.height = 301;
-    spec.bitCount = 0; // passes the check
-    const std::string bmp = Write("scan.BMP", spec);
+    BmpLayout layout;
+    layout.width = 801;
+    layout.height = 301;
+    layout.bitCount = 0; // passes the check
+    const std::string bmp = Write("scan.BMP", layout);
     GiveDrawingAPoint();
     Open(bmp);
     ASSERT_TRUE(state.image);

@@ -146,12 +146,12 @@ struct PictureCase {
 
     PictureCase(int w, int h, test::PixelPattern ink, float zoom, std::int16_t cw = 800, std::int16_t ch = 600)
     {
-        test::BmpLayout spec;
-        spec.width = w;
-        spec.height = h;
-        spec.palette = {0xFFFFFF, 0x000000}; // index 1 is black ink
-        spec.pixel = std::move(ink);
-        state.image = DecodeImageDib(test::MakeBmp(spec));
+        test::BmpLayout layout;
+        layout.width = w;
+        layout.height = h;
+        layout.palette = {0xFFFFFF, 0x000000}; // index 1 is black ink
+        layout.pixel = std::move(ink);
+        state.image = DecodeImageDib(test::MakeBmp(layout));
         state.client = {cw, ch};
         state.doc.view = {10, 300, zoom};
         state.doc.imageOffset = {0, 290};

@@ -270,11 +270,11 @@ TEST_F(CliTest, ImportsWriteTheirCoordinateFileBeside)
 
 TEST_F(CliTest, ScanIsTracedWithoutAPaint)
 {
-    test::BmpLayout spec;
-    spec.width = 40;
-    spec.height = 20;
-    spec.pixel = [](int x, int y) { return y == 10 && x >= 5 && x <= 30 ? 0 : 1; }; // entry 0 is black
-    WriteFile(File("wing.bmp"), test::MakeBmp(spec));
+    test::BmpLayout layout;
+    layout.width = 40;
+    layout.height = 20;
+    layout.pixel = [](int x, int y) { return y == 10 && x >= 5 && x <= 30 ? 0 : 1; }; // entry 0 is black
+    WriteFile(File("wing.bmp"), test::MakeBmp(layout));
     const CliResult r = Run({"--open-image", "wing.bmp", "--recognise", "--print", "--prune", "--print"});
     EXPECT_EQ(r.status, 0) << r.err;
     // The image's corner is shown at (origin x, height / 2); nothing is pruned until --prune.
@@ -295,9 +295,9 @@ TEST_F(CliTest, ScanIsTracedWithoutAPaint)
         EXPECT_EQ(half.out.substr(first), points);
     }
 
-    spec.bitCount = 8;
-    spec.palette.resize(256);
-    WriteFile(File("grey.bmp"), test::MakeBmp(spec));
+    layout.bitCount = 8;
+    layout.palette.resize(256);
+    WriteFile(File("grey.bmp"), test::MakeBmp(layout));
     const CliResult grey = Run({"--open-image", "grey.bmp"});
     EXPECT_EQ(grey.status, 1);
     EXPECT_EQ(grey.err, "TorVelin: err # 8\n");
