@@ -416,13 +416,14 @@ void JoinDxfSegments(std::span<const DxfSegment> segments, NormalisedProfile& ou
     auto wholeLanes = [](std::size_t k) { return (k + Lanes - 1) / Lanes * Lanes; };
     std::size_t n = segments.size() - 1;
     const std::size_t capacity = wholeLanes(n) + Lanes;
-    std::vector<float> x1(capacity), y1(capacity), x2(capacity), y2(capacity);
+    // Held as doubles (exactly the floats read) so the hot loop converts nothing.
+    std::vector<double> x1(capacity), y1(capacity), x2(capacity), y2(capacity);
     std::vector<double> d1(capacity), dm(capacity);
-    const std::array<std::vector<float>*, 4> columns{&x1, &y1, &x2, &y2};
+    const std::array<std::vector<double>*, 4> columns{&x1, &y1, &x2, &y2};
     // The distances are taken over whole lanes; the slots past the live
     // segments repeat the first one, which ties with it and loses on order.
     auto pad = [&] {
-        for (std::vector<float>* column : columns)
+        for (std::vector<double>* column : columns)
             std::fill(column->begin() + static_cast<std::ptrdiff_t>(n),
                       column->begin() + static_cast<std::ptrdiff_t>(wholeLanes(n)), (*column)[0]);
     };
@@ -462,8 +463,9 @@ void JoinDxfSegments(std::span<const DxfSegment> segments, NormalisedProfile& ou
             ++hit;
         // The walk goes on from the far end of the segment it reached.
         outline.pairs[static_cast<std::size_t>(count++)] =
-            d1[hit] == dm[hit] ? ProfilePair{x2[hit], y2[hit]} : ProfilePair{x1[hit], y1[hit]};
-        for (std::vector<float>* column : columns)
+            d1[hit] == dm[hit] ? ProfilePair{static_cast<float>(x2[hit]), static_cast<float>(y2[hit])}
+                               : ProfilePair{static_cast<float>(x1[hit]), static_cast<float>(y1[hit])};
+        for (std::vector<double>* column : columns)
             std::copy(column->begin() + static_cast<std::ptrdiff_t>(hit + 1),
                       column->begin() + static_cast<std::ptrdiff_t>(n), column->begin() + static_cast<std::ptrdiff_t>(hit));
         --n;
