@@ -23,7 +23,8 @@ constexpr double DxfPi = 3.1415926535;
 // A code line that holds no integer: it matches no code, so its pair is passed over.
 constexpr std::int32_t NoGroupCode = Int32Min;
 
-enum class Step { Continue, EndOfData, SegmentLimit };
+// How a reading step ended; Pair only from NextEntityPair, for a pair read.
+enum class Step { Continue, EndOfData, SegmentLimit, Pair };
 
 struct FloatPoint {
     float x = 0.0f;
@@ -158,6 +159,17 @@ bool ReadPair(DxfContext& c, std::int32_t& code, std::string_view& value)
     return NextCode(c, code) && NextValue(c, value);
 }
 
+// The next pair of an entity: Step::Pair, or Step::Continue once the code
+// line of the next code 0 is read (the entity ends), or Step::EndOfData.
+Step NextEntityPair(DxfContext& c, std::int32_t& code, std::string_view& value)
+{
+    if (!NextCode(c, code))
+        return Step::EndOfData;
+    if (code == 0)
+        return Step::Continue;
+    return NextValue(c, value) ? Step::Pair : Step::EndOfData;
+}
+
 // The LINE handler: pairs up to and including the code line of the next code 0.
 Step ReadLineEntity(DxfContext& c)
 {
@@ -165,12 +177,8 @@ Step ReadLineEntity(DxfContext& c)
     for (;;) {
         std::int32_t code = 0;
         std::string_view value;
-        if (!NextCode(c, code))
-            return Step::EndOfData;
-        if (code == 0)
-            return Step::Continue;
-        if (!NextValue(c, value))
-            return Step::EndOfData;
+        if (const Step end = NextEntityPair(c, code, value); end != Step::Pair)
+            return end;
         switch (code) {
         case 10: ReadNumber(value, v.x1); break;
         case 20: ReadNumber(value, v.y1); break;
@@ -304,12 +312,8 @@ Step ReadArcEntity(DxfContext& c, bool circle)
     for (;;) {
         std::int32_t code = 0;
         std::string_view value;
-        if (!NextCode(c, code))
-            return Step::EndOfData;
-        if (code == 0)
-            return Step::Continue;
-        if (!NextValue(c, value))
-            return Step::EndOfData;
+        if (const Step end = NextEntityPair(c, code, value); end != Step::Pair)
+            return end;
         Step s = Step::Continue;
         if (circle) {
             switch (code) {
