@@ -52,8 +52,18 @@ void UndoJournal::EnsureFolder()
 {
     std::error_code ec;
     if (!m_folder.empty()) {
-        std::filesystem::create_directories(m_folder, ec);
-        return;
+        if (!m_ownsFolder) {
+            std::filesystem::create_directories(m_folder, ec);
+            return;
+        }
+        if (std::filesystem::is_directory(m_folder, ec))
+            return;
+        // Our folder has gone (a cleaner of the temporary folder). Its name in
+        // that shared folder may have been taken since, so a new private
+        // folder is made rather than the old name reused; the earlier
+        // snapshots are lost with the old one.
+        m_folder.clear();
+        m_ownsFolder = false;
     }
     const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
     if (ec)

@@ -49,7 +49,10 @@ bool ExportDatFile(Drawing& drawing, const Messenger& messenger, std::string& na
 {
     if (drawing.count == 0)
         return true; // nothing to write, so nothing is left unsaved
-    const std::string path = DatExportName(name);
+    // The caller's buffer takes the .DAT name at once, and the TVL ending
+    // only once the file exists.
+    name = DatExportName(name);
+    const std::string path = name;
     const XExtent e = ScanXExtent(drawing);
     const double chord = static_cast<double>(std::int64_t{e.max} - e.min);
 
@@ -74,8 +77,6 @@ bool ExportDatFile(Drawing& drawing, const Messenger& messenger, std::string& na
         ReportWriteFailure(messenger, WriteFailure::CannotCreate, path);
         return false;
     }
-    // The caller's buffer keeps the written name with the TVL ending.
-    name = path;
     ForceExtension(name, "TVL");
 
     if (profile.count > 0 && !(profile.pairs[static_cast<std::size_t>(profile.count - 1)] == profile.pairs[0]))

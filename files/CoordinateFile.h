@@ -43,8 +43,8 @@ std::string DatExportName(const std::string& chosen);
 // by the chord and writes the .DAT file (see DatExportName), closing the
 // outline in the file only. When every point shares one x the chord is 0 and
 // nothing can be normalised: the file is then created empty, holding no point
-// rather than a made-up one. Once the file is created, the last three
-// characters of name become "TVL". Returns true when the file was written
+// rather than a made-up one. name becomes the .DAT name, and once the file is
+// created its last three characters become "TVL". Returns true when the file was written
 // completely, or when an empty Drawing left nothing to write.
 bool ExportDatFile(Drawing& drawing, const Messenger& messenger, std::string& name);
 

@@ -86,6 +86,61 @@ float OutOfRangeValue(std::string_view body, bool hex)
     return negativeExponent ? 0.0f : std::numeric_limits<float>::infinity();
 }
 
+char Lower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool StartsNoCase(std::string_view s, std::size_t at, std::string_view word)
+{
+    if (s.size() - std::min(at, s.size()) < word.size())
+        return false;
+    for (std::size_t k = 0; k < word.size(); ++k)
+        if (Lower(s[at + k]) != word[k])
+            return false;
+    return true;
+}
+
+// The input item that scanf's %f reads, as the C library collects it before
+// converting: greedy and with one character of look-ahead, so an exponent mark
+// or its sign without digits is taken ("1e" in "1e 5"), a "0x" without a hex
+// digit or an unfinished "infinity" fails, and "nan(...)" stops after "nan".
+// Returns the item's length, 0 for a matching failure.
+std::size_t FloatItemLength(std::string_view s)
+{
+    std::size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        ++i;
+    const std::size_t signEnd = i;
+    if (StartsNoCase(s, i, "nan"))
+        return i + 3;
+    if (StartsNoCase(s, i, "inf")) {
+        i += 3;
+        if (i < s.size() && Lower(s[i]) == 'i')
+            return StartsNoCase(s, i, "inity") ? i + 5 : 0;
+        return i;
+    }
+    const bool hex = StartsNoCase(s, i, "0x");
+    if (hex)
+        i += 2;
+    const char expMark = hex ? 'p' : 'e';
+    bool digit = false, dot = false, exponent = false;
+    for (; i < s.size(); ++i) {
+        const char c = s[i];
+        if (IsDigit(c) || (hex && !exponent && IsHexDigit(c)))
+            digit = true;
+        else if (exponent && Lower(s[i - 1]) == expMark && (c == '+' || c == '-'))
+            continue;
+        else if (digit && !exponent && Lower(c) == expMark)
+            exponent = dot = true;
+        else if (!dot && c == '.')
+            dot = true;
+        else
+            break;
+    }
+    return i == signEnd || (hex && i == signEnd + 2) ? 0 : i;
+}
+
 } // namespace
 
 std::size_t ParseFloat(std::string_view text, float& value)
@@ -186,10 +241,13 @@ int ScanFormat(std::string_view input, std::string_view format, std::initializer
                     }
                 } else if constexpr (std::is_same_v<T, float>) {
                     if (conv == 'f') {
+                        // The whole item is consumed, even where its value
+                        // ends sooner ("1e" reads as 1).
+                        const std::size_t item = FloatItemLength(rest);
                         float v = 0.0f;
-                        if (std::size_t used = ParseFloat(rest, v)) {
+                        if (item > 0 && ParseFloat(rest.substr(0, item), v) > 0) {
                             *out = v;
-                            in += used;
+                            in += item;
                             ok = true;
                         }
                     }
@@ -273,11 +331,9 @@ bool EqualNoCase(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())
         return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i]))
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (Lower(a[i]) != Lower(b[i]))
             return false;
-    }
     return true;
 }
 
@@ -331,30 +387,70 @@ TextFileWriter::~TextFileWriter()
     Abandon();
 }
 
+namespace {
+
+// Where a write through path lands: a symbolic link is followed, as opening
+// it for writing would, so the link stays and its file gets the new text.
+std::filesystem::path FinalTarget(std::filesystem::path p)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(p, ec)); ++hops) {
+        const fs::path link = fs::read_symlink(p, ec);
+        if (ec)
+            break;
+        p = link.is_absolute() ? link : p.parent_path() / link;
+    }
+    return p;
+}
+
+} // namespace
+
 bool TextFileWriter::Create()
 {
     namespace fs = std::filesystem;
     std::error_code ec;
-    const fs::path target(m_path);
+    const fs::path target = FinalTarget(m_path);
     const fs::file_status status = fs::status(target, ec);
-    if (fs::exists(status) && fs::is_directory(status))
-        return false;
-    m_direct = fs::exists(status) && !fs::is_regular_file(status);
-    if (m_direct) {
-        m_file = std::fopen(m_path.c_str(), "wb");
+    const bool exists = fs::exists(status);
+    if (exists && !fs::is_regular_file(status)) {
+        // A device is written in place; a folder cannot be, and opening a
+        // pipe would wait for a reader.
+        if (!fs::is_character_file(status) && !fs::is_block_file(status))
+            return false;
+        m_direct = true;
+        m_file = std::fopen(target.string().c_str(), "wb");
         return m_file != nullptr;
     }
-    // A read-only file is not replaced, as opening it for writing would fail.
-    if (fs::exists(status) && (status.permissions() & fs::perms::owner_write) == fs::perms::none)
-        return false;
+    // Replace only a file that opening for writing would accept: a read-only
+    // file is refused, though its folder would let a rename replace it.
+    if (exists) {
+        std::FILE* probe = std::fopen(target.string().c_str(), "r+b");
+        if (!probe)
+            return false;
+        std::fclose(probe);
+    }
+    m_target = target.string();
     std::random_device random;
     for (int attempt = 0; attempt < 20 && !m_file; ++attempt) {
-        m_tempPath = m_path + ".tmp" + std::to_string(random() % 1000000);
+        m_tempPath = m_target + ".tmp" + std::to_string(random() % 1000000);
         m_file = std::fopen(m_tempPath.c_str(), "wbx");
     }
-    if (!m_file)
+    if (!m_file) {
         m_tempPath.clear();
-    return m_file != nullptr;
+        // No temporary file beside the target (a folder that takes no new
+        // file, a name at the length limit): write the target in place, as a
+        // plain open would, rather than refuse the user's save. A file made
+        // here is removed again if the write fails.
+        m_direct = true;
+        m_createdHere = !exists;
+        m_file = std::fopen(m_target.c_str(), exists ? "wb" : "wbx");
+        return m_file != nullptr;
+    }
+    // The new file keeps the permissions of the one it replaces.
+    if (exists)
+        fs::permissions(m_tempPath, status.permissions(), fs::perm_options::replace, ec);
+    return true;
 }
 
 bool TextFileWriter::Write(std::string_view text)
@@ -373,15 +469,18 @@ bool TextFileWriter::Commit()
     const bool flushed = !m_failed && std::fflush(m_file) == 0 && !std::ferror(m_file);
     const bool closed = std::fclose(m_file) == 0;
     m_file = nullptr;
-    if (m_direct)
+    if (m_direct) {
+        if (!(flushed && closed))
+            RemoveCreatedTarget();
         return flushed && closed;
+    }
     std::error_code ec;
     if (!flushed || !closed) {
         std::filesystem::remove(m_tempPath, ec);
         m_tempPath.clear();
         return false;
     }
-    std::filesystem::rename(m_tempPath, m_path, ec);
+    std::filesystem::rename(m_tempPath, m_target, ec);
     if (ec) {
         std::filesystem::remove(m_tempPath, ec);
         m_tempPath.clear();
@@ -391,11 +490,22 @@ bool TextFileWriter::Commit()
     return true;
 }
 
+void TextFileWriter::RemoveCreatedTarget()
+{
+    if (m_createdHere) {
+        std::error_code ec;
+        std::filesystem::remove(m_target, ec);
+        m_createdHere = false;
+    }
+}
+
 void TextFileWriter::Abandon()
 {
     if (m_file) {
         std::fclose(m_file);
         m_file = nullptr;
+        if (m_direct)
+            RemoveCreatedTarget();
     }
     if (!m_tempPath.empty()) {
         std::error_code ec;

@@ -34,9 +34,10 @@ private:
 };
 
 // A subset of sscanf in the "C" locale: whitespace directives, literal
-// characters, %d (saturating at the int32 range), %f (single precision),
-// %s and %c / %1c. Returns the number of values assigned; -1 when the input
-// ended before the first conversion.
+// characters, %d, %f (single precision, consuming its input item as the C
+// library does), %s and %c / %1c. Returns the number of values assigned; -1
+// when the input ended before the first conversion. One deliberate
+// difference: a %d beyond the int32 range saturates, where sscanf is undefined.
 using ScanTarget = std::variant<std::int32_t*, float*, std::string*, char*>;
 int ScanFormat(std::string_view input, std::string_view format, std::initializer_list<ScanTarget> targets);
 
@@ -72,8 +73,11 @@ enum class WriteFailure { None, CannotCreate, CannotWrite };
 
 // Writes a file so that a failure never leaves a truncated file where a good
 // one was: the text goes to a temporary file beside the target, which then
-// replaces it. A target that exists but is not a regular file (a device) is
-// written directly.
+// replaces it with the target's permissions. A symbolic link is followed (the
+// file it names is replaced, the link stays). A device is written directly; a
+// folder, a pipe or a file that may not be written cannot be created. Where
+// no temporary file can be made beside the target, the target is written in
+// place (and removed again on failure when it was not there before).
 class TextFileWriter {
 public:
     explicit TextFileWriter(std::string path);
@@ -95,10 +99,14 @@ public:
 
 private:
     std::string m_path;
+    std::string m_target; // m_path with its links followed
     std::string m_tempPath;
     std::FILE* m_file = nullptr;
     bool m_direct = false;
+    bool m_createdHere = false; // written in place, with no file there before
     bool m_failed = false;
+
+    void RemoveCreatedTarget();
 };
 
 // Shows MsgCannotCreate or MsgCannotWrite with the path, as failure says.

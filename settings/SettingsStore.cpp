@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QIODevice>
 #include <QSet>
+#include <QStringDecoder>
 #include <QStringList>
 
 namespace tv {
@@ -39,7 +40,14 @@ bool NeedsQuotes(const QString& value)
 // when a hand-edited file repeats them.
 bool ReadIni(QIODevice& device, QSettings::SettingsMap& map)
 {
-    const QStringList lines = QString::fromUtf8(device.readAll()).split(u'\n');
+    // UTF-8 as we write it; a hand-edited file in an 8-bit code page is taken
+    // byte for byte, so its accented letters survive the next write.
+    const QByteArray bytes = device.readAll();
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8(bytes);
+    if (utf8.hasError())
+        text = QString::fromLatin1(bytes);
+    const QStringList lines = text.split(u'\n');
     QString section;
     QHash<QString, QString> sectionSpelling; // lower case -> first spelling
     QSet<QString> seen;

@@ -66,6 +66,25 @@ TEST_F(SettingsStoreTest, HandEditedSectionInOtherCaseIsFound)
     EXPECT_EQ(ReadFile(ini), "[torvelin]\nLangue=1\nTips=0\n");
 }
 
+TEST_F(SettingsStoreTest, ByteOrderMarkOfAnEditorIsNoPartOfTheSection)
+{
+    // Notepad saves UTF-8 with a byte order mark before the first line.
+    WriteFile(ini, "\xEF\xBB\xBF[TORVELIN]\r\nLangue=1\r\n");
+    SettingsStore store(ini);
+    EXPECT_EQ(ReadSettingNumber(store, SettingLangue), 1);
+    ASSERT_TRUE(WriteSetting(store, "Tips", "0"));
+    EXPECT_EQ(ReadFile(ini), "[TORVELIN]\nLangue=1\nTips=0\n");
+}
+
+TEST_F(SettingsStoreTest, EightBitTextOfAnEditorSurvivesAWrite)
+{
+    WriteFile(ini, "[TORVELIN]\r\nREP_INSTALL=C:\\Mod\xE8les\r\n");
+    SettingsStore store(ini);
+    EXPECT_EQ(ReadSettingText(store, SettingRepInstall), "C:\\Mod\xC3\xA8les");
+    ASSERT_TRUE(WriteSetting(store, "Langue", "1"));
+    EXPECT_EQ(ReadFile(ini), "[TORVELIN]\nLangue=1\nREP_INSTALL=C:\\Mod\xC3\xA8les\n");
+}
+
 TEST_F(SettingsStoreTest, WriteIsVisibleToEveryLaterRead)
 {
     SettingsStore reader(ini);

@@ -78,6 +78,38 @@ TEST(LineReader, LongLinesComeInPieces)
     EXPECT_EQ(AllLines(std::string(100000, 'e')).size(), 788u);
 }
 
+// The pieces fgets(buf, 128) gives on the same bytes, stripped and filtered
+// as the readers do.
+TEST(LineReader, MatchesFgetsWithA128ByteBuffer)
+{
+    TempDir dir;
+    const std::string path = dir.File("lines");
+    std::mt19937 rng(99);
+    for (int it = 0; it < 300; ++it) {
+        std::string data;
+        for (int n = static_cast<int>(rng() % 600); n > 0; --n) {
+            const unsigned r = rng() % 100;
+            data += r < 2 ? '\n' : r < 3 ? '\r' : r < 4 ? '\0' : r < 5 ? '\x01' : r < 8 ? ' ' : 'a';
+        }
+        if (it % 2 == 0) // lines right around the piece length
+            data = std::string(120 + rng() % 16, 'b') + (rng() % 2 ? "\r\n" : "\n") + std::string(rng() % 300, 'c');
+        test::WriteFile(path, data);
+        std::FILE* f = std::fopen(path.c_str(), "rb");
+        ASSERT_NE(f, nullptr);
+        Lines expected;
+        char buf[128];
+        while (std::fgets(buf, sizeof buf, f)) {
+            std::size_t n = std::strlen(buf);
+            while (n > 0 && static_cast<unsigned char>(buf[n - 1]) < 32)
+                --n;
+            if (n > 0)
+                expected.emplace_back(buf, n);
+        }
+        std::fclose(f);
+        ASSERT_EQ(AllLines(data), expected) << testing::PrintToString(data);
+    }
+}
+
 TEST(LineReader, RawKeepsEmptyLines)
 {
     EXPECT_EQ(AllRaw("a\n\nb\r\n\r\n  \n"), (Lines{"a", "", "b", "", "  "}));
@@ -203,6 +235,89 @@ TEST(ParseFloat, MatchesStrtofInTheCLocale)
     }
 }
 
+bool SameFloat(float a, float b)
+{
+    return std::isnan(a) ? std::isnan(b) : a == b && std::signbit(a) == std::signbit(b);
+}
+
+// Every format the readers use, against the C library's sscanf on lines of
+// numbers, near-numbers and separators. %d is compared only where no digit
+// run is long enough to overflow: there sscanf is undefined and we saturate.
+TEST(ScanFormat, MatchesSscanfInTheCLocale)
+{
+    std::setlocale(LC_ALL, "C");
+    static const std::vector<std::string> pieces = {
+        " ", "\t", "\v", "\f", "\r", "+", "-", "0", "1", "7", "12345", ".", "e", "E", "e-", "e+", "x", "0x", "0X",
+        "a", "F", "p", "p-", "inf", "INF", "inity", "nan", "NaN", "(12)", ",", "E-7", "*", ";", "ECRAN", "2147483648",
+        "-2147483649", "1.5", "\xc3\xa9"};
+    std::mt19937 rng(2024);
+    std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
+    std::uniform_int_distribution<int> len(0, 8);
+    for (int i = 0; i < 100000; ++i) {
+        std::string s;
+        for (int n = len(rng); n > 0; --n)
+            s += pieces[pick(rng)];
+        const char* c = s.c_str();
+        const auto where = testing::PrintToString(s);
+
+        float f[3] = {-7, -7, -7}, g[3] = {-7, -7, -7};
+        char ch = '?', gch = '?';
+        auto sameFloats = [&](int n, std::initializer_list<int> slots) {
+            for (int k : slots)
+                if (k < n && !SameFloat(f[k], g[k]))
+                    return false;
+            return true;
+        };
+        int n = std::sscanf(c, "%f %f", &g[0], &g[1]);
+        ASSERT_EQ(ScanFormat(s, "%f %f", {&f[0], &f[1]}), n) << where;
+        ASSERT_TRUE(sameFloats(n, {0, 1})) << where;
+        n = std::sscanf(c, "%f %f %f", &g[0], &g[1], &g[2]);
+        ASSERT_EQ(ScanFormat(s, "%f %f %f", {&f[0], &f[1], &f[2]}), n) << where;
+        ASSERT_TRUE(sameFloats(n, {0, 1, 2})) << where;
+        n = std::sscanf(c, "%f %f %1c", &g[0], &g[1], &gch);
+        ASSERT_EQ(ScanFormat(s, "%f %f %1c", {&f[0], &f[1], &ch}), n) << where;
+        ASSERT_TRUE(sameFloats(n, {0, 1}) && (n < 3 || ch == gch)) << where;
+        n = std::sscanf(c, "%f %1c %f", &g[0], &gch, &g[2]);
+        ASSERT_EQ(ScanFormat(s, "%f %1c %f", {&f[0], &ch, &f[2]}), n) << where;
+        ASSERT_TRUE(sameFloats(n, {0, 2}) && (n < 2 || ch == gch)) << where;
+
+        bool mayOverflow = false;
+        for (int run = 0; char d : s)
+            mayOverflow |= (run = d >= '0' && d <= '9' ? run + 1 : 0) > 9;
+        std::string word;
+        char cword[512];
+        std::int32_t v[3] = {-7, -7, -7};
+        int w[3] = {-7, -7, -7};
+        n = std::sscanf(c, "%s %d %d %d", cword, &w[0], &w[1], &w[2]);
+        ASSERT_EQ(ScanFormat(s, "%s %d %d %d", {&word, &v[0], &v[1], &v[2]}), n) << where;
+        if (n >= 1) {
+            ASSERT_EQ(word, cword) << where;
+        }
+        for (int k = 0; k + 1 < n && !mayOverflow; ++k)
+            ASSERT_EQ(v[k], w[k]) << where;
+        n = std::sscanf(c, "%s %d %d", cword, &w[0], &w[1]);
+        ASSERT_EQ(ScanFormat(s, "%s %d %d", {&word, &v[0], &v[1]}), n) << where;
+        for (int k = 0; k + 1 < n && !mayOverflow; ++k)
+            ASSERT_EQ(v[k], w[k]) << where;
+    }
+}
+
+TEST(ScanFormat, FloatItemIsTakenAsScanfTakesIt)
+{
+    // An exponent mark without digits is part of the item, so the next
+    // conversion starts after it; a bare "0x" or a broken "infinity" fails.
+    float x = 0, y = 0;
+    char ch = 0;
+    EXPECT_EQ(ScanFormat("1e 5", "%f %f", {&x, &y}), 2);
+    EXPECT_EQ(x, 1.0f);
+    EXPECT_EQ(y, 5.0f);
+    EXPECT_EQ(ScanFormat("2E+;", "%f %1c", {&x, &ch}), 2);
+    EXPECT_EQ(ch, ';');
+    EXPECT_EQ(ScanFormat("0x 5", "%f %f", {&x, &y}), 0);
+    EXPECT_EQ(ScanFormat("infin 5", "%f %f", {&x, &y}), 0);
+    EXPECT_EQ(ScanFormat("nan(1) 5", "%f %f", {&x, &y}), 1);
+}
+
 TEST(ParseInt, MatchesStrtollClampedToInt32)
 {
     std::mt19937 rng(777);
@@ -218,8 +333,9 @@ TEST(ParseInt, MatchesStrtollClampedToInt32)
         std::int32_t value = 99;
         const std::size_t used = ParseInt(s, value);
         ASSERT_EQ(used, static_cast<std::size_t>(end - s.c_str())) << testing::PrintToString(s);
-        if (used > 0)
+        if (used > 0) {
             ASSERT_EQ(value, SaturateToInt32(wide)) << testing::PrintToString(s);
+        }
     }
 }
 

@@ -260,6 +260,30 @@ TEST(UndoJournalFolder, MovedJournalKeepsItsFolder)
     EXPECT_TRUE(fs::exists(folder / "TEMP0000.TVL"));
 }
 
+TEST(UndoJournalFolder, VanishedFolderIsReplacedByANewPrivateOne)
+{
+    UiFixture f;
+    Document doc;
+    AppendPoint(doc, f.messenger, 1, 1);
+    AppendPoint(doc, f.messenger, 2, 2);
+    const fs::path old = doc.journal.Folder();
+    EXPECT_EQ(fs::status(old).permissions(), fs::perms::owner_all);
+    fs::remove_all(old); // a cleaner of the temporary folder
+
+    AppendPoint(doc, f.messenger, 3, 3);
+    const fs::path now = doc.journal.Folder();
+    EXPECT_NE(now, old);
+    EXPECT_EQ(fs::status(now).permissions(), fs::perms::owner_all);
+    EXPECT_TRUE(fs::exists(now / "TEMP0002.TVL"));
+    EXPECT_FALSE(fs::exists(old)) << "the old name, open to anyone meanwhile, is not taken again";
+    EXPECT_TRUE(f.ui.messages.empty());
+
+    UndoLastChange(doc, f.messenger);
+    EXPECT_EQ(Points(doc.drawing), (std::vector<DrawingPoint>{{1, 1}, {2, 2}, {3, 3}}))
+        << "snapshot 1 went with the old folder";
+    EXPECT_EQ(doc.journal.counter, 2);
+}
+
 TEST(UndoJournalFolder, FolderThatCannotBeMadeShowsCannotCreateEachTime)
 {
     TempDir dir;

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <filesystem>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -41,11 +42,6 @@ std::vector<std::string> Names(const fs::path& dir)
     return names;
 }
 
-bool EndsWith(const std::string& s, const std::string& tail)
-{
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 TEST(WriteFailure, ExportThatCannotCreateItsFile)
 {
     TempDir dir;
@@ -62,7 +58,7 @@ TEST(WriteFailure, ExportThatCannotCreateItsFile)
             EXPECT_EQ(f.ui.messages[0].text,
                       (language == 1 ? "Impossible de créer : " : "Creation failed : ") + target);
             EXPECT_EQ(f.ui.messages[0].caption, "TorVelin");
-            EXPECT_FALSE(EndsWith(name, "TVL")) << "the ending changes only once the file exists: " << name;
+            EXPECT_EQ(name, target) << "the .DAT name, its TVL ending only once the file exists";
             EXPECT_EQ(d.count, 4);
             EXPECT_EQ(d[0], (DrawingPoint{200, 0})) << "the Drawing stays rotated";
         }
@@ -136,6 +132,36 @@ TEST(WriteFailure, RewriteReplacesTheWholeFile)
     EXPECT_TRUE(f.ui.messages.empty());
 }
 
+// No temporary name fits beside a file whose name is near the length limit;
+// the file is then written in place rather than the save refused.
+TEST(WriteFailure, FileWithNoRoomForATemporaryNameIsWrittenInPlace)
+{
+    TempDir dir;
+    const std::string name = dir.File(std::string(250, 'w') + ".DAT");
+    test::WriteFile(name, std::string(1000, 'z'));
+    TextFileWriter file(name);
+    ASSERT_TRUE(file.Create());
+    EXPECT_TRUE(file.Write("new\r\n"));
+    EXPECT_TRUE(file.Commit());
+    EXPECT_EQ(test::ReadFile(name), "new\r\n");
+    EXPECT_EQ(Names(dir.Path()).size(), 1u);
+
+    // A new file of such a name is made in place too, and removed again
+    // when its text is abandoned.
+    const std::string fresh = dir.File(std::string(250, 'n') + ".DAT");
+    {
+        TextFileWriter file(fresh);
+        ASSERT_TRUE(file.Create());
+        EXPECT_TRUE(file.Write("x"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(fresh));
+    TextFileWriter made(fresh);
+    ASSERT_TRUE(made.Create());
+    EXPECT_TRUE(made.Write("made\r\n"));
+    EXPECT_TRUE(made.Commit());
+    EXPECT_EQ(test::ReadFile(fresh), "made\r\n");
+}
+
 TEST(WriteFailure, AbandonedWriterLeavesTheTargetAsItWas)
 {
     TempDir dir;
@@ -162,6 +188,47 @@ TEST(WriteFailure, AbandonedWriterLeavesTheTargetAsItWas)
     EXPECT_TRUE(w.Write("new\r\n"));
     EXPECT_TRUE(w.Commit());
     EXPECT_EQ(test::ReadFile(target), "new\r\n");
+}
+
+TEST(WriteFailure, ReplacementKeepsLinksAndPermissions)
+{
+    TempDir dir;
+    fs::create_directory(dir.Path() / "real");
+    const std::string real = (dir.Path() / "real" / "wing.DAT").string();
+    test::WriteFile(real, "old\r\n");
+    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink(fs::path("real") / "wing.DAT", dir.Path() / "wing.DAT");
+
+    TextFileWriter w(dir.File("wing.DAT"));
+    ASSERT_TRUE(w.Create());
+    ASSERT_TRUE(w.Write("new\r\n"));
+    ASSERT_TRUE(w.Commit());
+    EXPECT_TRUE(fs::is_symlink(dir.Path() / "wing.DAT")) << "the link is not replaced by a file";
+    EXPECT_EQ(test::ReadFile(real), "new\r\n");
+    EXPECT_EQ(fs::status(real).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(Names(dir.Path() / "real"), (std::vector<std::string>{"wing.DAT"}));
+
+    // A link to a file not there yet makes that file, as opening it would.
+    fs::create_symlink(fs::path("real") / "next.DAT", dir.Path() / "next.DAT");
+    TextFileWriter n(dir.File("next.DAT"));
+    ASSERT_TRUE(n.Create());
+    ASSERT_TRUE(n.Write("x"));
+    ASSERT_TRUE(n.Commit());
+    EXPECT_TRUE(fs::is_symlink(dir.Path() / "next.DAT"));
+    EXPECT_EQ(test::ReadFile((dir.Path() / "real" / "next.DAT").string()), "x");
+}
+
+TEST(WriteFailure, FolderAndPipeCannotBeCreated)
+{
+    TempDir dir;
+    fs::create_directory(dir.Path() / "wing.DAT");
+    ASSERT_EQ(mkfifo(dir.File("snap.TVL").c_str(), 0600), 0);
+    for (const char* name : {"wing.DAT", "snap.TVL"}) {
+        TextFileWriter w(dir.File(name));
+        EXPECT_FALSE(w.Create()) << name << ": a pipe would block until someone reads it";
+        EXPECT_FALSE(w.Commit());
+    }
+    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"snap.TVL", "wing.DAT"}));
 }
 
 // A write that fails half-way, made real with a file-size limit in a child
