@@ -108,8 +108,7 @@ void ParseDatPoints(Drawing& drawing, const Messenger& messenger, std::string_vi
 void ImportDatFile(Drawing& drawing, const ViewTransform& view, const Messenger& messenger, std::string& name,
                    std::int16_t clientWidth)
 {
-    ForceExtension(name, "DAT");
-    const std::optional<std::string> text = ReadWholeFile(ResolveReadPath(name));
+    const std::optional<std::string> text = ReadForcedFile(name, "DAT");
     if (!text)
         return;
     ParseDatPoints(drawing, messenger, *text, ReadScale(clientWidth, view));

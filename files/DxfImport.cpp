@@ -533,8 +533,7 @@ void ParseDxf(Drawing& drawing, const ViewTransform& view, const Messenger& mess
 void ImportDxfFile(Drawing& drawing, const ViewTransform& view, const Messenger& messenger, std::string& name,
                    std::int16_t clientWidth)
 {
-    ForceExtension(name, "DXF");
-    const std::optional<std::string> text = ReadWholeFile(ResolveReadPath(name));
+    const std::optional<std::string> text = ReadForcedFile(name, "DXF");
     if (!text)
         return;
     ParseDxf(drawing, view, messenger, *text, clientWidth);

@@ -48,8 +48,7 @@ void ImportForeignProfile(Drawing& drawing, const ViewTransform& view, const Mes
                           std::int16_t clientWidth, std::string_view extension)
 {
     const float k = PercentScale(clientWidth, view);
-    ForceExtension(name, extension);
-    const std::optional<std::string> text = ReadWholeFile(ResolveReadPath(name));
+    const std::optional<std::string> text = ReadForcedFile(name, extension);
     if (!text)
         return;
     NormalisedProfile profile;

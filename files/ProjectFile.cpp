@@ -83,8 +83,7 @@ void ParseProjectFile(Document& doc, const Messenger& messenger, std::string_vie
 
 void LoadProjectFile(Document& doc, const Messenger& messenger, std::string& name)
 {
-    ForceExtension(name, "TVL");
-    const std::optional<std::string> text = ReadWholeFile(ResolveReadPath(name));
+    const std::optional<std::string> text = ReadForcedFile(name, "TVL");
     if (!text)
         return;
     ParseProjectFile(doc, messenger, *text);

@@ -378,6 +378,12 @@ std::optional<std::string> ReadWholeFile(const std::string& path)
     return data;
 }
 
+std::optional<std::string> ReadForcedFile(std::string& name, std::string_view ext)
+{
+    ForceExtension(name, ext);
+    return ReadWholeFile(ResolveReadPath(name));
+}
+
 // ---- Writing files ---------------------------------------------------------
 
 TextFileWriter::TextFileWriter(std::string path) : m_path(std::move(path)) {}

@@ -69,6 +69,11 @@ std::string ResolveReadPath(const std::string& path);
 // The whole file, or nullopt when it cannot be opened (a folder cannot).
 std::optional<std::string> ReadWholeFile(const std::string& path);
 
+// What every reader opens: forces ext onto name (in place), then reads the
+// file of that name, found without regard to case. nullopt when it cannot be
+// opened.
+std::optional<std::string> ReadForcedFile(std::string& name, std::string_view ext);
+
 enum class WriteFailure { None, CannotCreate, CannotWrite };
 
 // Writes a file so that a failure never leaves a truncated file where a good

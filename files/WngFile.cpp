@@ -181,8 +181,7 @@ void ImportWngFile(Drawing& drawing, const ViewTransform& view, const Messenger&
                    std::int16_t clientWidth)
 {
     const float k = PercentScale(clientWidth, view);
-    ForceExtension(name, "WNG");
-    const std::optional<std::string> text = ReadWholeFile(ResolveReadPath(name));
+    const std::optional<std::string> text = ReadForcedFile(name, "WNG");
     if (!text)
         return;
     NormalisedProfile profile;
