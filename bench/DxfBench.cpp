@@ -1,9 +1,9 @@
 // Timing of the DXF import of a 3000-segment outline, whose joining walk is quadratic.
 #include "core/ViewTransform.h"
 #include "files/DxfImport.h"
-#include "files/TextIo.h"
-#include "settings/Messages.h"
-#include "ui/SilentUi.h"
+#include "files/NumberFormat.h"
+#include "text/Messages.h"
+#include "text/SilentUi.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // Benchmarks of loading an A4 600 dpi scan and of planning and drawing one frame over it.
 #include "files/ImageDib.h"
 #include "tests/BmpBuilder.h"
-#include "ui/FramePlan.h"
-#include "ui/ImageRendering.h"
+#include "paint/FramePlan.h"
+#include "paint/ImageRendering.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,11 +1,11 @@
 // Timing of the outline recognition on an airfoil outline of about 3000 ink
 // pixels as displayed, at zoom 1 and zoom 4.
 #include "recognition/Recognition.h"
-#include "settings/Messages.h"
+#include "text/Messages.h"
 #include "tests/BmpBuilder.h"
-#include "ui/FramePlan.h"
-#include "ui/ImageRendering.h"
-#include "ui/SilentUi.h"
+#include "paint/FramePlan.h"
+#include "paint/ImageRendering.h"
+#include "text/SilentUi.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 #include "cli/CliOptions.h"
 
 #include "core/ViewTransform.h"
-#include "files/TextIo.h"
+#include "files/ScanFormat.h"
 
 #include <algorithm>
 #include <array>

@@ -10,8 +10,11 @@
 #include "files/ProjectFile.h"
 #include "files/WngFile.h"
 #include "recognition/Recognition.h"
-#include "settings/Messages.h"
+#include "text/Messages.h"
 #include "transform/Transformations.h"
+#include "history/Snapshots.h"
+#include "history/PointEdits.h"
+#include "session/ImageCommands.h"
 
 namespace tv::cli {
 namespace {

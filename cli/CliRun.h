@@ -2,7 +2,7 @@
 #pragma once
 
 #include "cli/CliOptions.h"
-#include "ui/AppState.h"
+#include "state/AppState.h"
 
 #include <cstdio>
 #include <string>

@@ -1,7 +1,7 @@
 // The command-line front end's user interface: message boxes become lines on a stream.
 #pragma once
 
-#include "ui/UserInterface.h"
+#include "text/UserInterface.h"
 
 #include <cstdio>
 

@@ -2,7 +2,7 @@
 #include "cli/CliOptions.h"
 #include "cli/CliRun.h"
 #include "cli/StreamUi.h"
-#include "settings/Messages.h"
+#include "text/Messages.h"
 #include "settings/SettingsStore.h"
 
 #include <clocale>

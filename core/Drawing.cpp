@@ -1,9 +1,7 @@
 // The point operations on the Drawing.
 #include "core/Drawing.h"
 
-#include "core/Document.h"
 #include "core/Numeric.h"
-#include "settings/Messages.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -24,24 +22,6 @@ int HitTestPoint(const Drawing& drawing, std::int32_t x, std::int32_t y)
     return -1;
 }
 
-void MovePoint(Document& doc, const Messenger& messenger, int index, std::int32_t x, std::int32_t y)
-{
-    doc.drawing[index] = {x, y};
-    RecordSnapshot(doc, messenger);
-}
-
-void AppendPoint(Document& doc, const Messenger& messenger, std::int32_t x, std::int32_t y)
-{
-    if (x < 0)
-        return;
-    if (doc.drawing.count == MaxPoints) {
-        ShowPointLimitMessage(messenger);
-        return;
-    }
-    doc.drawing[doc.drawing.count++] = {x, y};
-    RecordSnapshot(doc, messenger);
-}
-
 int InsertPointAfter(Drawing& drawing, int index, std::int32_t x, std::int32_t y)
 {
     if (drawing.count == MaxPoints)
@@ -51,15 +31,6 @@ int InsertPointAfter(Drawing& drawing, int index, std::int32_t x, std::int32_t y
     ++drawing.count;
     drawing[index + 1] = {x, y};
     return index;
-}
-
-void DeletePoint(Document& doc, const Messenger& messenger, int index)
-{
-    Drawing& d = doc.drawing;
-    for (int j = index; j <= d.count - 2; ++j)
-        d[j] = d[j + 1];
-    --d.count;
-    RecordSnapshot(doc, messenger);
 }
 
 void TranslateDrawing(Drawing& drawing, std::int32_t dx, std::int32_t dy)

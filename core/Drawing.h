@@ -25,19 +25,9 @@ struct Drawing {
     const DrawingPoint& operator[](int i) const { return points[static_cast<std::size_t>(i)]; }
 };
 
-struct Document;
-struct Messenger;
-
 // Index of the point within 1, then within 2 units of (x, y) (square
 // neighbourhood, highest index first), or -1.
 int HitTestPoint(const Drawing& drawing, std::int32_t x, std::int32_t y);
-
-// The journalled point edits: each records a snapshot once it has changed the
-// Drawing. Indices are the caller's to check.
-void MovePoint(Document& doc, const Messenger& messenger, int index, std::int32_t x, std::int32_t y);
-// Ignores x < 0 silently; a full Drawing shows the point-limit message.
-void AppendPoint(Document& doc, const Messenger& messenger, std::int32_t x, std::int32_t y);
-void DeletePoint(Document& doc, const Messenger& messenger, int index);
 
 // Not journalled. A full Drawing refuses the insertion silently: the point has
 // no slot, and the callers (drag with Shift, the list's Insert button) have

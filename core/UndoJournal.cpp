@@ -1,10 +1,7 @@
 // Snapshots of the Drawing as numbered project files in the run's own folder.
 #include "core/UndoJournal.h"
 
-#include "core/Document.h"
 #include "core/Numeric.h"
-#include "files/ProjectFile.h"
-#include "settings/Messages.h"
 
 #include <cstdio>
 #include <random>
@@ -97,32 +94,6 @@ std::optional<std::string> UndoJournal::SnapshotPath(int n)
     if (m_folder.empty())
         return std::nullopt;
     return (m_folder / SnapshotName(n)).string();
-}
-
-void RecordSnapshot(Document& doc, const Messenger& messenger)
-{
-    const int n = doc.journal.counter;
-    if (doc.journal.counter < Int32Max)
-        ++doc.journal.counter;
-    if (doc.drawing.count == 0)
-        return; // an empty Drawing is never written
-    if (std::optional<std::string> name = doc.journal.SnapshotPath(n))
-        SaveProjectFile(doc, messenger, *name);
-    else
-        ShowMessage(messenger, MsgCannotCreate, SnapshotName(n)); // no folder could be made for the run
-}
-
-void UndoLastChange(Document& doc, const Messenger& messenger)
-{
-    UndoJournal& journal = doc.journal;
-    if (journal.counter == 0)
-        return;
-    journal.counter -= 2;
-    if (journal.counter >= 0 && !journal.Folder().empty()) {
-        if (std::optional<std::string> name = journal.SnapshotPath(journal.counter))
-            LoadProjectFile(doc, messenger, *name);
-    }
-    journal.counter += 1;
 }
 
 void DeleteSnapshots(UndoJournal& journal)

@@ -7,9 +7,6 @@
 
 namespace tv {
 
-struct Document;
-struct Messenger;
-
 // The counter is the number the next snapshot takes. The folder is made in
 // the system's temporary folder at the first snapshot and removed with the
 // journal, so two running copies never share a history and no file of the
@@ -43,11 +40,6 @@ private:
 
 std::string SnapshotName(int n);
 
-// Writes the Drawing as snapshot counter, after advancing the counter (it
-// advances also when nothing can be written or the Drawing is empty).
-void RecordSnapshot(Document& doc, const Messenger& messenger);
-// Reloads the snapshot before the latest; the counter goes down by one.
-void UndoLastChange(Document& doc, const Messenger& messenger);
 // Deletes TEMP0000.TVL, TEMP0001.TVL, ... up to the first that cannot be deleted.
 void DeleteSnapshots(UndoJournal& journal);
 

@@ -3,8 +3,12 @@
 
 #include "core/Numeric.h"
 #include "core/ViewTransform.h"
-#include "files/TextIo.h"
-#include "settings/Messages.h"
+#include "files/LinePieces.h"
+#include "files/ScanFormat.h"
+#include "files/NumberFormat.h"
+#include "files/FileNames.h"
+#include "files/SafeWriter.h"
+#include "text/Messages.h"
 
 #include <algorithm>
 

@@ -4,8 +4,10 @@
 
 #include "core/Numeric.h"
 #include "core/ViewTransform.h"
-#include "files/TextIo.h"
-#include "settings/Messages.h"
+#include "files/LinePieces.h"
+#include "files/ScanFormat.h"
+#include "files/FileNames.h"
+#include "text/Messages.h"
 
 #include <algorithm>
 #include <array>

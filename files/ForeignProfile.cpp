@@ -2,8 +2,11 @@
 #include "files/ForeignProfile.h"
 
 #include "files/PercentProfile.h"
-#include "files/TextIo.h"
-#include "settings/Messages.h"
+#include "files/LinePieces.h"
+#include "files/ScanFormat.h"
+#include "files/FileNames.h"
+#include "files/SafeWriter.h"
+#include "text/Messages.h"
 
 #include <algorithm>
 

@@ -9,9 +9,6 @@
 
 namespace tv {
 
-struct AppState;
-struct Messenger;
-
 // The bytes of the file after its 14-byte file header: bitmap header, colour
 // table, pixel rows (bottom row first). Only a block whose header size is 12
 // or at least 16 is ever held.
@@ -46,11 +43,5 @@ std::uint32_t ImageDibColour(const ImageDib& image, std::uint64_t index);
 // picture, without an image, for bytes the block does not hold, and for any
 // bit count other than 1 (bit count 0 holds no pixel bits at all).
 int ImageDibPixel(const std::optional<ImageDib>& image, std::int32_t x, std::int32_t y);
-
-// Opens a chosen .BMP: loads it, sets the scroll ranges, checks black and
-// white, places the ImageOffset and reads the project file beside it. name is
-// the dialogs' file-name buffer: once the picture is accepted, the project
-// reader leaves its last three characters as "TVL".
-void OpenImageFile(AppState& state, const Messenger& messenger, std::string& name);
 
 } // namespace tv

@@ -5,7 +5,7 @@
 
 #include "core/Drawing.h"
 #include "files/CoordinateFile.h"
-#include "files/TextIo.h"
+#include "files/SafeWriter.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 // Fuzz target for the bitmap loader, its pixel test and the stretch into a small client area.
 #include "files/ImageDib.h"
-#include "ui/FramePlan.h"
-#include "ui/ImageRendering.h"
+#include "paint/FramePlan.h"
+#include "paint/ImageRendering.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,10 +3,11 @@
 // MaxPoints, and the normalised lines written from the result must read back.
 #include "core/Drawing.h"
 #include "files/CoordinateFile.h"
-#include "files/TextIo.h"
-#include "settings/Messages.h"
-#include "ui/SilentUi.h"
-#include "ui/UserInterface.h"
+#include "files/LinePieces.h"
+#include "files/ScanFormat.h"
+#include "text/Messages.h"
+#include "text/SilentUi.h"
+#include "text/UserInterface.h"
 
 #include <algorithm>
 #include <cstdint>

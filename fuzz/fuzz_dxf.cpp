@@ -2,8 +2,8 @@
 #include "core/ViewTransform.h"
 #include "files/DxfImport.h"
 #include "fuzz/FuzzSupport.h"
-#include "settings/Messages.h"
-#include "ui/SilentUi.h"
+#include "text/Messages.h"
+#include "text/SilentUi.h"
 
 #include <cmath>
 #include <cstddef>

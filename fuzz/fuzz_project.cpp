@@ -2,9 +2,9 @@
 // fault, and what was read must write and read back to the same state.
 #include "core/Document.h"
 #include "files/ProjectFile.h"
-#include "settings/Messages.h"
-#include "ui/SilentUi.h"
-#include "ui/UserInterface.h"
+#include "text/Messages.h"
+#include "text/SilentUi.h"
+#include "text/UserInterface.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -3,8 +3,8 @@
 #include "recognition/Recognition.h"
 
 #include "core/ViewTransform.h"
-#include "settings/Messages.h"
-#include "ui/FramePlan.h"
+#include "text/Messages.h"
+#include "paint/FramePlan.h"
 
 #include <algorithm>
 #include <cmath>

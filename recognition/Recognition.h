@@ -3,8 +3,8 @@
 #pragma once
 
 #include "core/Drawing.h"
-#include "ui/AppState.h"
-#include "ui/ImageRendering.h"
+#include "state/AppState.h"
+#include "paint/ImageRendering.h"
 
 #include <array>
 #include <functional>

@@ -1,7 +1,7 @@
 // The settings store on QSettings, with an INI reader and writer that keep values as typed.
 #include "settings/SettingsStore.h"
 
-#include "files/TextIo.h"
+#include "files/ScanFormat.h"
 
 #include <QHash>
 #include <QIODevice>

@@ -3,7 +3,7 @@
 #include "core/Document.h"
 #include "core/Numeric.h"
 #include "files/CoordinateFile.h"
-#include "settings/Messages.h"
+#include "text/Messages.h"
 #include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -301,7 +301,7 @@ std::string ReferenceExport(const Drawing& rotated)
 
 TEST(CoordinateFileRoundTrip, RealProfiles)
 {
-    const fs::path folder = fs::path(TORVELIN_FIXTURES) / "airfoils";
+    const fs::path folder = fs::path(TORVELIN_TEST_DATA) / "airfoils";
     ASSERT_TRUE(fs::is_directory(folder)) << folder;
     const std::regex lineFormat(R"(-?\d+\.\d{5} -?\d+\.\d{5})");
     int files = 0;

@@ -3,8 +3,9 @@
 #include "core/Document.h"
 #include "core/Numeric.h"
 #include "core/Drawing.h"
-#include "settings/Messages.h"
+#include "text/Messages.h"
 #include "tests/TestSupport.h"
+#include "history/PointEdits.h"
 
 #include <gtest/gtest.h>
 

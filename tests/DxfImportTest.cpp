@@ -3,7 +3,8 @@
 #include "files/DxfImport.h"
 
 #include "core/ViewTransform.h"
-#include "files/TextIo.h"
+#include "files/NumberFormat.h"
+#include "files/FileNames.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

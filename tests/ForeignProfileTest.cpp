@@ -3,7 +3,10 @@
 
 #include "TestSupport.h"
 #include "core/ViewTransform.h"
+#include "files/LinePieces.h"
+#include "files/NumberFormat.h"
 #include "files/PercentProfile.h"
+#include "files/ScanFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -181,7 +184,7 @@ TEST_F(ForeignProfileTest, OutputFailuresShowCannotWriteAndLeaveTheDrawingUncent
 TEST_F(ForeignProfileTest, RealAirfoilInPercentReadsBack)
 {
     // clarky.dat in chords, turned into a KOO file in percent.
-    const std::string chords = ReadFile(std::string(TORVELIN_FIXTURES) + "/airfoils/clarky.dat");
+    const std::string chords = ReadFile(std::string(TORVELIN_TEST_DATA) + "/airfoils/clarky.dat");
     ASSERT_FALSE(chords.empty());
     std::string koo = "CLARK Y\r\n";
     LineReader lines(chords);

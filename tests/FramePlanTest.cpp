@@ -1,5 +1,5 @@
 // Tests of the paint plan: bitmap placement, grid, axes, outline and what a paint records.
-#include "ui/FramePlan.h"
+#include "paint/FramePlan.h"
 
 #include "BmpBuilder.h"
 #include "core/Numeric.h"

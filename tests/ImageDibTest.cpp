@@ -3,9 +3,10 @@
 
 #include "BmpBuilder.h"
 #include "TestSupport.h"
-#include "settings/Messages.h"
-#include "ui/AppState.h"
-#include "ui/ImageRendering.h"
+#include "text/Messages.h"
+#include "state/AppState.h"
+#include "paint/ImageRendering.h"
+#include "session/ImageCommands.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,9 @@
 #include "core/Document.h"
 #include "files/CoordinateFile.h"
 #include "files/ProjectFile.h"
-#include "files/TextIo.h"
-#include "settings/Messages.h"
+#include "files/ScanFormat.h"
+#include "files/NumberFormat.h"
+#include "text/Messages.h"
 #include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>

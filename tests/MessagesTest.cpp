@@ -1,6 +1,6 @@
 // Tests of the message table in both languages and of the two routines that
 // show messages.
-#include "settings/Messages.h"
+#include "text/Messages.h"
 #include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "core/Document.h"
 #include "core/Numeric.h"
 #include "files/ProjectFile.h"
-#include "settings/Messages.h"
+#include "text/Messages.h"
 #include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 #include "BmpBuilder.h"
 #include "core/Numeric.h"
 #include "tests/TestSupport.h"
-#include "ui/FramePlan.h"
-#include "ui/ImageRendering.h"
+#include "paint/FramePlan.h"
+#include "paint/ImageRendering.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "core/Drawing.h"
-#include "settings/Messages.h"
-#include "ui/UserInterface.h"
+#include "text/Messages.h"
+#include "text/UserInterface.h"
 
 #include <deque>
 #include <filesystem>

@@ -4,8 +4,10 @@
 #include "core/Drawing.h"
 #include "core/UndoJournal.h"
 #include "files/ProjectFile.h"
-#include "settings/Messages.h"
+#include "text/Messages.h"
 #include "tests/TestSupport.h"
+#include "history/Snapshots.h"
+#include "history/PointEdits.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "core/Document.h"
 #include "files/CoordinateFile.h"
 #include "files/ProjectFile.h"
-#include "files/TextIo.h"
-#include "settings/Messages.h"
+#include "files/SafeWriter.h"
+#include "text/Messages.h"
 #include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>

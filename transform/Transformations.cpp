@@ -5,6 +5,7 @@
 #include "core/Drawing.h"
 #include "core/Numeric.h"
 #include "core/UndoJournal.h"
+#include "history/Snapshots.h"
 
 #include <cmath>
 #include <utility>

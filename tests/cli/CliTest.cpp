@@ -208,7 +208,7 @@ TEST_F(CliTest, ExportIsTheSameUnderAFrenchLocale)
     if (!std::setlocale(LC_ALL, "fr_FR.UTF-8"))
         GTEST_SKIP() << "the fr_FR.UTF-8 locale is not installed (./test generates it)";
     std::setlocale(LC_ALL, "C");
-    const std::string profile = std::string(TORVELIN_FIXTURES) + "/airfoils/clarky.dat";
+    const std::string profile = std::string(TORVELIN_TEST_DATA) + "/airfoils/clarky.dat";
     const CliResult c = Run({"--open-dat", profile, "--export-dat", "c.dat", "--print"});
     const CliResult f = Run({"--open-dat", profile, "--export-dat", "f.dat", "--print"}, "fr_FR.UTF-8");
     EXPECT_EQ(c.status, 0) << c.err;

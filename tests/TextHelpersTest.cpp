@@ -2,7 +2,10 @@
 // number parsing and formatting (against the C library in the "C" locale),
 // and the file-name rules.
 #include "core/Numeric.h"
-#include "files/TextIo.h"
+#include "files/LinePieces.h"
+#include "files/ScanFormat.h"
+#include "files/NumberFormat.h"
+#include "files/FileNames.h"
 #include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The localised message boxes and the fixed point-limit message.
 #pragma once
 
-#include "ui/UserInterface.h"
+#include "text/UserInterface.h"
 
 #include <optional>
 #include <string>

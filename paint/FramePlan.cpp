@@ -1,5 +1,5 @@
 // Planning one paint of the main window: bitmap, grid, axes and outline.
-#include "ui/FramePlan.h"
+#include "paint/FramePlan.h"
 
 #include "core/Numeric.h"
 

@@ -1,5 +1,5 @@
 // Message texts of both languages and the two routines that show them.
-#include "settings/Messages.h"
+#include "text/Messages.h"
 
 #include "core/Drawing.h"
 

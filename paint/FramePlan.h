@@ -2,8 +2,8 @@
 // draws the plan, tests inspect it.
 #pragma once
 
-#include "ui/AppState.h"
-#include "ui/ImageRendering.h"
+#include "state/AppState.h"
+#include "paint/ImageRendering.h"
 
 #include <cstdint>
 #include <optional>

@@ -2,7 +2,7 @@
 // For runs where nobody is there to answer (fuzzing, benchmarks).
 #pragma once
 
-#include "ui/UserInterface.h"
+#include "text/UserInterface.h"
 
 #include <string>
 

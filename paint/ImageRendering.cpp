@@ -1,5 +1,5 @@
 // The one stretch of the bitmap into client pixels, shared by painting and the recognition.
-#include "ui/ImageRendering.h"
+#include "paint/ImageRendering.h"
 
 #include <algorithm>
 #include <limits>

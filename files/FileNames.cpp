@@ -1,0 +1,90 @@
+// Forced extensions and finding a reader's file without regard to case.
+#include "files/FileNames.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace tv {
+
+void ForceExtension(std::string& name, std::string_view ext)
+{
+    // Never into the folder part: a file name shorter than the extension is
+    // replaced whole, so the file stays in the folder the user chose.
+    const std::size_t keep = std::max(FileNameStart(name), name.size() >= ext.size() ? name.size() - ext.size() : 0);
+    name.resize(keep);
+    name.append(ext);
+}
+
+std::size_t FileNameStart(std::string_view path)
+{
+    const std::size_t sep = path.find_last_of("/\\");
+    return sep == std::string_view::npos ? 0 : sep + 1;
+}
+
+namespace {
+
+char Lower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (Lower(a[i]) != Lower(b[i]))
+            return false;
+    return true;
+}
+
+} // namespace
+
+std::string ResolveReadPath(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path p(path);
+    if (fs::exists(p, ec))
+        return path;
+    const fs::path folder = p.has_parent_path() ? p.parent_path() : fs::path(".");
+    const std::string wanted = p.filename().string();
+    std::string found;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string candidate = it->path().filename().string();
+        // The smallest matching name wins, so the choice never depends on
+        // the order the folder lists its entries in.
+        if (EqualNoCase(candidate, wanted) && (found.empty() || candidate < found))
+            found = candidate;
+    }
+    if (found.empty())
+        return path;
+    return p.has_parent_path() ? (folder / found).string() : found;
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path)
+{
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::string data;
+    char buf[65536];
+    while (in.read(buf, sizeof buf) || in.gcount() > 0)
+        data.append(buf, static_cast<std::size_t>(in.gcount()));
+    if (in.bad())
+        return std::nullopt;
+    return data;
+}
+
+std::optional<std::string> ReadForcedFile(std::string& name, std::string_view ext)
+{
+    ForceExtension(name, ext);
+    return ReadWholeFile(ResolveReadPath(name));
+}
+
+} // namespace tv

@@ -1,0 +1,32 @@
+// The file-name rules: forced extensions, where a name begins, case-insensitive look-up.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tv {
+
+// Overwrites the last three characters of name by ext (upper case); a file
+// name shorter than three characters is replaced whole, its folder kept.
+void ForceExtension(std::string& name, std::string_view ext);
+
+// Where the final component of a path begins: after its last '/' or '\'.
+// Both count everywhere, as the names of these files come from Windows too.
+std::size_t FileNameStart(std::string_view path);
+
+// The path a reader opens: the path itself when it exists, else a file of the
+// same folder whose name matches it without regard to case (wing.tvl for
+// wing.TVL), else the path unchanged.
+std::string ResolveReadPath(const std::string& path);
+
+// The whole file, or nullopt when it cannot be opened (a folder cannot).
+std::optional<std::string> ReadWholeFile(const std::string& path);
+
+// What every reader opens: forces ext onto name (in place), then reads the
+// file of that name, found without regard to case. nullopt when it cannot be
+// opened.
+std::optional<std::string> ReadForcedFile(std::string& name, std::string_view ext);
+
+} // namespace tv

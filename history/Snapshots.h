@@ -1,0 +1,15 @@
+// Writing and reloading the journal's snapshots as project files.
+#pragma once
+
+namespace tv {
+
+struct Document;
+struct Messenger;
+
+// Writes the Drawing as snapshot counter, after advancing the counter (it
+// advances also when nothing can be written or the Drawing is empty).
+void RecordSnapshot(Document& doc, const Messenger& messenger);
+// Reloads the snapshot before the latest; the counter goes down by one.
+void UndoLastChange(Document& doc, const Messenger& messenger);
+
+} // namespace tv

@@ -1,0 +1,40 @@
+// Opening a .BMP as the run's picture, with the project file beside it.
+#include "session/ImageCommands.h"
+
+#include "core/Drawing.h"
+#include "files/ImageDib.h"
+#include "files/ProjectFile.h"
+#include "state/AppState.h"
+#include "text/Messages.h"
+
+#include <algorithm>
+
+namespace tv {
+
+void OpenImageFile(AppState& state, const Messenger& messenger, std::string& name)
+{
+    FreeImageDib(state.image);
+    LoadImageDib(state.image, name);
+    if (!state.image) {
+        ShowMessage(messenger, MsgCannotOpen);
+        return;
+    }
+    const ImageDib& image = *state.image;
+    // Plain ranges from the picture; the stored scroll positions stay as they are.
+    const std::int32_t vMax = std::max<std::int32_t>(state.client.height, ImageDibHeight(image));
+    const std::int32_t hMax = std::max<std::int32_t>(state.client.width, ImageDibWidth(image));
+    state.scrollRanges.vertical = {0, vMax, vMax / 2};
+    state.scrollRanges.horizontal = {0, hMax, hMax / 2};
+
+    if (ImageDibBitCount(image) > 1) {
+        ShowMessage(messenger, MsgNeedBlackAndWhite);
+        FreeImageDib(state.image);
+        return;
+    }
+    const std::int32_t imageHeight = ImageDibHeight(image);
+    ClearDrawing(state.doc.drawing);
+    state.doc.imageOffset = {state.doc.view.originX, imageHeight / 2};
+    LoadProjectFile(state.doc, messenger, name);
+}
+
+} // namespace tv

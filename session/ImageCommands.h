@@ -1,0 +1,17 @@
+// Commands over the run's state that open or close the picture.
+#pragma once
+
+#include <string>
+
+namespace tv {
+
+struct AppState;
+struct Messenger;
+
+// Opens a chosen .BMP: loads it, sets the scroll ranges, checks black and
+// white, places the ImageOffset and reads the project file beside it. name is
+// the dialogs' file-name buffer: once the picture is accepted, the project
+// reader leaves its last three characters as "TVL".
+void OpenImageFile(AppState& state, const Messenger& messenger, std::string& name);
+
+} // namespace tv
