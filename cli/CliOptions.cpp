@@ -315,8 +315,11 @@ std::string UsageText()
            "point to standard output, each ending in a plain newline (files get CR LF).\n"
            "Each message box the desktop program would show is written to standard error\n"
            "as \"CAPTION: TEXT\"; questions are answered No.\n"
-           "Exit status: 0 no message, 1 at least one message (or standard output lost),\n"
-           "2 usage error.\n";
+           "An open action whose file cannot be found or read writes\n"
+           "\"torvelin-cli: FILE: cannot open\" to standard error (FILE with the extension\n"
+           "its reader forces) and the remaining actions still run.\n"
+           "Exit status: 0 no message, 1 at least one message, a file that cannot be\n"
+           "opened, or standard output lost; 2 usage error.\n";
     return out;
 }
 

@@ -5,16 +5,20 @@
 #include "core/UndoJournal.h"
 #include "files/CoordinateFile.h"
 #include "files/DxfImport.h"
+#include "files/FileNames.h"
 #include "files/ForeignProfile.h"
 #include "files/ImageDib.h"
 #include "files/ProjectFile.h"
 #include "files/WngFile.h"
+#include "history/PointEdits.h"
+#include "history/Snapshots.h"
 #include "recognition/Recognition.h"
+#include "session/ImageCommands.h"
 #include "text/Messages.h"
 #include "transform/Transformations.h"
-#include "history/Snapshots.h"
-#include "history/PointEdits.h"
-#include "session/ImageCommands.h"
+
+#include <optional>
+#include <string_view>
 
 namespace tv::cli {
 namespace {
@@ -70,6 +74,47 @@ void RunStep(Document& doc, const Messenger& messenger, const StepOp& step)
     }
 }
 
+// The extension each open action's reader forces, empty for the bitmap,
+// which is read by the name given; nullopt for the other actions.
+std::optional<std::string_view> ReaderExtension(ActionKind kind)
+{
+    switch (kind) {
+    case ActionKind::OpenTvl:
+        return "TVL";
+    case ActionKind::OpenDat:
+    case ActionKind::OpenKelmora:
+        return "DAT";
+    case ActionKind::OpenWng:
+        return "WNG";
+    case ActionKind::OpenKoo:
+        return "KOO";
+    case ActionKind::OpenDxf:
+        return "DXF";
+    case ActionKind::OpenImage:
+        return "";
+    default:
+        return std::nullopt;
+    }
+}
+
+// The readers say nothing of a missing file, as the desktop program's must;
+// a script needs to know, so the front end looks for the file the way the
+// reader will.
+bool ReportMissingInput(const Action& action, std::FILE* errors)
+{
+    const std::optional<std::string_view> ext = ReaderExtension(action.kind);
+    if (!ext)
+        return false;
+    std::string lookedFor = action.file;
+    const std::string path = ext->empty() ? lookedFor : ForcedReadPath(lookedFor, *ext);
+    if (CanOpenForReading(path))
+        return false;
+    const std::string line = "torvelin-cli: " + lookedFor + ": cannot open\n";
+    std::fwrite(line.data(), 1, line.size(), errors);
+    std::fflush(errors);
+    return true;
+}
+
 } // namespace
 
 void InitialiseState(AppState& state, int interfaceLanguage)
@@ -94,11 +139,13 @@ std::string PrintText(const AppState& state)
 }
 
 RunResult RunActions(AppState& state, const Messenger& messenger, const std::vector<Action>& actions,
-                     std::FILE* out)
+                     std::FILE* out, std::FILE* errors)
 {
     RunResult result;
     Document& doc = state.doc;
     for (const Action& action : actions) {
+        if (ReportMissingInput(action, errors))
+            result.inputMissing = true;
         switch (action.kind) {
         case ActionKind::Client:
             state.client = ClientSize{static_cast<std::int16_t>(action.a), static_cast<std::int16_t>(action.b)};

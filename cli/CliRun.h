@@ -21,12 +21,15 @@ void InitialiseState(AppState& state, int interfaceLanguage);
 struct RunResult {
     bool usageError = false; // an action could not run (an index out of range)
     std::string error;
+    bool inputMissing = false; // an open action found no file to read
 };
 
-// Runs the actions in order; --print writes to out. Stops at the first action
-// that cannot run, leaving the state as the earlier actions made it.
+// Runs the actions in order; --print writes to out. An open action whose
+// reader finds no file writes "torvelin-cli: FILE: cannot open" to errors and
+// the run goes on. Stops at the first action that cannot run, leaving the
+// state as the earlier actions made it.
 RunResult RunActions(AppState& state, const Messenger& messenger, const std::vector<Action>& actions,
-                     std::FILE* out);
+                     std::FILE* out, std::FILE* errors);
 
 // The state as project-file lines, each ending in '\n' (for a terminal).
 std::string PrintText(const AppState& state);

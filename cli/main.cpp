@@ -2,8 +2,8 @@
 #include "cli/CliOptions.h"
 #include "cli/CliRun.h"
 #include "cli/StreamUi.h"
-#include "text/Messages.h"
 #include "settings/SettingsStore.h"
+#include "text/Messages.h"
 
 #include <clocale>
 #include <cstdio>
@@ -19,9 +19,10 @@ void WriteText(std::FILE* f, const std::string& text)
     std::fflush(f);
 }
 
+// As GNU programs do: the fault in one line, then where to read more.
 int UsageError(const std::string& error)
 {
-    WriteText(stderr, "torvelin-cli: " + error + "\n\n" + tv::cli::UsageText());
+    WriteText(stderr, "torvelin-cli: " + error + "\nTry 'torvelin-cli --help' for more information.\n");
     return 2;
 }
 
@@ -56,7 +57,7 @@ int main(int argc, char** argv)
     tv::cli::StreamUi ui(stderr);
     const tv::Messenger messenger{ui, state->interfaceLanguage};
 
-    const tv::cli::RunResult result = tv::cli::RunActions(*state, messenger, line.actions, stdout);
+    const tv::cli::RunResult result = tv::cli::RunActions(*state, messenger, line.actions, stdout, stderr);
     if (result.usageError)
         return UsageError(result.error);
     // A script must not take a --print lost on a full disk or a closed pipe for success.
@@ -64,5 +65,5 @@ int main(int argc, char** argv)
         WriteText(stderr, "torvelin-cli: cannot write the standard output\n");
         return 1;
     }
-    return ui.Shown() > 0 ? 1 : 0;
+    return ui.Shown() > 0 || result.inputMissing ? 1 : 0;
 }

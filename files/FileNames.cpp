@@ -64,13 +64,30 @@ std::string ResolveReadPath(const std::string& path)
     return p.has_parent_path() ? (folder / found).string() : found;
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path)
+namespace {
+
+// The one rule for what a reader may open; false leaves in closed.
+bool OpenForReading(const std::string& path, std::ifstream& in)
 {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec))
-        return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+        return false;
+    in.open(path, std::ios::binary);
+    return static_cast<bool>(in);
+}
+
+} // namespace
+
+bool CanOpenForReading(const std::string& path)
+{
+    std::ifstream in;
+    return OpenForReading(path, in);
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path)
+{
+    std::ifstream in;
+    if (!OpenForReading(path, in))
         return std::nullopt;
     std::string data;
     char buf[65536];
@@ -81,10 +98,15 @@ std::optional<std::string> ReadWholeFile(const std::string& path)
     return data;
 }
 
-std::optional<std::string> ReadForcedFile(std::string& name, std::string_view ext)
+std::string ForcedReadPath(std::string& name, std::string_view ext)
 {
     ForceExtension(name, ext);
-    return ReadWholeFile(ResolveReadPath(name));
+    return ResolveReadPath(name);
+}
+
+std::optional<std::string> ReadForcedFile(std::string& name, std::string_view ext)
+{
+    return ReadWholeFile(ForcedReadPath(name, ext));
 }
 
 } // namespace tv

@@ -23,6 +23,11 @@ std::string ResolveReadPath(const std::string& path);
 
 // The whole file, or nullopt when it cannot be opened (a folder cannot).
 std::optional<std::string> ReadWholeFile(const std::string& path);
+// Whether ReadWholeFile would open the file, by the same rule.
+bool CanOpenForReading(const std::string& path);
+
+// Forces ext onto name (in place) and gives the path a reader opens for it.
+std::string ForcedReadPath(std::string& name, std::string_view ext);
 
 // What every reader opens: forces ext onto name (in place), then reads the
 // file of that name, found without regard to case. nullopt when it cannot be

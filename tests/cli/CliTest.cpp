@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
@@ -87,6 +88,16 @@ TEST_F(CliTest, ViewActionsChangeWhatIsPrinted)
                      "OffsetZero -5 40 0\nOffsetImage 7 -8\nECRAN 3 -4\n"); // x < 0 is refused silently
 }
 
+// One line naming the fault, then the pointer to --help, as GNU programs print.
+void ExpectUsageErrorLines(const std::string& err)
+{
+    const std::string tail = "\nTry 'torvelin-cli --help' for more information.\n";
+    ASSERT_GT(err.size(), tail.size()) << err;
+    EXPECT_EQ(err.rfind("torvelin-cli: ", 0), 0u) << err;
+    EXPECT_EQ(err.substr(err.size() - tail.size()), tail) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
+}
+
 TEST_F(CliTest, UsageErrorsRunNothing)
 {
     const std::vector<std::vector<std::string>> cases = {
@@ -119,7 +130,7 @@ TEST_F(CliTest, UsageErrorsRunNothing)
         const CliResult r = Run(args);
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.out, "");
-        EXPECT_NE(r.err.find("usage: torvelin-cli"), std::string::npos);
+        ExpectUsageErrorLines(r.err);
     }
     EXPECT_FALSE(std::filesystem::exists(File("config/TorVelin/TorVelin.ini")));
 }
@@ -137,10 +148,47 @@ TEST_F(CliTest, IndexOutsideTheDrawingIsAUsageErrorWhenItsActionRuns)
         EXPECT_EQ(r.status, 2);
         // The actions before it have run; none after it.
         EXPECT_EQ(r.out, "OffsetZero 10 300 0\nOffsetImage 0 0\nECRAN 1 2\n");
-        EXPECT_NE(r.err.find("usage: torvelin-cli"), std::string::npos);
+        ExpectUsageErrorLines(r.err);
+        EXPECT_NE(r.err.find("point index"), std::string::npos) << r.err;
     }
     const CliResult empty = Run({"--delete", "0"});
     EXPECT_EQ(empty.status, 2);
+}
+
+TEST_F(CliTest, MissingInputIsReportedAndTheRunGoesOn)
+{
+    std::filesystem::create_directories(File("folder.DAT"));
+    struct Case {
+        std::vector<std::string> open;
+        std::string lookedFor; // as the reader forces the name
+    };
+    const std::vector<Case> cases = {
+        {{"--open-dat", "nothing.dat"}, "nothing.DAT"},
+        {{"--open-tvl", "nothing.tvl"}, "nothing.TVL"},
+        {{"--open-wng", "nothing.wng"}, "nothing.WNG"},
+        {{"--open-koo", "nothing.koo"}, "nothing.KOO"},
+        {{"--open-kelmora", "nothing.dat"}, "nothing.DAT"},
+        {{"--open-dxf", "nothing.dxf"}, "nothing.DXF"},
+        {{"--open-image", "nothing.bmp"}, "nothing.bmp"},
+        {{"--open-dat", "folder.dat"}, "folder.DAT"}, // a folder cannot be read
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.open));
+        std::vector<std::string> args = c.open;
+        args.insert(args.end(), {"--append", "1,2", "--print"});
+        const CliResult r = Run(args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "OffsetZero 10 300 0\nOffsetImage 0 0\nECRAN 1 2\n"); // the later actions ran
+        const std::string line = "torvelin-cli: " + c.lookedFor + ": cannot open\n";
+        EXPECT_EQ(r.err.rfind(line, 0), 0u) << r.err;
+    }
+
+    // A name that matches without regard to case is found, as the reader finds it.
+    WriteFile(File("rib.dat"), "1.0 0.0\n0.0 0.0\n1.0 0.0\n");
+    const CliResult found = Run({"--open-dat", "RIB.dat", "--export-dat", "out.dat"});
+    EXPECT_EQ(found.status, 0) << found.err;
+    EXPECT_EQ(found.err, "");
+    EXPECT_TRUE(std::filesystem::exists(File("out.DAT")));
 }
 
 TEST_F(CliTest, MessagesGoToStandardErrorInTheInterfaceLanguage)
