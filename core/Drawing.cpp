@@ -45,16 +45,11 @@ void CentreDrawing(Drawing& drawing)
 {
     if (drawing.count == 0)
         return;
-    std::int32_t minX = drawing[0].x, minY = drawing[0].y, maxY = drawing[0].y;
-    for (const DrawingPoint& p : drawing) {
-        minX = std::min(minX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
+    const DrawingBounds b = ScanBounds(drawing);
     // Integer quotient rounded toward zero, as C division does.
-    const std::int64_t s = (std::int64_t{minY} + maxY) / 2;
+    const std::int64_t s = (std::int64_t{b.minY} + b.maxY) / 2;
     for (int i = 0; i < drawing.count; ++i) {
-        drawing[i].x = SaturateToInt32(std::int64_t{drawing[i].x} - minX);
+        drawing[i].x = SaturateToInt32(std::int64_t{drawing[i].x} - b.minX);
         drawing[i].y = SaturateToInt32(drawing[i].y - s);
     }
 }
@@ -100,6 +95,20 @@ void PruneCollinearPoints(Drawing& drawing)
 void ClearDrawing(Drawing& drawing)
 {
     drawing.count = 0;
+}
+
+DrawingBounds ScanBounds(const Drawing& drawing)
+{
+    if (drawing.count == 0)
+        return {};
+    DrawingBounds b{drawing[0].x, drawing[0].x, drawing[0].y, drawing[0].y};
+    for (const DrawingPoint& p : drawing) {
+        b.minX = std::min(b.minX, p.x);
+        b.maxX = std::max(b.maxX, p.x);
+        b.minY = std::min(b.minY, p.y);
+        b.maxY = std::max(b.maxY, p.y);
+    }
+    return b;
 }
 
 XExtent ScanXExtent(const Drawing& drawing)

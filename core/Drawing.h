@@ -43,6 +43,15 @@ bool PointsCollinear(DrawingPoint p, DrawingPoint q, DrawingPoint r);
 void PruneCollinearPoints(Drawing& drawing);
 void ClearDrawing(Drawing& drawing);
 
+// The smallest and largest coordinates of the points; all 0 when empty.
+struct DrawingBounds {
+    std::int32_t minX = 0;
+    std::int32_t maxX = 0;
+    std::int32_t minY = 0;
+    std::int32_t maxY = 0;
+};
+DrawingBounds ScanBounds(const Drawing& drawing);
+
 // Smallest and largest x with the first point seeding both; a greater x
 // replaces the maximum, otherwise a smaller one the minimum. Empty: 0, 0.
 struct XExtent {

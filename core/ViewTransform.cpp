@@ -73,17 +73,8 @@ bool ApplyGridCommand(ViewChoices& choices, int commandId)
 ScrollRanges UpdateScrollRanges(const Drawing& drawing, const ViewTransform& view, ViewChoices& choices,
                                 std::int16_t width, std::int16_t height)
 {
-    std::int32_t minX = 0, maxX = 0, minY = 0, maxY = 0;
-    if (drawing.count > 0) {
-        minX = maxX = drawing[0].x;
-        minY = maxY = drawing[0].y;
-        for (const DrawingPoint& p : drawing) {
-            minX = std::min(minX, p.x);
-            maxX = std::max(maxX, p.x);
-            minY = std::min(minY, p.y);
-            maxY = std::max(maxY, p.y);
-        }
-    }
+    // An empty Drawing counts as one point at the origin.
+    const auto [minX, maxX, minY, maxY] = ScanBounds(drawing);
     ScrollRanges r;
     const std::int32_t vmax = std::max<std::int32_t>(maxY, height);
     choices.vScrollPos = SaturateToInt32((std::int64_t{vmax} - minY) / 2);

@@ -47,9 +47,10 @@ struct CircleValues {
 };
 
 struct DxfContext {
-    std::string_view text;
-    std::size_t pos = 0;     // where the next piece starts
-    bool pieceFull = false;  // the last piece filled DxfLineMax without reaching its newline
+    // Pieces of DxfLineMax, empty lines included: a DXF value may be empty (an
+    // unnamed layer, an empty header string) and skipping it would pair each
+    // following code with the wrong line.
+    LineReader lines;
     std::vector<DxfSegment>& segments;
     FloatPoint opened; // first end point of the segment being built
     LineValues line;
@@ -58,19 +59,14 @@ struct DxfContext {
     CircleValues circle;
 };
 
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 // The first word of a line, as "%s" reads it; empty for a blank line.
 std::string_view FirstWord(std::string_view line)
 {
     std::size_t start = 0;
-    while (start < line.size() && IsBlank(line[start]))
+    while (start < line.size() && IsCSpace(line[start]))
         ++start;
     std::size_t end = start;
-    while (end < line.size() && !IsBlank(line[end]))
+    while (end < line.size() && !IsCSpace(line[end]))
         ++end;
     return line.substr(start, end - start);
 }
@@ -78,32 +74,6 @@ std::string_view FirstWord(std::string_view line)
 bool BeginsWith(std::string_view text, std::string_view keyword)
 {
     return text.substr(0, keyword.size()) == keyword;
-}
-
-// The next line, split as LineReader splits text into pieces of DxfLineMax,
-// except that empty lines count: a DXF value may be empty (an unnamed layer,
-// an empty header string) and skipping it would pair each following code with
-// the wrong line. The newline left over from a line that filled a whole piece
-// is no line of its own, or a line of 255 characters would shift the pairs.
-std::optional<std::string_view> NextLine(DxfContext& c)
-{
-    for (;;) {
-        if (c.pos >= c.text.size())
-            return std::nullopt;
-        const std::size_t start = c.pos;
-        const std::size_t limit = std::min(c.text.size(), start + DxfLineMax);
-        const std::size_t newline = c.text.substr(start, limit - start).find('\n');
-        const std::size_t end = newline == std::string_view::npos ? limit : start + newline;
-        const bool afterFullPiece = c.pieceFull;
-        c.pieceFull = end == limit;
-        c.pos = end < limit ? end + 1 : end;
-        std::string_view piece = c.text.substr(start, end - start);
-        piece = piece.substr(0, piece.find('\0')); // a C string stops at its first NUL
-        while (!piece.empty() && static_cast<unsigned char>(piece.back()) < 32)
-            piece.remove_suffix(1);
-        if (!(afterFullPiece && piece.empty()))
-            return piece;
-    }
 }
 
 std::int32_t GroupCode(std::string_view line)
@@ -139,7 +109,7 @@ void CloseSegment(DxfContext& c, FloatPoint p)
 // Reads the code line of the next pair; false when the text ends there.
 bool NextCode(DxfContext& c, std::int32_t& code)
 {
-    const std::optional<std::string_view> line = NextLine(c);
+    const std::optional<std::string_view> line = c.lines.NextRaw();
     if (!line)
         return false;
     code = GroupCode(*line);
@@ -149,7 +119,7 @@ bool NextCode(DxfContext& c, std::int32_t& code)
 // Reads the value line of a pair whose code line was read.
 bool NextValue(DxfContext& c, std::string_view& value)
 {
-    const std::optional<std::string_view> line = NextLine(c);
+    const std::optional<std::string_view> line = c.lines.NextRaw();
     if (!line)
         return false;
     value = *line;
@@ -369,7 +339,7 @@ bool FindEntities(DxfContext& c, std::string_view& firstName)
 
 DxfReadEnd ReadDxfSegments(std::string_view text, std::vector<DxfSegment>& segments)
 {
-    DxfContext c{text, 0, false, segments, {}, {}, {}, {}, {}};
+    DxfContext c{LineReader(text, DxfLineMax), segments, {}, {}, {}, {}, {}};
     std::string_view name;
     if (!FindEntities(c, name))
         return DxfReadEnd::EndOfData;
@@ -397,7 +367,7 @@ DxfReadEnd ReadDxfSegments(std::string_view text, std::vector<DxfSegment>& segme
         if (s == Step::EndOfData)
             return DxfReadEnd::EndOfData;
         if (!next)
-            next = NextLine(c);
+            next = c.lines.NextRaw();
         if (!next)
             return DxfReadEnd::EndOfData;
         name = *next;
@@ -413,69 +383,42 @@ void JoinDxfSegments(std::span<const DxfSegment> segments, NormalisedProfile& ou
     outline.pairs[0] = {first.x1, first.y1};
     outline.pairs[1] = {first.x2, first.y2};
     int count = 2;
-    // The segments not yet walked, column by column, kept in their original
-    // order: the nearest end point is then the first one in that order whose
-    // distance equals the smallest, which is the lowest segment and its first
-    // end on a tie. Squared distances in double precision: single precision
-    // would call 4096^2 and 4096^2 + 1 a tie and could walk to the farther end.
-    constexpr std::size_t Lanes = 8;
-    auto wholeLanes = [](std::size_t k) { return (k + Lanes - 1) / Lanes * Lanes; };
-    std::size_t n = segments.size() - 1;
-    const std::size_t capacity = wholeLanes(n) + Lanes;
-    // Held as doubles (exactly the floats read) so the hot loop converts nothing.
-    std::vector<double> x1(capacity), y1(capacity), x2(capacity), y2(capacity);
-    std::vector<double> d1(capacity), dm(capacity);
-    const std::array<std::vector<double>*, 4> columns{&x1, &y1, &x2, &y2};
-    // The distances are taken over whole lanes; the slots past the live
-    // segments repeat the first one, which ties with it and loses on order.
-    auto pad = [&] {
-        for (std::vector<double>* column : columns)
-            std::fill(column->begin() + static_cast<std::ptrdiff_t>(n),
-                      column->begin() + static_cast<std::ptrdiff_t>(wholeLanes(n)), (*column)[0]);
+    // The segments not yet walked, in their original order: the nearest end
+    // point is the first one met at the smallest distance, which is the lowest
+    // segment and its first end on a tie. Squared distances in double
+    // precision: single precision would call 4096^2 and 4096^2 + 1 a tie and
+    // could walk to the farther end. Held as doubles (exactly the floats read)
+    // so the loop converts nothing.
+    struct Ends {
+        double x1, y1, x2, y2;
     };
-    for (std::size_t i = 0; i < n; ++i) {
-        const DxfSegment& s = segments[i + 1];
-        x1[i] = s.x1;
-        y1[i] = s.y1;
-        x2[i] = s.x2;
-        y2[i] = s.y2;
-    }
-    pad();
-    while (n > 0) {
+    std::vector<Ends> rest;
+    rest.reserve(segments.size() - 1);
+    for (const DxfSegment& s : segments.subspan(1))
+        rest.push_back({s.x1, s.y1, s.x2, s.y2});
+    while (!rest.empty()) {
         const ProfilePair last = outline.pairs[static_cast<std::size_t>(count - 1)];
         const double lx = last.x, ly = last.y;
-        const std::size_t padded = wholeLanes(n);
-        for (std::size_t i = 0; i < padded; ++i) {
-            const double dx1 = x1[i] - lx, dy1 = y1[i] - ly;
-            const double dx2 = x2[i] - lx, dy2 = y2[i] - ly;
-            const double a = dx1 * dx1 + dy1 * dy1;
-            const double b = dx2 * dx2 + dy2 * dy2;
-            d1[i] = a;
-            dm[i] = b < a ? b : a;
-        }
-        // The smallest distance, lane by lane so that no long chain of
-        // comparisons waits on itself; then its first place.
-        double lane[Lanes];
-        std::copy(dm.begin(), dm.begin() + Lanes, lane);
-        for (std::size_t i = Lanes; i < padded; i += Lanes) {
-            for (std::size_t j = 0; j < Lanes; ++j)
-                lane[j] = dm[i + j] < lane[j] ? dm[i + j] : lane[j];
-        }
-        double best = lane[0];
-        for (std::size_t j = 1; j < Lanes; ++j)
-            best = lane[j] < best ? lane[j] : best;
+        double best = std::numeric_limits<double>::infinity();
         std::size_t hit = 0;
-        while (hit + 1 < n && dm[hit] != best)
-            ++hit;
+        bool reachedFirstEnd = true;
+        for (std::size_t i = 0; i < rest.size(); ++i) {
+            const Ends& e = rest[i];
+            const double a = (e.x1 - lx) * (e.x1 - lx) + (e.y1 - ly) * (e.y1 - ly);
+            const double b = (e.x2 - lx) * (e.x2 - lx) + (e.y2 - ly) * (e.y2 - ly);
+            const double nearest = b < a ? b : a;
+            if (nearest < best) {
+                best = nearest;
+                hit = i;
+                reachedFirstEnd = !(b < a);
+            }
+        }
         // The walk goes on from the far end of the segment it reached.
+        const Ends& e = rest[hit];
         outline.pairs[static_cast<std::size_t>(count++)] =
-            d1[hit] == dm[hit] ? ProfilePair{static_cast<float>(x2[hit]), static_cast<float>(y2[hit])}
-                               : ProfilePair{static_cast<float>(x1[hit]), static_cast<float>(y1[hit])};
-        for (std::vector<double>* column : columns)
-            std::copy(column->begin() + static_cast<std::ptrdiff_t>(hit + 1),
-                      column->begin() + static_cast<std::ptrdiff_t>(n), column->begin() + static_cast<std::ptrdiff_t>(hit));
-        --n;
-        pad();
+            reachedFirstEnd ? ProfilePair{static_cast<float>(e.x2), static_cast<float>(e.y2)}
+                            : ProfilePair{static_cast<float>(e.x1), static_cast<float>(e.y1)};
+        rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(hit));
     }
     outline.count = count;
 }

@@ -16,13 +16,15 @@ public:
     // The next non-empty line, or nullopt at the end of the data.
     std::optional<std::string_view> Next();
     // The next piece as read, only trailing control characters removed; empty
-    // lines are returned too (the DXF reader counts lines in pairs).
+    // lines are returned too (the DXF reader counts lines in pairs), but not
+    // the newline left over after a piece that filled pieceMax.
     std::optional<std::string_view> NextRaw();
 
 private:
     std::string_view m_data;
     std::size_t m_pos = 0;
     std::size_t m_pieceMax;
+    bool m_pieceFull = false; // the last piece filled m_pieceMax before its newline
 };
 
 } // namespace tv

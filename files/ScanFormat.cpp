@@ -2,18 +2,19 @@
 #include "files/ScanFormat.h"
 
 #include "core/Numeric.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
 
 namespace tv {
 
-namespace {
-
-bool IsSpace(char c)
+bool IsCSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
+
+namespace {
 
 bool IsDigit(char c)
 {
@@ -27,7 +28,7 @@ bool IsHexDigit(char c)
 
 std::size_t SkipSpace(std::string_view s, std::size_t i)
 {
-    while (i < s.size() && IsSpace(s[i]))
+    while (i < s.size() && IsCSpace(s[i]))
         ++i;
     return i;
 }
@@ -162,7 +163,7 @@ int ScanFormat(std::string_view input, std::string_view format, std::initializer
 
     for (std::size_t f = 0; f < format.size(); ++f) {
         const char fc = format[f];
-        if (IsSpace(fc)) {
+        if (IsCSpace(fc)) {
             in = SkipSpace(input, in);
             continue;
         }
@@ -215,7 +216,7 @@ int ScanFormat(std::string_view input, std::string_view format, std::initializer
                 } else if constexpr (std::is_same_v<T, std::string>) {
                     if (conv == 's') {
                         std::size_t n = 0;
-                        while (n < rest.size() && !IsSpace(rest[n]))
+                        while (n < rest.size() && !IsCSpace(rest[n]))
                             ++n;
                         out->assign(rest.substr(0, n));
                         in += n;

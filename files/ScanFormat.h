@@ -10,6 +10,9 @@
 
 namespace tv {
 
+// isspace in the "C" locale: blank, tab, newline, vertical tab, form feed, CR.
+bool IsCSpace(char c);
+
 // A subset of sscanf in the "C" locale: whitespace directives, literal
 // characters, %d, %f (single precision, consuming its input item as the C
 // library does), %s and %c / %1c. Returns the number of values assigned; -1

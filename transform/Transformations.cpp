@@ -59,17 +59,10 @@ void RecentreDrawing(Drawing& drawing)
 {
     if (drawing.count == 0)
         return;
-    std::int32_t minX = drawing[0].x;
-    std::int32_t minY = drawing[0].y;
-    for (int i = 1; i < drawing.count; ++i) {
-        if (drawing[i].x < minX)
-            minX = drawing[i].x;
-        if (drawing[i].y < minY)
-            minY = drawing[i].y;
-    }
+    const DrawingBounds b = ScanBounds(drawing);
     for (int i = 0; i < drawing.count; ++i) {
-        drawing[i].x = SaturateToInt32(std::int64_t{drawing[i].x} - minX);
-        drawing[i].y = SaturateToInt32(std::int64_t{drawing[i].y} - minY);
+        drawing[i].x = SaturateToInt32(std::int64_t{drawing[i].x} - b.minX);
+        drawing[i].y = SaturateToInt32(std::int64_t{drawing[i].y} - b.minY);
     }
 }
 
@@ -77,22 +70,10 @@ void RotateDrawing(Drawing& drawing, std::int32_t degrees)
 {
     if (drawing.count == 0)
         return;
-    std::int32_t minX = drawing[0].x, maxX = minX;
-    std::int32_t minY = drawing[0].y, maxY = minY;
-    for (int i = 1; i < drawing.count; ++i) {
-        const DrawingPoint p = drawing[i];
-        if (p.x < minX)
-            minX = p.x;
-        if (p.x > maxX)
-            maxX = p.x;
-        if (p.y < minY)
-            minY = p.y;
-        if (p.y > maxY)
-            maxY = p.y;
-    }
+    const DrawingBounds b = ScanBounds(drawing);
     // Integer quotients rounded toward zero; the sums need 64 bits.
-    const std::int64_t cx = (std::int64_t{minX} + maxX) / 2;
-    const std::int64_t cy = (std::int64_t{minY} + maxY) / 2;
+    const std::int64_t cx = (std::int64_t{b.minX} + b.maxX) / 2;
+    const std::int64_t cy = (std::int64_t{b.minY} + b.maxY) / 2;
     const double turn = DegreesToRadians(degrees);
     for (int i = 0; i < drawing.count; ++i) {
         // The centred coordinates stay exact in 64 bits (and as doubles); only
