@@ -3,6 +3,7 @@
 
 #include "core/ViewTransform.h"
 #include "files/ScanFormat.h"
+#include "session/DialogSteps.h"
 
 #include <algorithm>
 #include <array>
@@ -236,12 +237,7 @@ ParsedCommandLine UsageError(std::string message)
 
 std::int32_t ReadDialogAngle(std::string_view text)
 {
-    // The dialog's integer read skips leading blanks; a plus sign is not part
-    // of its number.
-    text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
-    if (!text.empty() && text.front() == '+')
-        return 0;
-    return ParseStrictInt(text).value_or(0);
+    return ReadDialogInteger(text);
 }
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)

@@ -1,0 +1,64 @@
+// Binding of the Deformations dialog's controls to the deformation steps.
+#include "desktop/dialogs/DeformationsDialog.h"
+
+#include "core/Document.h"
+#include "desktop/dialogs/StepBar.h"
+#include "session/DeformationSteps.h"
+#include "text/Messages.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace tv {
+
+DeformationsDialog::DeformationsDialog(const DialogOwner& owner, Document& doc, const Messenger& messenger,
+                                       bool& unsavedChanges)
+    : TemplateDialog(*FindDialogTemplate(DeformationsTemplate), owner.window), m_owner(owner), m_doc(doc),
+      m_messenger(messenger), m_unsavedChanges(unsavedChanges), m_cancelCopy(doc.drawing)
+{
+    ApplyLanguage(messenger.language);
+    for (const int id : {DeformZoomBar, DeformVerticalStretchBar, DeformHorizontalStretchBar, DeformHorizontalMoveBar,
+                         DeformVerticalMoveBar}) {
+        StepBar* bar = Bar(id);
+        bar->SetRangeAndThumb(0, 100, 50);
+        connect(bar, &StepBar::Stepped, this, [this, id](BarStep step) { Step(id, step); });
+    }
+    for (const int id : {DeformMirrorButton, DeformProjectVerticalButton, DeformProjectHorizontalButton,
+                         DeformRecentreButton, DeformReverseButton, DeformRotateButton})
+        OnClicked(id, [this, id] { Click(id); });
+    OnClicked(DeformOkButton, [this] {
+        done(1);
+        m_unsavedChanges = true;
+    });
+    OnClicked(DeformCancelButton, [this] {
+        m_doc.drawing.count = m_cancelCopy.count;
+        for (int i = 0; i < m_cancelCopy.count; ++i)
+            m_doc.drawing[i] = m_cancelCopy[i];
+        done(0);
+    });
+    PlaceFromOwnerClient(owner.client);
+}
+
+void DeformationsDialog::Step(int barId, BarStep step)
+{
+    if (ApplyDeformationStep(m_doc.drawing, barId, step))
+        m_owner.Repaint();
+}
+
+void DeformationsDialog::Click(int buttonId)
+{
+    const int field = AngleFieldOfButton(buttonId);
+    const std::string angle = field == NoControlId ? std::string() : ControlText(field).toStdString();
+    if (ApplyDeformationButton(m_doc, m_messenger, buttonId, angle))
+        m_owner.Repaint();
+}
+
+int RunDeformationsDialog(const DialogOwner& owner, Document& doc, const Messenger& messenger, bool& unsavedChanges)
+{
+    DeformationsDialog dialog(owner, doc, messenger, unsavedChanges);
+    const int result = dialog.exec();
+    owner.Repaint();
+    return result;
+}
+
+} // namespace tv
