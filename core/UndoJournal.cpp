@@ -1,10 +1,10 @@
 // Snapshots of the Drawing as numbered project files in the run's own folder.
 #include "core/UndoJournal.h"
 
+#include "core/NativeFile.h"
 #include "core/Numeric.h"
 
 #include <cstdio>
-#include <random>
 #include <system_error>
 
 namespace tv {
@@ -17,10 +17,12 @@ UndoJournal::~UndoJournal()
 }
 
 UndoJournal::UndoJournal(UndoJournal&& other) noexcept
-    : counter(other.counter), m_folder(std::move(other.m_folder)), m_ownsFolder(other.m_ownsFolder)
+    : counter(other.counter), m_folder(std::move(other.m_folder)), m_ownsFolder(other.m_ownsFolder),
+      m_identity(other.m_identity)
 {
     other.m_folder.clear();
     other.m_ownsFolder = false;
+    other.m_identity.reset();
 }
 
 UndoJournal& UndoJournal::operator=(UndoJournal&& other) noexcept
@@ -30,19 +32,33 @@ UndoJournal& UndoJournal::operator=(UndoJournal&& other) noexcept
         counter = other.counter;
         m_folder = std::move(other.m_folder);
         m_ownsFolder = other.m_ownsFolder;
+        m_identity = other.m_identity;
         other.m_folder.clear();
         other.m_ownsFolder = false;
+        other.m_identity.reset();
     }
     return *this;
 }
 
+bool UndoJournal::FolderIsStillOurs() const
+{
+    if (m_folder.empty())
+        return false;
+    if (!m_ownsFolder)
+        return true;
+    const std::optional<FolderIdentity> now = PrivateFolderIdentity(m_folder);
+    return now && now == m_identity;
+}
+
 void UndoJournal::RemoveOwnedFolder() noexcept
 {
-    if (!m_ownsFolder)
-        return;
-    std::error_code ec;
-    std::filesystem::remove_all(m_folder, ec);
+    // A folder that is no longer the one we made belongs to someone else.
+    if (m_ownsFolder && FolderIsStillOurs()) {
+        std::error_code ec;
+        std::filesystem::remove_all(m_folder, ec);
+    }
     m_ownsFolder = false;
+    m_identity.reset();
 }
 
 void UndoJournal::EnsureFolder()
@@ -53,31 +69,32 @@ void UndoJournal::EnsureFolder()
             std::filesystem::create_directories(m_folder, ec);
             return;
         }
-        if (std::filesystem::is_directory(m_folder, ec))
+        if (FolderIsStillOurs())
             return;
-        // Our folder has gone (a cleaner of the temporary folder). Its name in
-        // that shared folder may have been taken since, so a new private
-        // folder is made rather than the old name reused; the earlier
-        // snapshots are lost with the old one.
+        // Our folder has gone (a cleaner of the temporary folder), and what
+        // now has its name in that shared folder may be anyone's: a new
+        // private folder is made under a new name. The earlier snapshots
+        // are lost with the old one.
         m_folder.clear();
         m_ownsFolder = false;
+        m_identity.reset();
     }
-    const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
-    if (ec)
+    const std::filesystem::path base = SystemTempFolder();
+    if (base.empty())
         return;
-    std::random_device random;
-    // create_directory fails on an existing name, so a folder is never shared.
+    // A new name each time: making the folder fails on a name that is taken,
+    // so a folder is never shared.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        char name[32];
-        std::snprintf(name, sizeof name, "torvelin-%08x", static_cast<unsigned>(random()));
-        const std::filesystem::path candidate = base / name;
-        if (std::filesystem::create_directory(candidate, ec)) {
-            std::filesystem::permissions(candidate, std::filesystem::perms::owner_all,
-                                         std::filesystem::perm_options::replace, ec);
+        const std::filesystem::path candidate = base / ("torvelin-" + RandomHexName(12));
+        if (!MakePrivateFolder(candidate))
+            continue;
+        if (const std::optional<FolderIdentity> id = PrivateFolderIdentity(candidate)) {
             m_folder = candidate;
             m_ownsFolder = true;
+            m_identity = id;
             return;
         }
+        RemoveEntry(candidate);
     }
 }
 
@@ -93,16 +110,15 @@ std::optional<std::string> UndoJournal::SnapshotPath(int n)
     EnsureFolder();
     if (m_folder.empty())
         return std::nullopt;
-    return (m_folder / SnapshotName(n)).string();
+    return PathToUtf8(m_folder / SnapshotName(n));
 }
 
 void DeleteSnapshots(UndoJournal& journal)
 {
-    if (journal.Folder().empty())
+    if (!journal.FolderIsStillOurs())
         return;
     for (int n = 0;; ++n) {
-        std::error_code ec;
-        if (!std::filesystem::remove(journal.Folder() / SnapshotName(n), ec))
+        if (!RemoveEntry(journal.Folder() / SnapshotName(n)))
             break;
     }
 }

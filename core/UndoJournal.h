@@ -1,6 +1,8 @@
 // Undo by numbered snapshot files, kept in a folder private to this run.
 #pragma once
 
+#include "core/NativeFile.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -29,6 +31,9 @@ public:
     std::optional<std::string> SnapshotPath(int n);
     // The folder, empty until something needed it.
     const std::filesystem::path& Folder() const { return m_folder; }
+    // Whether the folder is there and, when the journal made it, still the
+    // very folder it made (same device, file number and owner, not a link).
+    bool FolderIsStillOurs() const;
 
 private:
     void EnsureFolder();
@@ -36,11 +41,13 @@ private:
 
     std::filesystem::path m_folder;
     bool m_ownsFolder = false;
+    std::optional<FolderIdentity> m_identity;
 };
 
 std::string SnapshotName(int n);
 
-// Deletes TEMP0000.TVL, TEMP0001.TVL, ... up to the first that cannot be deleted.
+// Deletes TEMP0000.TVL, TEMP0001.TVL, ... up to the first that cannot be
+// deleted; nothing when the folder is no longer the journal's own.
 void DeleteSnapshots(UndoJournal& journal);
 
 } // namespace tv

@@ -1,9 +1,10 @@
 // Forced extensions and finding a reader's file without regard to case.
 #include "files/FileNames.h"
 
+#include "core/NativeFile.h"
+
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 namespace tv {
@@ -46,14 +47,14 @@ std::string ResolveReadPath(const std::string& path)
 {
     namespace fs = std::filesystem;
     std::error_code ec;
-    const fs::path p(path);
+    const fs::path p = PathFromUtf8(path);
     if (fs::exists(p, ec))
         return path;
     const fs::path folder = p.has_parent_path() ? p.parent_path() : fs::path(".");
-    const std::string wanted = p.filename().string();
+    const std::string wanted = PathToUtf8(p.filename());
     std::string found;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string candidate = it->path().filename().string();
+        const std::string candidate = PathToUtf8(it->path().filename());
         // The smallest matching name wins, so the choice never depends on
         // the order the folder lists its entries in.
         if (EqualNoCase(candidate, wanted) && (found.empty() || candidate < found))
@@ -61,41 +62,17 @@ std::string ResolveReadPath(const std::string& path)
     }
     if (found.empty())
         return path;
-    return p.has_parent_path() ? (folder / found).string() : found;
+    return p.has_parent_path() ? PathToUtf8(folder / PathFromUtf8(found)) : found;
 }
-
-namespace {
-
-// The one rule for what a reader may open; false leaves in closed.
-bool OpenForReading(const std::string& path, std::ifstream& in)
-{
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
-        return false;
-    in.open(path, std::ios::binary);
-    return static_cast<bool>(in);
-}
-
-} // namespace
 
 bool CanOpenForReading(const std::string& path)
 {
-    std::ifstream in;
-    return OpenForReading(path, in);
+    return IsReadableRegularFile(PathFromUtf8(path));
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& path)
 {
-    std::ifstream in;
-    if (!OpenForReading(path, in))
-        return std::nullopt;
-    std::string data;
-    char buf[65536];
-    while (in.read(buf, sizeof buf) || in.gcount() > 0)
-        data.append(buf, static_cast<std::size_t>(in.gcount()));
-    if (in.bad())
-        return std::nullopt;
-    return data;
+    return ReadRegularFile(PathFromUtf8(path));
 }
 
 std::string ForcedReadPath(std::string& name, std::string_view ext)

@@ -21,7 +21,8 @@ std::size_t FileNameStart(std::string_view path);
 // wing.TVL), else the path unchanged.
 std::string ResolveReadPath(const std::string& path);
 
-// The whole file, or nullopt when it cannot be opened (a folder cannot).
+// The whole file, or nullopt when it cannot be opened: only a regular file
+// can be (not a folder, a pipe or a device).
 std::optional<std::string> ReadWholeFile(const std::string& path);
 // Whether ReadWholeFile would open the file, by the same rule.
 bool CanOpenForReading(const std::string& path);

@@ -45,12 +45,12 @@ std::string ProjectStateText(const Document& doc)
     return out;
 }
 
-void SaveProjectFile(const Document& doc, const Messenger& messenger, std::string& name)
+void SaveProjectFile(const Document& doc, const Messenger& messenger, std::string& name, TargetLinks links)
 {
     if (doc.drawing.count == 0)
         return;
     ForceExtension(name, "TVL");
-    TextFileWriter file(name);
+    TextFileWriter file(name, links);
     if (!file.Create()) {
         ReportWriteFailure(messenger, WriteFailure::CannotCreate, name);
         return;

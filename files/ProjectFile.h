@@ -1,6 +1,8 @@
 // The project file (.TVL): a Drawing in drawing pixels with the origin and the ImageOffset.
 #pragma once
 
+#include "files/SafeWriter.h"
+
 #include <string>
 #include <string_view>
 
@@ -19,7 +21,10 @@ std::string ProjectStateText(const Document& doc);
 // An empty Drawing writes nothing and says nothing; a failure shows
 // MsgCannotCreate or MsgCannotWrite with the name and leaves any earlier
 // file of that name intact.
-void SaveProjectFile(const Document& doc, const Messenger& messenger, std::string& name);
+// The snapshots pass TargetLinks::Refuse: nothing at a snapshot's name is
+// written through or replaced unless it is a file of our own.
+void SaveProjectFile(const Document& doc, const Messenger& messenger, std::string& name,
+                     TargetLinks links = TargetLinks::Follow);
 
 // Replaces the Drawing by the file's ECRAN points and, where the file has the
 // lines, the origin and the ImageOffset. The zoom is never touched.

@@ -1,15 +1,15 @@
-// Write to a temporary file beside the target, then put it in place.
+// Write to a temporary file beside the target, flush it, then put it in place.
 #include "files/SafeWriter.h"
 
 #include "text/Messages.h"
 
-#include <filesystem>
-#include <random>
 #include <system_error>
 
 namespace tv {
 
-TextFileWriter::TextFileWriter(std::string path) : m_path(std::move(path)) {}
+namespace fs = std::filesystem;
+
+TextFileWriter::TextFileWriter(std::string path, TargetLinks links) : m_path(std::move(path)), m_links(links) {}
 
 TextFileWriter::~TextFileWriter()
 {
@@ -20,9 +20,8 @@ namespace {
 
 // Where a write through path lands: a symbolic link is followed, as opening
 // it for writing would, so the link stays and its file gets the new text.
-std::filesystem::path FinalTarget(std::filesystem::path p)
+fs::path FinalTarget(fs::path p)
 {
-    namespace fs = std::filesystem;
     std::error_code ec;
     for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(p, ec)); ++hops) {
         const fs::path link = fs::read_symlink(p, ec);
@@ -37,81 +36,72 @@ std::filesystem::path FinalTarget(std::filesystem::path p)
 
 bool TextFileWriter::Create()
 {
-    namespace fs = std::filesystem;
+    Abandon();
+    m_failed = false;
     std::error_code ec;
-    const fs::path target = FinalTarget(m_path);
-    const fs::file_status status = fs::status(target, ec);
-    const bool exists = fs::exists(status);
-    if (exists && !fs::is_regular_file(status)) {
+    const fs::path named = PathFromUtf8(m_path);
+    m_target = m_links == TargetLinks::Follow ? FinalTarget(named) : named;
+    const fs::file_status status =
+        m_links == TargetLinks::Follow ? fs::status(m_target, ec) : fs::symlink_status(m_target, ec);
+    m_targetExists = fs::exists(status);
+    if (m_targetExists && m_links == TargetLinks::Refuse && !IsOwnRegularFile(m_target))
+        return false;
+    if (m_targetExists && !fs::is_regular_file(status)) {
         // A device is written in place; a folder cannot be, and opening a
         // pipe would wait for a reader.
         if (!fs::is_character_file(status) && !fs::is_block_file(status))
             return false;
         m_direct = true;
-        m_file = std::fopen(target.string().c_str(), "wb");
-        return m_file != nullptr;
+        return m_file.OpenDevice(m_target);
     }
     // Replace only a file that opening for writing would accept: a read-only
     // file is refused, though its folder would let a rename replace it.
-    if (exists) {
-        std::FILE* probe = std::fopen(target.string().c_str(), "r+b");
-        if (!probe)
-            return false;
-        std::fclose(probe);
+    if (m_targetExists && !CanOpenForWriting(m_target))
+        return false;
+    // A short name of its own, so that it fits beside a target whose name is
+    // already at the length limit.
+    const fs::path folder = m_target.has_parent_path() ? m_target.parent_path() : fs::path(".");
+    const std::optional<fs::perms> mode = m_targetExists ? std::optional(status.permissions()) : std::nullopt;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        const fs::path candidate = folder / (".tv" + RandomHexName(8) + ".tmp");
+        if (m_file.CreateNew(candidate, mode)) {
+            m_tempPath = candidate;
+            return true;
+        }
+        if (fs::exists(fs::symlink_status(candidate, ec)))
+            continue; // the name was taken: draw another
+        break;
     }
-    m_target = target.string();
-    std::random_device random;
-    for (int attempt = 0; attempt < 20 && !m_file; ++attempt) {
-        m_tempPath = m_target + ".tmp" + std::to_string(random() % 1000000);
-        m_file = std::fopen(m_tempPath.c_str(), "wbx");
-    }
-    if (!m_file) {
-        m_tempPath.clear();
-        // No temporary file beside the target (a folder that takes no new
-        // file, a name at the length limit): write the target in place, as a
-        // plain open would, rather than refuse the user's save. A file made
-        // here is removed again if the write fails.
-        m_direct = true;
-        m_createdHere = !exists;
-        m_file = std::fopen(m_target.c_str(), exists ? "wb" : "wbx");
-        return m_file != nullptr;
-    }
-    // The new file keeps the permissions of the one it replaces.
-    if (exists)
-        fs::permissions(m_tempPath, status.permissions(), fs::perm_options::replace, ec);
-    return true;
+    // The folder takes no new file. Writing the target in place would
+    // truncate it first, and neither a crash nor a full disk would let the
+    // old text come back: refuse instead, and the user can save elsewhere.
+    return false;
 }
 
 bool TextFileWriter::Write(std::string_view text)
 {
-    if (!m_file || m_failed)
+    if (!m_file.IsOpen() || m_failed)
         return false;
-    if (std::fwrite(text.data(), 1, text.size(), m_file) != text.size())
+    if (!m_file.Write(text))
         m_failed = true;
     return !m_failed;
 }
 
 bool TextFileWriter::Commit()
 {
-    if (!m_file)
+    if (!m_file.IsOpen())
         return false;
-    const bool flushed = !m_failed && std::fflush(m_file) == 0 && !std::ferror(m_file);
-    const bool closed = std::fclose(m_file) == 0;
-    m_file = nullptr;
     if (m_direct) {
-        if (!(flushed && closed))
-            RemoveCreatedTarget();
-        return flushed && closed;
+        const bool ok = !m_failed && m_file.Close();
+        m_direct = false;
+        return ok;
     }
-    std::error_code ec;
-    if (!flushed || !closed) {
-        std::filesystem::remove(m_tempPath, ec);
-        m_tempPath.clear();
-        return false;
-    }
-    std::filesystem::rename(m_tempPath, m_target, ec);
-    if (ec) {
-        std::filesystem::remove(m_tempPath, ec);
+    // The data reaches the disk before the rename, or a power cut could
+    // bring back an empty file in the place of both the old and the new one.
+    const bool flushed = !m_failed && m_file.FlushToDisk();
+    const bool closed = m_file.Close();
+    if (!flushed || !closed || !ReplaceFile(m_tempPath, m_target, m_targetExists)) {
+        RemoveEntry(m_tempPath);
         m_tempPath.clear();
         return false;
     }
@@ -119,26 +109,13 @@ bool TextFileWriter::Commit()
     return true;
 }
 
-void TextFileWriter::RemoveCreatedTarget()
-{
-    if (m_createdHere) {
-        std::error_code ec;
-        std::filesystem::remove(m_target, ec);
-        m_createdHere = false;
-    }
-}
-
 void TextFileWriter::Abandon()
 {
-    if (m_file) {
-        std::fclose(m_file);
-        m_file = nullptr;
-        if (m_direct)
-            RemoveCreatedTarget();
-    }
+    if (m_file.IsOpen())
+        m_file.Close();
+    m_direct = false;
     if (!m_tempPath.empty()) {
-        std::error_code ec;
-        std::filesystem::remove(m_tempPath, ec);
+        RemoveEntry(m_tempPath);
         m_tempPath.clear();
     }
 }

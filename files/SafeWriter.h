@@ -1,7 +1,9 @@
 // The writer every file format uses: a failed write never leaves a truncated file.
 #pragma once
 
-#include <cstdio>
+#include "core/NativeFile.h"
+
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -11,16 +13,27 @@ struct Messenger;
 
 enum class WriteFailure { None, CannotCreate, CannotWrite };
 
+// How the writer treats what it finds at the target's name.
+enum class TargetLinks {
+    // A user's file: a symbolic link is followed (the file it names is
+    // replaced, the link stays), as opening the name for writing would.
+    Follow,
+    // A file of the program's own folder: a link, anything that is not a
+    // regular file, or a file of another user is never written through or
+    // replaced; the write cannot be created.
+    Refuse,
+};
+
 // Writes a file so that a failure never leaves a truncated file where a good
-// one was: the text goes to a temporary file beside the target, which then
-// replaces it with the target's permissions. A symbolic link is followed (the
-// file it names is replaced, the link stays). A device is written directly; a
-// folder, a pipe or a file that may not be written cannot be created. Where
-// no temporary file can be made beside the target, the target is written in
-// place (and removed again on failure when it was not there before).
+// one was: the text goes to a new temporary file of a short name in the
+// target's folder, is flushed to disk, and then replaces the target, keeping
+// the target's permissions. A device is written directly; a folder, a pipe, a
+// file that may not be written, and a folder that takes no new file cannot be
+// created: the existing file is then never written in place, since a write in
+// place cannot be undone after a crash.
 class TextFileWriter {
 public:
-    explicit TextFileWriter(std::string path);
+    explicit TextFileWriter(std::string path, TargetLinks links = TargetLinks::Follow);
     ~TextFileWriter();
     TextFileWriter(const TextFileWriter&) = delete;
     TextFileWriter& operator=(const TextFileWriter&) = delete;
@@ -29,8 +42,8 @@ public:
     bool Create();
     // Appends one piece of text; false once anything could not be written.
     bool Write(std::string_view text);
-    // Finishes the file and puts it in place; false when that failed, in which
-    // case the target is as it was before.
+    // Finishes the file, puts it on disk and in place; false when that
+    // failed, in which case the target is as it was before.
     bool Commit();
     // Drops what was written; the target is as it was before.
     void Abandon();
@@ -39,14 +52,13 @@ public:
 
 private:
     std::string m_path;
-    std::string m_target; // m_path with its links followed
-    std::string m_tempPath;
-    std::FILE* m_file = nullptr;
+    TargetLinks m_links;
+    std::filesystem::path m_target; // m_path with its links followed (Follow)
+    std::filesystem::path m_tempPath;
+    OutputFile m_file;
     bool m_direct = false;
-    bool m_createdHere = false; // written in place, with no file there before
+    bool m_targetExists = false;
     bool m_failed = false;
-
-    void RemoveCreatedTarget();
 };
 
 // Shows MsgCannotCreate or MsgCannotWrite with the path, as failure says.

@@ -3,7 +3,9 @@
 
 #include "core/Numeric.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 
@@ -34,7 +36,9 @@ std::size_t SkipSpace(std::string_view s, std::size_t i)
 }
 
 // The value of an out-of-range literal: overflow or underflow, told apart by
-// whether a double holds it.
+// whether a double holds it, and beyond that by its order of magnitude (the
+// place of its first nonzero digit plus its exponent), not by the sign of the
+// exponent alone: 0.000...1 with 400 zeros and no exponent is an underflow.
 float OutOfRangeValue(std::string_view body, bool hex)
 {
     double d = 0.0;
@@ -42,10 +46,42 @@ float OutOfRangeValue(std::string_view body, bool hex)
                                    hex ? std::chars_format::hex : std::chars_format::general);
     if (r.ec == std::errc())
         return static_cast<float>(d);
-    // Beyond double too: a negative exponent means underflow.
-    const std::size_t e = body.find_first_of(hex ? "pP" : "eE");
-    const bool negativeExponent = e != std::string_view::npos && e + 1 < body.size() && body[e + 1] == '-';
-    return negativeExponent ? 0.0f : std::numeric_limits<float>::infinity();
+    const std::size_t e = std::min(body.find_first_of(hex ? "pP" : "eE"), body.size());
+    // Digits of the mantissa before the point (from the first nonzero one),
+    // or zeros after the point before the first nonzero one.
+    std::int64_t order = 0;
+    bool nonzero = false;
+    bool afterPoint = false;
+    for (std::size_t i = 0; i < e; ++i) {
+        const char c = body[i];
+        if (c == '.') {
+            if (nonzero)
+                break;
+            afterPoint = true;
+        } else if (c != '0' || nonzero) {
+            nonzero = true;
+            if (afterPoint) {
+                order -= 1;
+                break;
+            }
+            ++order;
+        } else if (afterPoint) {
+            --order;
+        }
+    }
+    if (!nonzero)
+        return 0.0f;
+    std::int64_t exponent = 0;
+    std::size_t i = e + 1;
+    const bool negativeExponent = i < body.size() && body[i] == '-';
+    if (i < body.size() && (body[i] == '-' || body[i] == '+'))
+        ++i;
+    for (; i < body.size() && IsDigit(body[i]); ++i) {
+        if (exponent < (std::int64_t{1} << 40)) // far beyond any digit count that fits in memory
+            exponent = exponent * 10 + (body[i] - '0');
+    }
+    const std::int64_t magnitude = order * (hex ? 4 : 1) + (negativeExponent ? -exponent : exponent);
+    return magnitude <= 0 ? 0.0f : std::numeric_limits<float>::infinity();
 }
 
 char Lower(char c)

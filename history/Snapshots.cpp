@@ -19,7 +19,7 @@ void RecordSnapshot(Document& doc, const Messenger& messenger)
     if (doc.drawing.count == 0)
         return; // an empty Drawing is never written
     if (std::optional<std::string> name = doc.journal.SnapshotPath(n))
-        SaveProjectFile(doc, messenger, *name);
+        SaveProjectFile(doc, messenger, *name, TargetLinks::Refuse);
     else
         ShowMessage(messenger, MsgCannotCreate, SnapshotName(n)); // no folder could be made for the run
 }

@@ -1,118 +1,67 @@
-// The settings store on QSettings, with an INI reader and writer that keep values as typed.
+// The settings store on QSettings, reading and writing through the engine's INI parser.
 #include "settings/SettingsStore.h"
 
-#include "files/ScanFormat.h"
+#include "files/IniFile.h"
 
-#include <QHash>
+#include <QByteArray>
 #include <QIODevice>
-#include <QSet>
-#include <QStringDecoder>
 #include <QStringList>
+#include <QVariant>
+
+#include <vector>
 
 namespace tv {
 namespace {
 
-bool IsBlank(QChar c)
+// The text of a key or section name: UTF-8, or Latin-1 for a name that is not
+// (a name of ours is always ASCII).
+QString NameText(const std::string& bytes)
 {
-    return c == u' ' || c == u'\t';
+    return IsValidUtf8(bytes) ? QString::fromStdString(bytes)
+                              : QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
-QString TrimBlanks(const QString& s)
-{
-    qsizetype b = 0;
-    qsizetype e = s.size();
-    while (b < e && IsBlank(s[b]))
-        ++b;
-    while (e > b && IsBlank(s[e - 1]))
-        --e;
-    return s.mid(b, e - b);
-}
-
-bool NeedsQuotes(const QString& value)
-{
-    if (value != TrimBlanks(value))
-        return true;
-    return value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"');
-}
-
-// Sections and keys match without regard to case; as with the Windows
-// profile, the first spelling of a section and the first value of a key win
-// when a hand-edited file repeats them.
+// One parser for every front end: the engine's. Each value keeps its own
+// bytes: a UTF-8 value becomes a QString, any other stays a QByteArray and is
+// written back byte for byte, so one 8-bit line never changes the others.
 bool ReadIni(QIODevice& device, QSettings::SettingsMap& map)
 {
-    // UTF-8 as we write it; a hand-edited file in an 8-bit code page is taken
-    // byte for byte, so its accented letters survive the next write.
     const QByteArray bytes = device.readAll();
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8(bytes);
-    if (utf8.hasError())
-        text = QString::fromLatin1(bytes);
-    const QStringList lines = text.split(u'\n');
-    QString section;
-    QHash<QString, QString> sectionSpelling; // lower case -> first spelling
-    QSet<QString> seen;
-    for (const QString& raw : lines) {
-        const QString line = TrimBlanks(QString(raw).remove(u'\r'));
-        if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#'))
-            continue;
-        if (line.startsWith(u'[')) {
-            const qsizetype close = line.indexOf(u']');
-            const QString name = TrimBlanks(line.mid(1, close < 0 ? -1 : close - 1));
-            section = sectionSpelling.value(name.toLower(), name);
-            sectionSpelling.insert(name.toLower(), section);
-            continue;
-        }
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq <= 0)
-            continue;
-        const QString key = TrimBlanks(line.left(eq));
-        if (key.isEmpty())
-            continue;
-        QString value = TrimBlanks(line.mid(eq + 1));
-        if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
-            value = value.mid(1, value.size() - 2);
-        const QString fullKey = section.isEmpty() ? key : section + u'/' + key;
-        if (seen.contains(fullKey.toLower()))
-            continue;
-        seen.insert(fullKey.toLower());
-        map.insert(fullKey, value);
+    for (const IniEntry& e : ParseIniText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))) {
+        const QString key = e.section.empty() ? NameText(e.key) : NameText(e.section) + u'/' + NameText(e.key);
+        if (IsValidUtf8(e.value))
+            map.insert(key, QString::fromStdString(e.value));
+        else
+            map.insert(key, QByteArray(e.value.data(), static_cast<qsizetype>(e.value.size())));
     }
     return true;
 }
 
-// Written so that ReadIni gives every one-line value back unchanged: a value
-// with blanks at either end, or already in quotes, is put in quotes.
+std::string ValueBytes(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QByteArray) {
+        const QByteArray b = value.toByteArray();
+        return std::string(b.constData(), static_cast<std::size_t>(b.size()));
+    }
+    return value.toString().toStdString();
+}
+
 bool WriteIni(QIODevice& device, const QSettings::SettingsMap& map)
 {
 #ifdef Q_OS_WIN
-    const QString eol = QStringLiteral("\r\n");
+    const std::string_view eol = "\r\n";
 #else
-    const QString eol = QStringLiteral("\n");
+    const std::string_view eol = "\n";
 #endif
-    QString out;
-    QString current;
-    bool first = true;
-    // Keys outside any section come first, as a section-less INI has them.
-    for (int pass = 0; pass < 2; ++pass) {
-        for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
-            const qsizetype slash = it.key().indexOf(u'/');
-            if ((slash >= 0) != (pass == 1))
-                continue;
-            const QString section = slash >= 0 ? it.key().left(slash) : QString();
-            const QString key = slash >= 0 ? it.key().mid(slash + 1) : it.key();
-            if (pass == 1 && (first || section != current)) {
-                if (!out.isEmpty())
-                    out += eol;
-                out += u'[' + section + u']' + eol;
-                current = section;
-                first = false;
-            }
-            const QString value = it.value().toString();
-            out += key + u'=' + (NeedsQuotes(value) ? u'"' + value + u'"' : value) + eol;
-        }
+    std::vector<IniEntry> entries;
+    for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
+        const qsizetype slash = it.key().indexOf(u'/');
+        const QString section = slash >= 0 ? it.key().left(slash) : QString();
+        const QString key = slash >= 0 ? it.key().mid(slash + 1) : it.key();
+        entries.push_back({section.toStdString(), key.toStdString(), ValueBytes(it.value())});
     }
-    const QByteArray bytes = out.toUtf8();
-    return device.write(bytes) == bytes.size();
+    const std::string text = IniText(entries, eol);
+    return device.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size());
 }
 
 // Registered once per process; QSettings keeps the table of formats.
@@ -120,14 +69,6 @@ QSettings::Format TextIniFormat()
 {
     static const QSettings::Format format = QSettings::registerFormat(QStringLiteral("ini"), ReadIni, WriteIni);
     return format;
-}
-
-bool IsValidKey(std::string_view key)
-{
-    if (key.empty() || key.front() == ' ' || key.back() == ' ' || key.front() == '\t' || key.back() == '\t' ||
-        key.front() == '[' || key.front() == ';' || key.front() == '#')
-        return false;
-    return key.find_first_of("=/\\\r\n") == std::string_view::npos;
 }
 
 QString ToQString(std::string_view s)
@@ -167,7 +108,7 @@ QString SettingsStore::FindGroup()
 
 std::optional<std::string> SettingsStore::Value(std::string_view key)
 {
-    if (!IsValidKey(key))
+    if (!IsValidIniKey(key))
         return std::nullopt;
     m_settings.sync(); // takes in what another store or process wrote
     const QString wanted = ToQString(key);
@@ -175,7 +116,7 @@ std::optional<std::string> SettingsStore::Value(std::string_view key)
     std::optional<std::string> result;
     for (const QString& k : m_settings.childKeys()) {
         if (k.compare(wanted, Qt::CaseInsensitive) == 0) {
-            result = m_settings.value(k).toString().toStdString();
+            result = ValueBytes(m_settings.value(k));
             break;
         }
     }
@@ -185,7 +126,7 @@ std::optional<std::string> SettingsStore::Value(std::string_view key)
 
 bool SettingsStore::Write(std::string_view key, std::string_view text)
 {
-    if (!IsValidKey(key))
+    if (!IsValidIniKey(key))
         return false;
     const std::size_t lineEnd = text.find_first_of("\r\n");
     const std::string_view line = lineEnd == std::string_view::npos ? text : text.substr(0, lineEnd);
@@ -221,12 +162,6 @@ std::string ReadSettingText(SettingsStore& store, std::string_view key, std::str
 std::string ReadSettingText(SettingsStore& store, const TextSetting& setting)
 {
     return ReadSettingText(store, setting.key, setting.defaultText, setting.capacity);
-}
-
-std::int32_t SettingTextToNumber(std::string_view text)
-{
-    std::int32_t value = 0;
-    return ParseInt(text, value) ? value : 0;
 }
 
 std::int32_t ReadSettingNumber(SettingsStore& store, std::string_view key, std::int32_t defaultValue)

@@ -2,6 +2,8 @@
 // user's INI file, read and written one key at a time.
 #pragma once
 
+#include "files/SettingsKeys.h"
+
 #include <QSettings>
 
 #include <cstddef>
@@ -11,41 +13,6 @@
 #include <string_view>
 
 namespace tv {
-
-// A key with the default its usual readers use. Defaults belong to each read
-// site, so a reader may pass another (the tip dialog reads Tips with 0).
-struct NumberSetting {
-    std::string_view key;
-    std::int32_t defaultValue;
-};
-
-struct TextSetting {
-    std::string_view key;
-    std::string_view defaultText;
-    std::size_t capacity;
-};
-
-// The one table of keys and defaults. The hover sound is written as "Son" and
-// read as "SON"; keys match without regard to case, so both reach one value.
-inline constexpr NumberSetting SettingLangue{"Langue", 2};
-inline constexpr NumberSetting SettingSonWrite{"Son", 1};
-inline constexpr NumberSetting SettingSonRead{"SON", 1};
-inline constexpr NumberSetting SettingTips{"Tips", 1};
-inline constexpr NumberSetting SettingNumTip{"NumTip", 0};
-inline constexpr NumberSetting SettingTailleCroix{"Taille_Croix", 5};
-inline constexpr NumberSetting SettingCouleurCroixFin{"Couleur_Croix_Fin", 0};
-inline constexpr NumberSetting SettingCouleurCroixPoint{"Couleur_Croix_Point", 0};
-inline constexpr NumberSetting SettingCouleurTrait{"Couleur_Trait", 0};
-inline constexpr NumberSetting SettingZoomGrand{"ZOOM_GRAND", 110};
-inline constexpr NumberSetting SettingZoomPetit{"ZOOM_PETIT", 105};
-inline constexpr NumberSetting SettingDepGrand{"DEP_GRAND", 10};
-inline constexpr NumberSetting SettingDepPetit{"DEP_PETIT", 1};
-inline constexpr TextSetting SettingRepInstall{"REP_INSTALL", "C:\\TORVELIN", 256};
-
-// Buffer size the readers of number and colour keys pass.
-inline constexpr std::size_t NumberTextCapacity = 64;
-
-inline constexpr std::string_view SettingsSection = "TORVELIN";
 
 // The section TORVELIN of one INI file. The file is read and written by our
 // own INI reader and writer through QSettings (which keeps its file locking
@@ -100,8 +67,5 @@ bool WriteSetting(SettingsStore& store, std::string_view key, std::string_view t
 // The value as "%d" (colours too: their "%ld" is the same decimal text).
 bool WriteSettingNumber(SettingsStore& store, std::string_view key, std::int32_t value);
 
-// Leading blanks, an optional sign, decimal digits up to the first other
-// character, saturating at the int32 range; no digits gives 0.
-std::int32_t SettingTextToNumber(std::string_view text);
 
 } // namespace tv

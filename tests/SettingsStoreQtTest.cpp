@@ -1,6 +1,8 @@
 // The settings store: defaults, case-blind keys, values kept as typed, number reading.
 #include "settings/SettingsStore.h"
 
+#include "files/IniFile.h"
+
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -76,13 +78,19 @@ TEST_F(SettingsStoreTest, ByteOrderMarkOfAnEditorIsNoPartOfTheSection)
     EXPECT_EQ(ReadFile(ini), "[TORVELIN]\nLangue=1\nTips=0\n");
 }
 
-TEST_F(SettingsStoreTest, EightBitTextOfAnEditorSurvivesAWrite)
+// One 8-bit line must not turn the UTF-8 lines into mojibake: each value
+// keeps its bytes, both when read and when the file is written again.
+TEST_F(SettingsStoreTest, EachValueKeepsItsOwnEncoding)
 {
-    WriteFile(ini, "[TORVELIN]\r\nREP_INSTALL=C:\\Mod\xE8les\r\n");
+    WriteFile(ini, "[TORVELIN]\r\nREP_INSTALL=/home/Jos\xC3\xA9/profils\r\nComment=caf\xE9\r\n");
     SettingsStore store(ini);
-    EXPECT_EQ(ReadSettingText(store, SettingRepInstall), "C:\\Mod\xC3\xA8les");
+    EXPECT_EQ(ReadSettingText(store, SettingRepInstall), "/home/Jos\xC3\xA9/profils");
+    EXPECT_EQ(ReadSettingText(store, "Comment", "", 64), "caf\xE9");
     ASSERT_TRUE(WriteSetting(store, "Langue", "1"));
-    EXPECT_EQ(ReadFile(ini), "[TORVELIN]\nLangue=1\nREP_INSTALL=C:\\Mod\xC3\xA8les\n");
+    EXPECT_EQ(ReadFile(ini), "[TORVELIN]\nComment=caf\xE9\nLangue=1\nREP_INSTALL=/home/Jos\xC3\xA9/profils\n");
+    SettingsStore again(ini);
+    EXPECT_EQ(ReadSettingText(again, SettingRepInstall), "/home/Jos\xC3\xA9/profils");
+    EXPECT_EQ(ReadSettingText(again, "Comment", "", 64), "caf\xE9");
 }
 
 TEST_F(SettingsStoreTest, WriteIsVisibleToEveryLaterRead)
@@ -212,6 +220,7 @@ TEST(SettingsStoreLocation, PerUserFileIsUnderTheConfigFolder)
     SettingsStore store;
     const std::string expected = (dir.Path() / "TorVelin" / "TorVelin.ini").string();
     EXPECT_EQ(store.FilePath(), expected);
+    EXPECT_EQ(UserSettingsFilePath(), expected) << "the front end without Qt reads the same file";
     ASSERT_TRUE(WriteSetting(store, "Langue", "1"));
     EXPECT_EQ(ReadFile(expected), "[TORVELIN]\nLangue=1\n");
 }

@@ -243,6 +243,44 @@ bool SameFloat(float a, float b)
     return std::isnan(a) ? std::isnan(b) : a == b && std::signbit(a) == std::signbit(b);
 }
 
+// Literals beyond even double's range: whether they under- or overflow
+// depends on where their first digit stands, not only on their exponent.
+TEST(ParseFloat, LiteralsBeyondDoubleAsStrtof)
+{
+    std::setlocale(LC_ALL, "C");
+    const std::string zeros(400, '0');
+    const struct {
+        std::string text;
+        float expected;
+    } cases[] = {
+        {"0." + zeros + "1", 0.0f},
+        {"-0." + zeros + "1", -0.0f},
+        {"0." + zeros + "1e400", 0.1f},
+        {"0." + zeros + "1e-5", 0.0f},
+        {"0." + zeros + "1e+99999999999999999999", HUGE_VALF},
+        {"1" + zeros, HUGE_VALF},
+        {"-1" + zeros + ".5", -HUGE_VALF},
+        {"1" + zeros + "e-500", 0.0f},
+        {"1" + zeros + "e-300", HUGE_VALF},
+        {"1e-99999", 0.0f},
+        {"1e99999", HUGE_VALF},
+        {"000." + zeros + "7x", 0.0f},
+        {"0x0." + zeros + "1p0", 0.0f},
+        {"0x1" + zeros + "p0", HUGE_VALF},
+        {"0x1" + zeros + "p-9000", 0.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 12) + "... (" + std::to_string(c.text.size()) + " chars)");
+        char* end = nullptr;
+        const float libc = std::strtof(c.text.c_str(), &end);
+        float value = 12345.0f;
+        EXPECT_EQ(ParseFloat(c.text, value), static_cast<std::size_t>(end - c.text.c_str()));
+        EXPECT_TRUE(SameFloat(value, libc)) << value << " vs strtof " << libc;
+        EXPECT_TRUE(SameFloat(value, c.expected)) << value;
+    }
+}
+
+
 // Every format the readers use, against the C library's sscanf on lines of
 // numbers, near-numbers and separators. %d is compared only where no digit
 // run is long enough to overflow: there sscanf is undefined and we saturate.

@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
+#include <unistd.h>
 #include <vector>
 
 namespace tv {
@@ -284,6 +286,97 @@ TEST(UndoJournalFolder, VanishedFolderIsReplacedByANewPrivateOne)
     EXPECT_EQ(Points(doc.drawing), (std::vector<DrawingPoint>{{1, 1}, {2, 2}, {3, 3}}))
         << "snapshot 1 went with the old folder";
     EXPECT_EQ(doc.journal.counter, 2);
+}
+
+// Once the run's folder has gone, anyone may make a folder of that name in
+// the shared temporary folder and plant links in it. What stands there is
+// never taken for ours: the journal moves to a new private folder, nothing
+// is written through a link, and the stranger's folder is left alone at exit.
+TEST(UndoJournalFolder, FolderTakenOverIsNeverUsed)
+{
+    enum class Takeover { NewFolderOfTheSameName, LinkToAnotherFolder, FolderOpenedToOthers };
+    for (const Takeover how :
+         {Takeover::NewFolderOfTheSameName, Takeover::LinkToAnotherFolder, Takeover::FolderOpenedToOthers}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        TempDir elsewhere;
+        const std::string victim = elsewhere.File("victim.txt");
+        test::WriteFile(victim, "the victim's text\n");
+        UiFixture f;
+        fs::path old;
+        fs::path planted; // the folder the link was put in
+        fs::path newFolder;
+        {
+            Document doc;
+            AppendPoint(doc, f.messenger, 1, 1);
+            AppendPoint(doc, f.messenger, 2, 2);
+            old = doc.journal.Folder();
+            // Kept open, the old folder keeps its file number while removed,
+            // so the new one cannot happen to get the same.
+            const int keep = open(old.c_str(), O_RDONLY | O_DIRECTORY);
+            ASSERT_GE(keep, 0);
+            planted = old;
+            switch (how) {
+            case Takeover::NewFolderOfTheSameName:
+                fs::remove_all(old);
+                fs::create_directory(old);
+                fs::permissions(old, fs::perms::owner_all);
+                break;
+            case Takeover::LinkToAnotherFolder:
+                fs::remove_all(old);
+                fs::create_directory_symlink(elsewhere.Path(), old);
+                planted = elsewhere.Path();
+                break;
+            case Takeover::FolderOpenedToOthers:
+                fs::permissions(old, fs::perms::all);
+                break;
+            }
+            fs::remove(planted / "TEMP0002.TVL");
+            fs::create_symlink(victim, planted / "TEMP0002.TVL");
+
+            AppendPoint(doc, f.messenger, 3, 3);
+            close(keep);
+            EXPECT_EQ(test::ReadFile(victim), "the victim's text\n");
+            EXPECT_TRUE(fs::is_symlink(planted / "TEMP0002.TVL"));
+            const fs::path now = doc.journal.Folder();
+            EXPECT_NE(now, old);
+            EXPECT_EQ(fs::symlink_status(now).permissions(), fs::perms::owner_all);
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(now / "TEMP0002.TVL")));
+            EXPECT_TRUE(f.ui.messages.empty());
+            DeleteSnapshots(doc.journal);
+            EXPECT_TRUE(fs::is_symlink(planted / "TEMP0002.TVL")) << "the stranger's folder is not cleaned";
+            newFolder = now;
+        }
+        EXPECT_FALSE(fs::exists(newFolder)) << "the journal removes its own folder";
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(planted / "TEMP0002.TVL")))
+            << "nor removed at exit";
+        EXPECT_EQ(test::ReadFile(victim), "the victim's text\n");
+        std::error_code ec;
+        fs::remove_all(old, ec);
+    }
+}
+
+// Snapshots are never written through a link or over a file that is not a
+// plain file, even in a folder that is the journal's own.
+TEST(UndoJournalFolder, SnapshotWriterFollowsNoLink)
+{
+    TempDir dir;
+    const std::string victim = dir.File("victim.txt");
+    test::WriteFile(victim, "keep\n");
+    fs::create_directory(dir.Path() / "journal");
+    fs::create_symlink(victim, dir.Path() / "journal" / "TEMP0000.TVL");
+    fs::create_directory(dir.Path() / "journal" / "TEMP0001.TVL");
+    UiFixture f;
+    Document doc;
+    doc.journal = UndoJournal(dir.Path() / "journal");
+    AppendPoint(doc, f.messenger, 1, 1);
+    AppendPoint(doc, f.messenger, 2, 2);
+    AppendPoint(doc, f.messenger, 3, 3);
+    EXPECT_EQ(test::ReadFile(victim), "keep\n");
+    EXPECT_TRUE(fs::is_symlink(dir.Path() / "journal" / "TEMP0000.TVL"));
+    ASSERT_EQ(f.ui.messages.size(), 2u);
+    EXPECT_EQ(f.ui.messages[0].text, "Creation failed : " + (dir.Path() / "journal" / "TEMP0000.TVL").string());
+    EXPECT_EQ(f.ui.messages[1].text, "Creation failed : " + (dir.Path() / "journal" / "TEMP0001.TVL").string());
+    EXPECT_EQ(test::ReadFile((dir.Path() / "journal" / "TEMP0002.TVL").string()), ProjectFileText(doc));
 }
 
 TEST(UndoJournalFolder, FolderThatCannotBeMadeShowsCannotCreateEachTime)

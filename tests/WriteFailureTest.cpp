@@ -3,6 +3,7 @@
 #include "core/Document.h"
 #include "files/CoordinateFile.h"
 #include "files/ProjectFile.h"
+#include "core/NativeFile.h"
 #include "files/SafeWriter.h"
 #include "text/Messages.h"
 #include "tests/TestSupport.h"
@@ -11,6 +12,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -132,22 +134,60 @@ TEST(WriteFailure, RewriteReplacesTheWholeFile)
     EXPECT_TRUE(f.ui.messages.empty());
 }
 
-// No temporary name fits beside a file whose name is near the length limit;
-// the file is then written in place rather than the save refused.
-TEST(WriteFailure, FileWithNoRoomForATemporaryNameIsWrittenInPlace)
+// Runs body in a child process, so that a limit or a change of user stays
+// there; the child's exit status is body's result.
+int InChild(const std::function<int()>& body)
+{
+    const pid_t pid = fork();
+    if (pid < 0)
+        return -1;
+    if (pid == 0)
+        _exit(body());
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+std::string HundredKilobytes()
+{
+    std::string text;
+    while (text.size() < 100 * 1024)
+        text += "0.12345 0.06789\r\n";
+    return text;
+}
+
+// A name near the length limit leaves no room for the target's name plus a
+// suffix: the temporary name is short, so such a file is replaced like any.
+TEST(WriteFailure, LongNameIsReplacedThroughAShortTemporaryName)
 {
     TempDir dir;
     const std::string name = dir.File(std::string(250, 'w') + ".DAT");
-    test::WriteFile(name, std::string(1000, 'z'));
+    test::WriteFile(name, "good\r\n");
+
+    // A write that fails half-way (a 4096-byte file-size limit) leaves it whole.
+    const int bad = InChild([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        TextFileWriter file(name);
+        if (!file.Create())
+            return 1;
+        const bool wrote = file.Write(HundredKilobytes());
+        return wrote && file.Commit() ? 2 : 0;
+    });
+    EXPECT_EQ(bad, 0) << "1: not created, 2: reported success";
+    EXPECT_EQ(test::ReadFile(name), "good\r\n");
+    EXPECT_EQ(Names(dir.Path()).size(), 1u) << "no temporary file left behind";
+
     TextFileWriter file(name);
     ASSERT_TRUE(file.Create());
-    EXPECT_TRUE(file.Write("new\r\n"));
+    EXPECT_TRUE(file.Write(HundredKilobytes()));
     EXPECT_TRUE(file.Commit());
-    EXPECT_EQ(test::ReadFile(name), "new\r\n");
+    EXPECT_EQ(test::ReadFile(name), HundredKilobytes());
     EXPECT_EQ(Names(dir.Path()).size(), 1u);
 
-    // A new file of such a name is made in place too, and removed again
-    // when its text is abandoned.
+    // A new file of such a name, abandoned, leaves nothing.
     const std::string fresh = dir.File(std::string(250, 'n') + ".DAT");
     {
         TextFileWriter file(fresh);
@@ -155,11 +195,44 @@ TEST(WriteFailure, FileWithNoRoomForATemporaryNameIsWrittenInPlace)
         EXPECT_TRUE(file.Write("x"));
     }
     EXPECT_FALSE(std::filesystem::exists(fresh));
-    TextFileWriter made(fresh);
-    ASSERT_TRUE(made.Create());
-    EXPECT_TRUE(made.Write("made\r\n"));
-    EXPECT_TRUE(made.Commit());
-    EXPECT_EQ(test::ReadFile(fresh), "made\r\n");
+    EXPECT_EQ(Names(dir.Path()).size(), 1u);
+}
+
+// A folder that takes no new file (write permission taken away, the file
+// itself still writable): no temporary file can be made there, and writing the
+// file in place could lose it, so the save is refused and the file kept.
+// Run as another user when the tests run as root, whom permissions never stop.
+TEST(WriteFailure, FolderThatTakesNoNewFileRefusesAndKeepsTheFile)
+{
+    TempDir dir;
+    fs::permissions(dir.Path(), fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
+    const fs::path folder = dir.Path() / "closed";
+    fs::create_directory(folder);
+    const std::string target = (folder / "wing.DAT").string();
+    test::WriteFile(target, "good\r\n");
+    fs::permissions(target, fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec));
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+
+    const int bad = InChild([&] {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            return 8;
+        UiFixture f;
+        Drawing d = Sample();
+        std::string name = target;
+        int result = 0;
+        if (ExportDatFile(d, f.messenger, name))
+            result |= 1;
+        if (f.ui.messages.size() != 1 || f.ui.messages[0].text != "Creation failed : " + target)
+            result |= 2;
+        if (!CanOpenForWriting(target))
+            result |= 4; // the fault would not be the one meant
+        return result;
+    });
+    fs::permissions(folder, fs::perms::owner_all);
+    EXPECT_EQ(bad, 0) << "1: reported success, 2: expected MsgCannotCreate, 4: file not writable, 8: no user";
+    EXPECT_EQ(test::ReadFile(target), "good\r\n");
+    EXPECT_EQ(Names(folder), (std::vector<std::string>{"wing.DAT"}));
 }
 
 TEST(WriteFailure, AbandonedWriterLeavesTheTargetAsItWas)

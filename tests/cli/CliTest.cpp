@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <vector>
 
@@ -42,8 +43,9 @@ protected:
     CliResult Run(const std::vector<std::string>& args, const std::string& locale = "C")
     {
         const std::string home = dir.Path().string();
+        // A run that never ends is cut off (status 124) rather than hanging the suite.
         std::string cmd = "cd " + Quote(home) + " && env HOME=" + Quote(home) + " XDG_CONFIG_HOME=" +
-                          Quote(home + "/config") + " LANG=" + locale + " LC_ALL=" + locale + " " +
+                          Quote(home + "/config") + " LANG=" + locale + " LC_ALL=" + locale + " timeout 120 " +
                           Quote(TORVELIN_CLI);
         for (const std::string& a : args)
             cmd += " " + Quote(a);
@@ -158,6 +160,8 @@ TEST_F(CliTest, IndexOutsideTheDrawingIsAUsageErrorWhenItsActionRuns)
 TEST_F(CliTest, MissingInputIsReportedAndTheRunGoesOn)
 {
     std::filesystem::create_directories(File("folder.DAT"));
+    ASSERT_EQ(mkfifo(File("pipe.DAT").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", File("zero.DAT"));
     struct Case {
         std::vector<std::string> open;
         std::string lookedFor; // as the reader forces the name
@@ -171,6 +175,8 @@ TEST_F(CliTest, MissingInputIsReportedAndTheRunGoesOn)
         {{"--open-dxf", "nothing.dxf"}, "nothing.DXF"},
         {{"--open-image", "nothing.bmp"}, "nothing.bmp"},
         {{"--open-dat", "folder.dat"}, "folder.DAT"}, // a folder cannot be read
+        {{"--open-dat", "pipe.dat"}, "pipe.DAT"},     // nor a named pipe, which would wait for a writer
+        {{"--open-dat", "zero.dat"}, "zero.DAT"},     // nor a device, which may never end
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.open));
