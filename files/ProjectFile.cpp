@@ -85,12 +85,13 @@ void ParseProjectFile(Document& doc, const Messenger& messenger, std::string_vie
     }
 }
 
-void LoadProjectFile(Document& doc, const Messenger& messenger, std::string& name)
+bool LoadProjectFile(Document& doc, const Messenger& messenger, std::string& name)
 {
     const std::optional<std::string> text = ReadForcedFile(name, "TVL");
     if (!text)
-        return;
+        return false;
     ParseProjectFile(doc, messenger, *text);
+    return true;
 }
 
 } // namespace tv

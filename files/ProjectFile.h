@@ -30,7 +30,8 @@ void SaveProjectFile(const Document& doc, const Messenger& messenger, std::strin
 // lines, the origin and the ImageOffset. The zoom is never touched.
 void ParseProjectFile(Document& doc, const Messenger& messenger, std::string_view text);
 // The same from a file; the last three characters of name become "TVL". A
-// file that cannot be opened changes nothing and says nothing.
-void LoadProjectFile(Document& doc, const Messenger& messenger, std::string& name);
+// file that cannot be opened changes nothing and says nothing. Returns
+// whether the file was opened and read.
+bool LoadProjectFile(Document& doc, const Messenger& messenger, std::string& name);
 
 } // namespace tv

@@ -24,17 +24,21 @@ void RecordSnapshot(Document& doc, const Messenger& messenger)
         ShowMessage(messenger, MsgCannotCreate, SnapshotName(n)); // no folder could be made for the run
 }
 
-void UndoLastChange(Document& doc, const Messenger& messenger)
+std::optional<int> UndoLastChange(Document& doc, const Messenger& messenger)
 {
     UndoJournal& journal = doc.journal;
     if (journal.counter == 0)
-        return;
+        return std::nullopt;
     journal.counter -= 2;
+    std::optional<int> loaded;
     if (journal.counter >= 0 && !journal.Folder().empty()) {
-        if (std::optional<std::string> name = journal.SnapshotPath(journal.counter))
-            LoadProjectFile(doc, messenger, *name);
+        if (std::optional<std::string> name = journal.SnapshotPath(journal.counter)) {
+            if (LoadProjectFile(doc, messenger, *name))
+                loaded = journal.counter;
+        }
     }
     journal.counter += 1;
+    return loaded;
 }
 
 } // namespace tv

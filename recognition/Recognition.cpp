@@ -246,7 +246,7 @@ void ChainInkCandidates(const InkCandidates& candidates, Drawing& drawing)
 }
 
 void RecogniseFromPixels(Drawing& drawing, ClientPixels& displayed, const PaintedImageRect& rect,
-                         const ViewTransform& view, const Messenger& messenger)
+                         const ViewTransform& view, const Messenger& messenger, const InkEaten& eaten)
 {
     ClearDrawing(drawing);
     // Pixels of the rectangle outside the displayed region are not ink, so
@@ -263,6 +263,12 @@ void RecogniseFromPixels(Drawing& drawing, ClientPixels& displayed, const Painte
     const std::int64_t c1 = std::min<std::int64_t>(std::int64_t{rect.left} + rect.width, left + displayed.width);
 
     InkCandidates ink;
+    std::vector<std::int32_t> eatenColumns;
+    const auto tell = [&](std::int64_t r) {
+        if (eaten && !eatenColumns.empty())
+            eaten(static_cast<std::int32_t>(r), eatenColumns);
+        eatenColumns.clear();
+    };
     for (std::int64_t r = r0; r < r1; ++r) {
         std::uint32_t* row = displayed.rgb.data() + static_cast<std::size_t>((r - top) * displayed.width);
         for (std::int64_t c = c0; c < c1; ++c) {
@@ -270,19 +276,23 @@ void RecogniseFromPixels(Drawing& drawing, ClientPixels& displayed, const Painte
             if ((pixel & 0x00FFFFFFu) != Black)
                 continue;
             pixel = White;
+            if (eaten)
+                eatenColumns.push_back(static_cast<std::int32_t>(c));
             if (ink.count == MaxPoints) { // this is the 3001st black pixel
+                tell(r);
                 ShowMessage(messenger, MsgTooManyPoints);
                 return;
             }
             const DrawingPos at = WindowToDrawing(view, static_cast<std::int32_t>(c), static_cast<std::int32_t>(r));
             ink.points[static_cast<std::size_t>(ink.count++)] = {at.x, at.y};
         }
+        tell(r);
     }
     ChainInkCandidates(ink, drawing);
     messenger.ui.PlaySound(SystemSound::Exclamation);
 }
 
-void RecogniseOutline(AppState& state, const Messenger& messenger)
+void RecogniseOutline(AppState& state, const Messenger& messenger, const InkEaten& eaten)
 {
     if (!state.image)
         return;
@@ -303,10 +313,11 @@ void RecogniseOutline(AppState& state, const Messenger& messenger)
     ClientPixels displayed;
     RenderImageRegion(image, placed.stretch, static_cast<std::int32_t>(left), static_cast<std::int32_t>(top),
                       static_cast<std::int32_t>(right - left), static_cast<std::int32_t>(bottom - top), displayed);
-    RecogniseFromPixels(state.doc.drawing, displayed, rect, state.doc.view, messenger);
+    RecogniseFromPixels(state.doc.drawing, displayed, rect, state.doc.view, messenger, eaten);
 }
 
-void RunRecognitionCommand(AppState& state, const Messenger& messenger, const std::function<void()>& showImageAlone)
+void RunRecognitionCommand(AppState& state, const Messenger& messenger, const std::function<void()>& showImageAlone,
+                           const InkEaten& eaten)
 {
     ClearDrawing(state.doc.drawing);
     state.recognitionInProgress = true;
@@ -318,7 +329,7 @@ void RunRecognitionCommand(AppState& state, const Messenger& messenger, const st
                                      .rect;
     if (showImageAlone)
         showImageAlone();
-    RecogniseOutline(state, messenger);
+    RecogniseOutline(state, messenger, eaten);
     state.unsavedChanges = true;
     state.recognitionInProgress = false;
 }

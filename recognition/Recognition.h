@@ -8,6 +8,7 @@
 
 #include <array>
 #include <functional>
+#include <span>
 
 namespace tv {
 
@@ -20,6 +21,9 @@ struct InkCandidates {
     std::array<DrawingPoint, MaxPoints> points{};
     int count = 0;
 };
+
+// The window pixels of one row that the scan has just painted white.
+using InkEaten = std::function<void(std::int32_t row, std::span<const std::int32_t> columns)>;
 
 // A candidate this far or farther from the last placed point is not placed.
 constexpr double ChainGapLimit = 100.0;
@@ -43,14 +47,17 @@ void ContinueChain(const InkCandidates& remaining, Drawing& drawing);
 // replaces. More than MaxPoints black pixels: MsgTooManyPoints, the Drawing is
 // left empty and no sound plays. Otherwise the exclamation sound ends it,
 // also when there was no ink.
+// eaten, when given, is told after each scanned row of the columns it has
+// painted white there (also of the row cut short by the limit), so a window
+// can show the outline being consumed; it changes nothing of the result.
 void RecogniseFromPixels(Drawing& drawing, ClientPixels& displayed, const PaintedImageRect& rect,
-                         const ViewTransform& view, const Messenger& messenger);
+                         const ViewTransform& view, const Messenger& messenger, const InkEaten& eaten = {});
 
 // The recognition of the loaded picture as the last paint showed it: renders
 // it with the paint's stretch at the client size and scans
 // state.paintedImageRect. Without an image it does nothing at all. The origin,
 // the zoom and the ImageOffset are untouched; no snapshot is recorded.
-void RecogniseOutline(AppState& state, const Messenger& messenger);
+void RecogniseOutline(AppState& state, const Messenger& messenger, const InkEaten& eaten = {});
 
 // The recognition command. The caller sets the recognition cursor first;
 // showImageAlone, when given, is called once RecognitionInProgress is set and
@@ -58,6 +65,6 @@ void RecogniseOutline(AppState& state, const Messenger& messenger);
 // picture alone). Afterwards the caller sets the drawing cursor back and
 // requests a repaint; the flag is already cleared by then.
 void RunRecognitionCommand(AppState& state, const Messenger& messenger,
-                           const std::function<void()>& showImageAlone = {});
+                           const std::function<void()>& showImageAlone = {}, const InkEaten& eaten = {});
 
 } // namespace tv

@@ -37,4 +37,13 @@ void OpenImageFile(AppState& state, const Messenger& messenger, std::string& nam
     LoadProjectFile(state.doc, messenger, name);
 }
 
+bool CloseImageFile(AppState& state)
+{
+    if (!state.image)
+        return false;
+    FreeImageDib(state.image);
+    state.unsavedChanges = false;
+    return true;
+}
+
 } // namespace tv

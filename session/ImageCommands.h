@@ -14,4 +14,9 @@ struct Messenger;
 // reader leaves its last three characters as "TVL".
 void OpenImageFile(AppState& state, const Messenger& messenger, std::string& name);
 
+// Closes the picture: with one loaded, frees it and clears the
+// unsaved-changes state (the Drawing stays). Returns whether there was one,
+// which is when the window repaints.
+bool CloseImageFile(AppState& state);
+
 } // namespace tv

@@ -5,6 +5,7 @@
 #include "core/ViewTransform.h"
 #include "files/ImageDib.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,6 +25,12 @@ struct ClientSize {
     std::int16_t height = 600;
 };
 
+struct DialogPlace {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    friend bool operator==(const DialogPlace&, const DialogPlace&) = default;
+};
+
 struct AppState {
     Document doc;
     ViewChoices choices;
@@ -38,6 +45,14 @@ struct AppState {
     float outlineMaxXFloat = 0.0f;
     ClientSize client;
     int interfaceLanguage = 2;
+
+    // The main window's editing state.
+    int pendingDrag = -1;       // point grabbed by the left button, -1 for none
+    int editedPointIndex = -1;  // the point the point coordinates dialog edits
+    DialogPlace pointDialogPlace; // where that dialog opens
+    int hoverSound = 0;         // the SON value, 0 until read at creation
+    int startupTipsFlag = 1;    // show the tip at the first activation
+    std::array<std::uint32_t, 16> customColours{}; // the colour chooser's, black at start
 };
 
 } // namespace tv

@@ -3,8 +3,10 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tv {
 
@@ -15,6 +17,25 @@ enum class MessageAnswer { Ok, Yes, No };
 // The platform sounds the engine plays (recognition end, hover sound).
 enum class SystemSound { SimpleBeep, Asterisk, Exclamation, Hand, Question, Default };
 
+// One pair of a file dialog's filter: the description and its pattern.
+struct FileFilter {
+    std::string description;
+    std::string pattern;
+    friend bool operator==(const FileFilter&, const FileFilter&) = default;
+};
+
+// What an open or save dialog starts with: the name field (folder + pattern,
+// or the last name used), the filter and the suffix added to a name typed
+// without one.
+struct FileDialogRequest {
+    std::string startName;
+    std::vector<FileFilter> filters;
+    std::string defaultSuffix = "bmp";
+    // Save dialogs: the name the writer will write for a chosen name (it
+    // forces its extension), so the dialog asks about replacing that file.
+    std::function<std::string(const std::string&)> writtenName;
+};
+
 class UserInterface {
 public:
     virtual ~UserInterface() = default;
@@ -22,6 +43,12 @@ public:
     virtual MessageAnswer ShowMessageBox(const std::string& text, const std::string& caption, MessageButtons buttons,
                                          MessageIcon icon) = 0;
     virtual void PlaySound(SystemSound sound) = 0;
+
+    // The chosen file's path, or nullopt when the dialog is cancelled. The
+    // save dialog asks before replacing an existing file. Without a dialog to
+    // show, nothing is chosen.
+    virtual std::optional<std::string> PickOpenFile(const FileDialogRequest&) { return std::nullopt; }
+    virtual std::optional<std::string> PickSaveFile(const FileDialogRequest&) { return std::nullopt; }
     // The colour chooser, fully expanded, opened on initial (0x00BBGGRR) with
     // the run's 16 custom colours, which it may change. Returns the colour it
     // holds when it closes: the chosen one, or initial when it was cancelled.

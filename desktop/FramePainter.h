@@ -1,0 +1,56 @@
+// Draws the engine's frame plan with QPainter: the picture 1:1 from the one
+// stretch routine, then the planned lines with their pens.
+#pragma once
+
+#include "paint/FramePlan.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <cstdint>
+#include <span>
+
+namespace tv {
+
+class FramePainter {
+public:
+    // The picture changed (loaded, closed): the displayed pixels are made anew.
+    void ForgetImage() { m_valid = false; }
+
+    // Prepares the displayed pixels of plan's picture within the client area.
+    // False when they cannot be made (no memory for them): the paint then
+    // goes on without the picture, and the caller reports it after the paint.
+    bool PrepareImage(const FramePlan& plan, const ImageDib* image, ClientSize client);
+
+    // Draws the prepared picture (if any) and the lines; the background is
+    // the caller's.
+    void Paint(QPainter& painter, const FramePlan& plan) const;
+
+    // Paints window pixels (row, columns) of the prepared picture white, as
+    // the recognition consumes them.
+    void WhitenPixels(std::int32_t row, std::span<const std::int32_t> columns);
+
+private:
+    struct Key {
+        ImageStretch stretch;
+        std::int32_t left, top, width, height;
+        const void* block;
+        bool operator==(const Key& o) const
+        {
+            const ImageStretch& a = stretch;
+            const ImageStretch& b = o.stretch;
+            return a.left == b.left && a.top == b.top && a.destWidth == b.destWidth && a.destHeight == b.destHeight
+                   && a.sourceWidth == b.sourceWidth && a.sourceHeight == b.sourceHeight
+                   && a.sourceBottomRow == b.sourceBottomRow && left == o.left && top == o.top && width == o.width
+                   && height == o.height && block == o.block;
+        }
+    };
+    bool m_valid = false;
+    bool m_hasImage = false;
+    Key m_key{};
+    QImage m_pixels; // the region m_key names, drawn at (left, top)
+};
+
+QPen QPenFor(const Pen& pen);
+
+} // namespace tv

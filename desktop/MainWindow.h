@@ -1,0 +1,123 @@
+// The program's single top-level window: the canvas with the toolbar and the
+// status bar laid over it, the two scroll bars beside it, the menu, and the
+// routing of every command and event to the engine.
+//
+// The files: MainWindow.cpp (creation, events, menu and bars),
+// MainWindow_Commands.cpp (the one command dispatch), MainWindow_File.cpp,
+// MainWindow_View.cpp, MainWindow_Edit.cpp and MainWindow_Dialogs.cpp (the
+// modal dialogs, one function per dialog).
+#pragma once
+
+#include "desktop/Canvas.h"
+#include "desktop/FramePainter.h"
+#include "session/FileCommands.h"
+#include "session/WindowSetUp.h"
+#include "state/AppState.h"
+#include "text/Messages.h"
+
+#include <QMainWindow>
+
+#include <map>
+
+class QScrollBar;
+class QToolBar;
+
+namespace tv {
+
+class SettingsStore;
+class StatusBar;
+class UserInterface;
+
+class MainWindow : public QMainWindow, private CanvasHandler, private WindowSetUpSteps {
+public:
+    // language is InterfaceLanguage, read from Langue before the window exists.
+    MainWindow(SettingsStore& store, UserInterface& ui, int language);
+    ~MainWindow() override;
+
+    // Every command id, from the menu, an accelerator or the toolbar. An id
+    // outside the command table changes nothing.
+    void RunCommand(int id);
+    // A file named on the command line, opened as its open command would
+    // once its dialog is confirmed.
+    void OpenGivenFile(const std::string& path);
+
+    AppState& State() { return m_state; }
+    SettingsStore& Store() { return m_store; }
+    const Messenger& MessengerOf() const { return m_messenger; }
+    // Asks for a repaint of the whole client area.
+    void Repaint();
+
+    // The parts tests and the dialogs reach.
+    QWidget* Client() const;
+    QAction* MenuAction(int id) const;
+    QAction* ToolbarAction(int id) const;
+    QToolBar* ToolBar() const { return m_toolbar; }
+    StatusBar* Status() const { return m_status; }
+    QScrollBar* HorizontalBar() const { return m_hbar; }
+    QScrollBar* VerticalBar() const { return m_vbar; }
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // CanvasHandler
+    void PaintClient(QPainter& painter) override;
+    void ClientResized(QSize size) override;
+    void LeftPressed(QPoint at, Qt::KeyboardModifiers modifiers) override;
+    void LeftReleased(QPoint at, Qt::KeyboardModifiers modifiers) override;
+    void RightPressed(QPoint at) override;
+    void PointerMoved(QPoint at) override;
+    void KeyPressed(QKeyEvent* event) override;
+
+    // WindowSetUpSteps
+    bool CreateToolbar() override;
+    bool CreateStatusBar() override;
+    int ReadTipsSetting() override;
+    void RelabelMenu() override;
+    void SetTipsCheckMark(bool checked) override;
+    int ReadSoundSetting() override;
+
+    void BuildMenu();
+    void PlaceBars();
+
+    // MainWindow_File.cpp
+    void RunFileCommand(int id);
+    void ApplyEffects(const CommandEffects& effects);
+    // MainWindow_View.cpp
+    void RunViewCommand(int id);
+    void ToggleBar(int id, QWidget* bar);
+    void ToggleTipsSetting();
+    void ApplyScrollRanges();
+    void ReactToBar(QScrollBar* bar, bool horizontal, int action);
+    void ReactToThumbRelease(QScrollBar* bar, bool horizontal);
+    // MainWindow_Edit.cpp
+    void RunRecognition();
+    void UpdateStatus(QPoint at);
+    // MainWindow_Dialogs.cpp
+    void RunCoordinatesListDialog();
+    void RunDeformationsDialog();
+    void RunPointCoordinatesDialog();
+    void RunGraphicsParametersDialog();
+    void RunOtherParametersDialog();
+    void RunAboutBox();
+    void RunStartupTip();
+
+    SettingsStore& m_store;
+    UserInterface& m_ui;
+    AppState m_state;
+    Messenger m_messenger{m_ui, m_state.interfaceLanguage};
+
+    Canvas* m_canvas = nullptr;
+    QScrollBar* m_hbar = nullptr;
+    QScrollBar* m_vbar = nullptr;
+    QToolBar* m_toolbar = nullptr;
+    StatusBar* m_status = nullptr;
+    std::map<int, QAction*> m_menuActions;
+    std::map<int, QAction*> m_toolActions;
+    FramePainter m_painter;
+    bool m_displayProblemQueued = false;
+};
+
+} // namespace tv

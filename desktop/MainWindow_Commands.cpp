@@ -1,0 +1,47 @@
+// The one dispatch of the main window's commands.
+#include "desktop/MainWindow.h"
+
+#include "core/Drawing.h"
+#include "desktop/StatusBar.h"
+#include "session/CommandIds.h"
+
+#include <QToolBar>
+
+namespace tv {
+
+void MainWindow::RunCommand(int id)
+{
+    const std::optional<CommandInfo> command = FindCommand(id);
+    if (!command)
+        return; // not a command of the table: default processing, nothing changes
+    switch (command->kind) {
+    case CommandKind::File: RunFileCommand(id); return;
+    case CommandKind::View: RunViewCommand(id); return;
+    case CommandKind::Bars:
+        if (id == CmdToggleToolbar)
+            ToggleBar(id, ToolBar());
+        else
+            ToggleBar(id, Status());
+        return;
+    case CommandKind::Setting: ToggleTipsSetting(); return;
+    case CommandKind::Recognition: RunRecognition(); return;
+    case CommandKind::Edit:
+        if (id == CmdUndo)
+            RunUndoCommand(m_state, m_messenger);
+        else
+            CentreDrawing(m_state.doc.drawing);
+        Repaint();
+        return;
+    case CommandKind::Dialog:
+        switch (id) {
+        case CmdCoordinatesList: RunCoordinatesListDialog(); return;
+        case CmdDeformations: RunDeformationsDialog(); Repaint(); return;
+        case CmdGraphicsParameters: RunGraphicsParametersDialog(); Repaint(); return;
+        case CmdOtherParameters: RunOtherParametersDialog(); Repaint(); return;
+        case CmdAbout: RunAboutBox(); return;
+        default: return;
+        }
+    }
+}
+
+} // namespace tv

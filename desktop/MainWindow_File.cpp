@@ -1,0 +1,57 @@
+// The file commands of the main window: open, export, reset, close the
+// picture, quit, and a file named on the command line.
+#include "desktop/MainWindow.h"
+
+#include "session/CommandIds.h"
+#include "session/ImageCommands.h"
+#include "settings/SettingsStore.h"
+
+#include <QTimer>
+
+namespace tv {
+
+void MainWindow::ApplyEffects(const CommandEffects& effects)
+{
+    if (effects.scrollRangesChanged)
+        ApplyScrollRanges();
+    if (effects.repaint)
+        Repaint();
+}
+
+void MainWindow::RunFileCommand(int id)
+{
+    switch (id) {
+    case CmdExportDat:
+    case CmdExportWng: RunExportCommand(m_state, m_messenger, id); return; // no repaint
+    case CmdResetCoordinates:
+        ResetCoordinates(m_state);
+        Repaint();
+        return;
+    case CmdCloseImage:
+        if (CloseImageFile(m_state)) {
+            m_painter.ForgetImage();
+            Repaint();
+        }
+        return;
+    case CmdQuit:
+        // Posted, so that the close question comes after the menu has gone.
+        QTimer::singleShot(0, this, &QWidget::close);
+        return;
+    default: break;
+    }
+    if (!FindOpenCommand(id))
+        return;
+    const std::string folder = ReadSettingText(m_store, SettingRepInstall);
+    if (id == CmdOpenImage)
+        m_painter.ForgetImage();
+    ApplyEffects(RunOpenCommand(m_state, m_messenger, id, folder));
+}
+
+void MainWindow::OpenGivenFile(const std::string& path)
+{
+    if (OpenCommandForFile(path) == CmdOpenImage)
+        m_painter.ForgetImage();
+    ApplyEffects(tv::OpenGivenFile(m_state, m_messenger, path));
+}
+
+} // namespace tv

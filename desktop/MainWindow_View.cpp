@@ -1,0 +1,106 @@
+// The view commands: zoom and grid with their check marks, the scroll bars,
+// and the two bars and the tips item that the menu toggles.
+#include "desktop/MainWindow.h"
+
+#include "session/CommandIds.h"
+#include "session/WindowSetUp.h"
+#include "settings/SettingsStore.h"
+
+#include <QAction>
+#include <QScrollBar>
+#include <QSignalBlocker>
+
+namespace tv {
+
+void MainWindow::RunViewCommand(int id)
+{
+    const bool zoom = IsZoomCommand(id);
+    if (zoom)
+        ApplyZoomCommand(m_state.doc.view, m_state.choices, id);
+    else
+        ApplyGridCommand(m_state.choices, id);
+    const int chosen = zoom ? m_state.choices.zoomChoice : m_state.choices.gridChoice;
+    for (const int item : zoom ? std::initializer_list<int>{CmdZoomHalf, CmdZoomOne, CmdZoomTwo, CmdZoomFour}
+                               : std::initializer_list<int>{CmdGridNone, CmdGrid20, CmdGrid50, CmdGrid100})
+        if (QAction* action = MenuAction(item))
+            action->setChecked(item == chosen);
+    Repaint();
+}
+
+void MainWindow::ToggleBar(int id, QWidget* bar)
+{
+    QAction* item = MenuAction(id);
+    if (!item || !bar)
+        return;
+    // The check mark is the state; nothing is laid out again, as the bars
+    // lie over the client area.
+    const bool wasChecked = item->isChecked();
+    item->setChecked(false);
+    if (wasChecked) {
+        bar->hide();
+    } else {
+        item->setChecked(true);
+        bar->show();
+    }
+}
+
+void MainWindow::ToggleTipsSetting()
+{
+    QAction* item = MenuAction(CmdToggleTips);
+    const TipsToggle toggle = ToggleTips(item->isChecked());
+    item->setChecked(toggle.checked);
+    WriteSettingNumber(m_store, SettingTips.key, toggle.tipsValue);
+}
+
+void MainWindow::ApplyScrollRanges()
+{
+    const auto apply = [](QScrollBar* bar, const ScrollBarRange& r) {
+        const QSignalBlocker block(bar);
+        bar->setRange(r.min, r.max);
+        bar->setPageStep(std::max((r.max - r.min) / 10, 1));
+        bar->setValue(r.thumb); // the bar clamps it, as the thumb of the platform does
+    };
+    apply(m_hbar, m_state.scrollRanges.horizontal);
+    apply(m_vbar, m_state.scrollRanges.vertical);
+}
+
+void MainWindow::ReactToBar(QScrollBar* bar, bool horizontal, int action)
+{
+    int code = -1;
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepSub: code = ScrollLineBack; break;
+    case QAbstractSlider::SliderSingleStepAdd: code = ScrollLineForth; break;
+    case QAbstractSlider::SliderPageStepSub: code = ScrollPageBack; break;
+    case QAbstractSlider::SliderPageStepAdd: code = ScrollPageForth; break;
+    case QAbstractSlider::SliderMove: return; // dragging the thumb: only its release counts
+    default: break;
+    }
+    std::int32_t& position = horizontal ? m_state.choices.hScrollPos : m_state.choices.vScrollPos;
+    std::int32_t& origin = horizontal ? m_state.doc.view.originX : m_state.doc.view.originY;
+    // Qt has not moved the value yet: it is the thumb the bar shows.
+    const ScrollReaction r = ReactToScroll(code, 0, bar->minimum(), bar->maximum(), bar->value(), position, origin);
+    // The bar's own step is replaced by the reaction's thumb.
+    bar->setSliderPosition(r.setThumb ? std::clamp(r.thumb, bar->minimum(), bar->maximum()) : bar->value());
+    if (r.repaint)
+        Repaint();
+}
+
+void MainWindow::ReactToThumbRelease(QScrollBar* bar, bool horizontal)
+{
+    std::int32_t& position = horizontal ? m_state.choices.hScrollPos : m_state.choices.vScrollPos;
+    std::int32_t& origin = horizontal ? m_state.doc.view.originX : m_state.doc.view.originY;
+    // The bar has already moved to the release position, so the thumb the
+    // reaction compares with is the stored position, the value before the drag.
+    const auto released = static_cast<std::uint16_t>(bar->sliderPosition());
+    const ScrollReaction r = ReactToScroll(ScrollThumbPosition, released, bar->minimum(), bar->maximum(), position,
+                                           position, origin);
+    {
+        const QSignalBlocker block(bar);
+        if (r.setThumb)
+            bar->setValue(r.thumb);
+    }
+    if (r.repaint)
+        Repaint();
+}
+
+} // namespace tv

@@ -1,0 +1,27 @@
+// The desktop program's entry: the language, the main window, a file given
+// on the command line, and the event loop.
+#include "desktop/MainWindow.h"
+#include "desktop/QtUserInterface.h"
+#include "settings/SettingsStore.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    // Qt sets the process locale from the environment here; the engine's
+    // writers and readers keep '.' as the decimal point whatever it is.
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("TorVelin"));
+    QApplication::setDesktopFileName(QStringLiteral("torvelin"));
+
+    tv::SettingsStore store;
+    const int language = tv::ReadSettingNumber(store, tv::SettingLangue);
+    tv::QtUserInterface ui;
+    tv::MainWindow window(store, ui, language);
+    ui.SetOwner(&window);
+    window.show();
+    const QStringList args = QApplication::arguments();
+    if (args.size() > 1)
+        window.OpenGivenFile(args.at(1).toStdString());
+    return QApplication::exec();
+}

@@ -1,0 +1,66 @@
+// Every command of the main window, by the one id that the menu, the
+// accelerators and the toolbar send alike.
+#pragma once
+
+#include "core/ViewTransform.h" // the zoom and grid ids
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace tv {
+
+// The zoom and grid items keep the ids of the view mapping (CmdZoomHalf ...
+// CmdGrid100).
+enum CommandId : int {
+    CmdCoordinatesList = 101,
+    CmdResetCoordinates = 102,
+    CmdOpenImage = 103,
+    CmdCloseImage = 104,
+    CmdQuit = 106,
+    CmdOpenProject = 107,
+    CmdExportDat = 108,
+    CmdRecognition = 114,
+    CmdOpenDat = 115,
+    CmdOpenWng = 116,
+    CmdOpenKelmora = 117,
+    CmdOpenDxf = 118,
+    CmdAbout = 119,
+    CmdOpenKoo = 120,
+    CmdExportWng = 121,
+    CmdCentreDrawing = 122,
+    CmdDeformations = 123,
+    CmdGraphicsParameters = 301,
+    CmdUndo = 40005,
+    CmdOtherParameters = 40007,
+    CmdToggleToolbar = 40032,
+    CmdToggleStatusBar = 40033,
+    CmdToggleTips = 40034,
+};
+
+// Which part of the program carries a command out; the desktop program
+// routes each kind to one of its files.
+enum class CommandKind {
+    File,      // open, export, reset, close image, quit
+    Edit,      // undo, centre
+    View,      // zoom and grid choices
+    Bars,      // the two toggles of the bars
+    Dialog,    // a modal dialog of its own
+    Recognition,
+    Setting,   // the tips toggle
+};
+
+struct CommandInfo {
+    int id;
+    CommandKind kind;
+    bool toolbar;              // has a toolbar button
+    std::string_view shortcut; // the accelerator (Ctrl + key), or empty
+};
+
+// The whole table, in the order of the command list.
+std::span<const CommandInfo> CommandTable();
+// The row of id, or nullopt for an id the table does not know (such ids go to
+// the platform's default handling and change nothing).
+std::optional<CommandInfo> FindCommand(int id);
+
+} // namespace tv

@@ -1,0 +1,229 @@
+// The open and export procedures over the shared file-name buffer.
+#include "session/FileCommands.h"
+
+#include "core/Drawing.h"
+#include "core/UndoJournal.h"
+#include "core/ViewTransform.h"
+#include "files/CoordinateFile.h"
+#include "files/DxfImport.h"
+#include "files/FileNames.h"
+#include "files/ForeignProfile.h"
+#include "files/ProjectFile.h"
+#include "files/WngFile.h"
+#include "history/Snapshots.h"
+#include "session/CommandIds.h"
+#include "session/ImageCommands.h"
+#include "state/AppState.h"
+#include "text/Messages.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace tv {
+
+namespace {
+
+constexpr std::array OpenCommands{
+    OpenCommand{CmdOpenImage, FilterKind::Image, "*.BMP"},
+    OpenCommand{CmdOpenProject, FilterKind::Tvl, "*.TVL"},
+    OpenCommand{CmdOpenDat, FilterKind::Dat, "*.DAT"},
+    OpenCommand{CmdOpenWng, FilterKind::Wng, "*.WNG"},
+    OpenCommand{CmdOpenKelmora, FilterKind::Dat, "*.DAT"},
+    OpenCommand{CmdOpenDxf, FilterKind::Dxf, "*.DXF"},
+    OpenCommand{CmdOpenKoo, FilterKind::Koo, "*.KOO"},
+};
+
+#ifdef _WIN32
+constexpr char Separator = '\\';
+#else
+constexpr char Separator = '/';
+#endif
+
+void SetScrollRanges(AppState& state)
+{
+    state.scrollRanges = UpdateScrollRanges(state.doc.drawing, state.doc.view, state.choices, state.client.width,
+                                            state.client.height);
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::string DatWrittenName(const std::string& chosen)
+{
+    return DatExportName(chosen);
+}
+
+std::string WngWrittenName(const std::string& chosen)
+{
+    std::string name = chosen;
+    ForceExtension(name, "WNG");
+    return name;
+}
+
+} // namespace
+
+std::vector<FileFilter> FiltersFor(FilterKind kind)
+{
+    switch (kind) {
+    case FilterKind::Image:
+        return {{"Fichiers Bitmap (*.BMP)", "*.bmp"}, {"Fichiers DIB (*.DIB)", "*.dib"}};
+    case FilterKind::Dat: return {{"Fichiers DAT (*.DAT)", "*.dat"}};
+    case FilterKind::Koo: return {{"Fichiers KOO (*.KOO)", "*.koo"}};
+    case FilterKind::Tvl: return {{"Fichiers TVL (*.TVL)", "*.tvl"}};
+    case FilterKind::Wng: return {{"Fichiers WNG (*.WNG)", "*.wng"}};
+    case FilterKind::Dxf: return {{"Fichiers DXF (*.DXF)", "*.dxf"}};
+    }
+    return {};
+}
+
+std::optional<OpenCommand> FindOpenCommand(int id)
+{
+    const auto it = std::find_if(OpenCommands.begin(), OpenCommands.end(), [id](const OpenCommand& c) { return c.id == id; });
+    if (it == OpenCommands.end())
+        return std::nullopt;
+    return *it;
+}
+
+std::string OpenStartName(std::string_view defaultFolder, std::string_view pattern)
+{
+    std::string name(defaultFolder.substr(0, 255));
+    name += Separator;
+    name += pattern;
+    // A folder of 255 characters would push the pattern past the buffer.
+    if (name.size() > FileNameCapacity - 1)
+        name.resize(FileNameCapacity - 1);
+    return name;
+}
+
+CommandEffects OpenChosenFile(AppState& state, const Messenger& messenger, int id)
+{
+    CommandEffects effects;
+    std::string& name = state.fileName;
+    Drawing& drawing = state.doc.drawing;
+    const ViewTransform& view = state.doc.view;
+    const std::int16_t width = state.client.width;
+    switch (id) {
+    case CmdOpenImage:
+        OpenImageFile(state, messenger, name);
+        // The load sets the ranges itself, also for a refused picture.
+        effects.scrollRangesChanged = true;
+        effects.repaint = true;
+        return effects;
+    case CmdOpenProject: LoadProjectFile(state.doc, messenger, name); break;
+    case CmdOpenDat: ImportDatFile(drawing, view, messenger, name, width); break;
+    case CmdOpenWng: ImportWngFile(drawing, view, messenger, name, width); break;
+    case CmdOpenKelmora: ImportForeignProfile(drawing, view, messenger, name, width, "DAT"); break;
+    case CmdOpenKoo: ImportForeignProfile(drawing, view, messenger, name, width, "KOO"); break;
+    case CmdOpenDxf: ImportDxfFile(drawing, view, messenger, name, width); break;
+    default: return effects;
+    }
+    effects.repaint = true;
+    SetScrollRanges(state);
+    effects.scrollRangesChanged = true;
+    return effects;
+}
+
+CommandEffects RunOpenCommand(AppState& state, const Messenger& messenger, int id, std::string_view defaultFolder)
+{
+    const std::optional<OpenCommand> command = FindOpenCommand(id);
+    if (!command)
+        return {};
+    state.fileName = OpenStartName(defaultFolder, command->pattern);
+    const std::optional<std::string> chosen = messenger.ui.PickOpenFile({state.fileName, FiltersFor(command->filter)});
+    if (chosen) {
+        state.fileName = *chosen;
+        return OpenChosenFile(state, messenger, id);
+    }
+    if (id == CmdOpenImage)
+        return {};
+    SetScrollRanges(state);
+    return {false, true};
+}
+
+std::optional<int> OpenCommandForFile(std::string_view path)
+{
+    const std::string_view file = path.substr(FileNameStart(path));
+    const std::size_t dot = file.rfind('.');
+    if (dot == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view ext = file.substr(dot + 1);
+    struct Row {
+        std::string_view ext;
+        int id;
+    };
+    constexpr std::array Rows{Row{"bmp", CmdOpenImage}, Row{"dib", CmdOpenImage}, Row{"tvl", CmdOpenProject},
+                              Row{"dat", CmdOpenDat},   Row{"wng", CmdOpenWng},   Row{"dxf", CmdOpenDxf},
+                              Row{"koo", CmdOpenKoo}};
+    for (const Row& row : Rows)
+        if (EqualNoCase(ext, row.ext))
+            return row.id;
+    return std::nullopt;
+}
+
+CommandEffects OpenGivenFile(AppState& state, const Messenger& messenger, const std::string& path)
+{
+    const std::optional<int> id = OpenCommandForFile(path);
+    if (!id)
+        return {};
+    state.fileName = path;
+    return OpenChosenFile(state, messenger, *id);
+}
+
+bool RunExportCommand(AppState& state, const Messenger& messenger, int id)
+{
+    if (id != CmdExportDat && id != CmdExportWng)
+        return false;
+    const bool dat = id == CmdExportDat;
+    std::string& name = state.fileName;
+    if (name.size() >= 3)
+        ForceExtension(name, dat ? "DAT" : "WNG");
+    FileDialogRequest request{name, FiltersFor(dat ? FilterKind::Dat : FilterKind::Wng)};
+    request.writtenName = dat ? DatWrittenName : WngWrittenName;
+    const std::optional<std::string> chosen = messenger.ui.PickSaveFile(request);
+    if (!chosen)
+        return false;
+    name = *chosen;
+    const bool written = dat ? ExportDatFile(state.doc.drawing, messenger, name)
+                             : ExportWngFile(state.doc.drawing, state.doc.view, messenger, name, state.client.width);
+    if (written)
+        state.unsavedChanges = false;
+    return written;
+}
+
+void ResetCoordinates(AppState& state)
+{
+    ClearDrawing(state.doc.drawing);
+    state.unsavedChanges = false;
+}
+
+void RunUndoCommand(AppState& state, const Messenger& messenger)
+{
+    if (const std::optional<int> loaded = UndoLastChange(state.doc, messenger))
+        state.fileName = SnapshotName(*loaded);
+}
+
+bool ConfirmClose(AppState& state, const Messenger& messenger)
+{
+    if (!state.unsavedChanges)
+        return true;
+    if (ShowMessage(messenger, MsgSaveChanges, std::nullopt, MessageButtons::YesNo) != MessageAnswer::Yes)
+        return true;
+    // The buffer is offered as it stands: its extension is not replaced here.
+    FileDialogRequest request{state.fileName, FiltersFor(FilterKind::Dat)};
+    request.writtenName = DatWrittenName;
+    const std::optional<std::string> chosen = messenger.ui.PickSaveFile(request);
+    if (!chosen)
+        return false;
+    state.fileName = *chosen;
+    if (!ExportDatFile(state.doc.drawing, messenger, state.fileName))
+        return false;
+    state.unsavedChanges = false;
+    return true;
+}
+
+} // namespace tv

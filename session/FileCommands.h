@@ -1,0 +1,83 @@
+// The file commands of the main window: the shared file-name buffer, the
+// dialogs' filters, the open and export procedures and the closing question.
+#pragma once
+
+#include "text/UserInterface.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tv {
+
+struct AppState;
+struct Messenger;
+
+// The file-name buffer's size: the starting name an open command builds
+// (folder, separator, pattern) keeps at most FileNameCapacity - 1 characters.
+constexpr std::size_t FileNameCapacity = 260;
+
+enum class FilterKind { Image, Dat, Koo, Tvl, Wng, Dxf };
+// The filter's pairs; the descriptions are French in both languages.
+std::vector<FileFilter> FiltersFor(FilterKind kind);
+
+// The open commands: 103, 107, 115, 116, 117, 118 and 120.
+struct OpenCommand {
+    int id;
+    FilterKind filter;
+    std::string_view pattern; // "*.BMP"
+};
+std::optional<OpenCommand> FindOpenCommand(int id);
+
+// Steps 1-2 of the open procedure: the default folder, the platform's
+// separator and the pattern, cut to the buffer's capacity.
+std::string OpenStartName(std::string_view defaultFolder, std::string_view pattern);
+
+// What the window does after a command.
+struct CommandEffects {
+    bool repaint = false;
+    bool scrollRangesChanged = false; // state.scrollRanges holds new ranges for the bars
+};
+
+// The open procedure of command id: the file-name buffer becomes the starting
+// name, the open dialog is shown, a confirmed choice goes to the command's
+// reader; the scroll ranges are updated whether or not a file was chosen
+// (command 103 sets them itself when it loads). An id that is not an open
+// command does nothing.
+CommandEffects RunOpenCommand(AppState& state, const Messenger& messenger, int id, std::string_view defaultFolder);
+
+// Step 4 and 5 of the open procedure for a name already in the buffer, as
+// when the dialog has been confirmed.
+CommandEffects OpenChosenFile(AppState& state, const Messenger& messenger, int id);
+
+// The open command for a file named on the command line, by its extension
+// without regard to case (.BMP and .DIB, .TVL, .DAT as a plain coordinate
+// file, .WNG, .DXF, .KOO); nullopt for any other.
+std::optional<int> OpenCommandForFile(std::string_view path);
+// Opens that file as its command would once its dialog is confirmed. A name
+// without a known extension does nothing.
+CommandEffects OpenGivenFile(AppState& state, const Messenger& messenger, const std::string& path);
+
+// The export procedure of command 108 (.DAT) or 121 (.WNG): the buffer's last
+// three characters become the extension, the save dialog is shown, and a
+// confirmed choice is written. The unsaved-changes state is cleared only once
+// the file was written completely. Returns whether a file was written.
+bool RunExportCommand(AppState& state, const Messenger& messenger, int id);
+
+// Reset (102): the Drawing emptied and nothing left unsaved.
+void ResetCoordinates(AppState& state);
+
+// Undo (40005): the snapshot before the latest is reloaded and its name put
+// into the file-name buffer, so the next export offers it with the new
+// extension. When no snapshot was read the buffer keeps its text.
+void RunUndoCommand(AppState& state, const Messenger& messenger);
+
+// The closing question. With unsaved changes: "save?"; No closes, Yes shows
+// the save dialog with the buffer as it stands and writes the .DAT. A
+// cancelled dialog or a failed write keeps the program open, so the outline
+// is never lost by a slip. Returns whether the window may close.
+bool ConfirmClose(AppState& state, const Messenger& messenger);
+
+} // namespace tv
