@@ -93,8 +93,9 @@ KeyResult KeyDown(AppState& state, const Messenger& messenger, EditKey key, bool
         if (ctrl && shift) {
             // The picture moves against the arrow, so the outline moves along it over the picture.
             ImageOffset& offset = state.doc.imageOffset;
+            // (Drawing y grows upward, so moving down the screen is y - 1.)
             offset.x = Step(offset.x, -sx);
-            offset.y = Step(offset.y, -sy);
+            offset.y = Step(offset.y, sy);
             result.repaint = true;
         } else if (ctrl) {
             TranslateDrawing(state.doc.drawing, 10 * sx, -10 * sy);

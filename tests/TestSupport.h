@@ -8,6 +8,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -52,10 +53,34 @@ public:
         return a;
     }
     void PlaySound(SystemSound sound) override { sounds.push_back(sound); }
+    // File dialogs answer from their scripts (cancelled when empty) and
+    // record what they were asked.
+    std::optional<std::string> PickOpenFile(const FileDialogRequest& request) override
+    {
+        return Pick(request, openChoices);
+    }
+    std::optional<std::string> PickSaveFile(const FileDialogRequest& request) override
+    {
+        return Pick(request, saveChoices);
+    }
 
     std::vector<ShownMessage> messages;
     std::vector<SystemSound> sounds;
     std::deque<MessageAnswer> answers;
+    std::deque<std::optional<std::string>> openChoices;
+    std::deque<std::optional<std::string>> saveChoices;
+    std::vector<FileDialogRequest> fileDialogs;
+
+private:
+    std::optional<std::string> Pick(const FileDialogRequest& request, std::deque<std::optional<std::string>>& script)
+    {
+        fileDialogs.push_back(request);
+        if (script.empty())
+            return std::nullopt;
+        std::optional<std::string> choice = script.front();
+        script.pop_front();
+        return choice;
+    }
 };
 
 // A RecordingUi with its language, ready to hand out a Messenger.

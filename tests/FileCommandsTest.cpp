@@ -1,0 +1,255 @@
+// Tests of the main window's file commands: the file-name buffer through the
+// open and export procedures, Undo's name, the closing question, and the
+// file named on the command line.
+#include "session/CommandIds.h"
+#include "session/FileCommands.h"
+#include "session/ImageCommands.h"
+#include "history/PointEdits.h"
+#include "state/AppState.h"
+
+#include "BmpBuilder.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace tv {
+namespace {
+
+struct WindowRun {
+    test::UiFixture f;
+    AppState state;
+    test::TempDir dir;
+    WindowRun()
+    {
+        state.client = {640, 480};
+        state.doc.view = {10, 240, 1.0f};
+    }
+    void Append(std::initializer_list<DrawingPoint> points)
+    {
+        for (const DrawingPoint& p : points)
+            AppendPoint(state.doc, f.messenger, p.x, p.y);
+    }
+};
+
+TEST(FileCommands, OpenStartNameIsFolderSeparatorAndPatternWithinTheBuffer)
+{
+    EXPECT_EQ(OpenStartName("C:\\TORVELIN", "*.DXF"), "C:\\TORVELIN/*.DXF");
+    const std::string longFolder(300, 'f');
+    const std::string name = OpenStartName(longFolder, "*.BMP");
+    EXPECT_EQ(name.size(), FileNameCapacity - 1);
+    EXPECT_EQ(name.substr(0, 256), std::string(255, 'f') + "/");
+}
+
+TEST(FileCommands, CancelledOpenKeepsThePatternAndStillSetsTheScrollRanges)
+{
+    WindowRun r;
+    r.Append({{0, 0}, {100, 150}});
+    r.state.scrollRanges = {};
+    const CommandEffects e = RunOpenCommand(r.state, r.f.messenger, CmdOpenWng, "C:\\TORVELIN");
+    EXPECT_FALSE(e.repaint);
+    EXPECT_TRUE(e.scrollRangesChanged);
+    EXPECT_EQ(r.state.scrollRanges.vertical, (ScrollBarRange{0, 480, 240}));
+    EXPECT_EQ(r.state.doc.drawing.count, 2);
+    EXPECT_EQ(r.state.fileName, "C:\\TORVELIN/*.WNG");
+    ASSERT_EQ(r.f.ui.fileDialogs.size(), 1u);
+    EXPECT_EQ(r.f.ui.fileDialogs[0].startName, "C:\\TORVELIN/*.WNG");
+    EXPECT_EQ(r.f.ui.fileDialogs[0].filters, (std::vector<FileFilter>{{"Fichiers WNG (*.WNG)", "*.wng"}}));
+    EXPECT_EQ(r.f.ui.fileDialogs[0].defaultSuffix, "bmp");
+
+    // The export then offers the same text with its own extension.
+    EXPECT_FALSE(RunExportCommand(r.state, r.f.messenger, CmdExportDat));
+    EXPECT_EQ(r.f.ui.fileDialogs[1].startName, "C:\\TORVELIN/*.DAT");
+    EXPECT_EQ(r.f.ui.fileDialogs[1].filters, (std::vector<FileFilter>{{"Fichiers DAT (*.DAT)", "*.dat"}}));
+}
+
+TEST(FileCommands, EachOpenCommandHasItsFilterAndPattern)
+{
+    struct Case {
+        int id;
+        const char* start;
+        std::vector<FileFilter> filters;
+    };
+    const Case cases[] = {
+        {CmdOpenImage, "D/*.BMP", {{"Fichiers Bitmap (*.BMP)", "*.bmp"}, {"Fichiers DIB (*.DIB)", "*.dib"}}},
+        {CmdOpenProject, "D/*.TVL", {{"Fichiers TVL (*.TVL)", "*.tvl"}}},
+        {CmdOpenDat, "D/*.DAT", {{"Fichiers DAT (*.DAT)", "*.dat"}}},
+        {CmdOpenKelmora, "D/*.DAT", {{"Fichiers DAT (*.DAT)", "*.dat"}}},
+        {CmdOpenKoo, "D/*.KOO", {{"Fichiers KOO (*.KOO)", "*.koo"}}},
+        {CmdOpenDxf, "D/*.DXF", {{"Fichiers DXF (*.DXF)", "*.dxf"}}},
+    };
+    for (const Case& c : cases) {
+        WindowRun r;
+        RunOpenCommand(r.state, r.f.messenger, c.id, "D");
+        ASSERT_EQ(r.f.ui.fileDialogs.size(), 1u) << c.id;
+        EXPECT_EQ(r.f.ui.fileDialogs[0].startName, c.start);
+        EXPECT_EQ(r.f.ui.fileDialogs[0].filters, c.filters);
+    }
+}
+
+TEST(FileCommands, OpenedImageGivesItsNameToTheNextExport)
+{
+    WindowRun r;
+    const std::string bmp = r.dir.File("wing.bmp");
+    test::WriteFile(bmp, test::MakeBmp({.width = 40, .height = 20}));
+    r.f.ui.openChoices.push_back(bmp);
+    const CommandEffects e = RunOpenCommand(r.state, r.f.messenger, CmdOpenImage, "C:\\TORVELIN");
+    EXPECT_TRUE(e.repaint);
+    ASSERT_TRUE(r.state.image);
+    EXPECT_EQ(r.state.fileName, r.dir.File("wing.TVL"));
+
+    r.Append({{0, 0}, {50, 10}});
+    r.f.ui.saveChoices.push_back(r.dir.File("wing.DAT"));
+    EXPECT_TRUE(RunExportCommand(r.state, r.f.messenger, CmdExportDat));
+    EXPECT_EQ(r.f.ui.fileDialogs.back().startName, r.dir.File("wing.DAT"));
+    EXPECT_TRUE(std::filesystem::exists(r.dir.File("wing.DAT")));
+
+    EXPECT_TRUE(CloseImageFile(r.state));
+    EXPECT_FALSE(r.state.image);
+    EXPECT_FALSE(CloseImageFile(r.state));
+}
+
+// An export clears the unsaved-changes state only once its file is written.
+TEST(FileCommands, ExportClearsUnsavedChangesOnlyWhenWritten)
+{
+    struct Case {
+        int id;
+        std::optional<std::string> choice; // relative to the temporary folder
+        bool written;
+        const char* file;
+    };
+    const Case cases[] = {
+        {CmdExportDat, "wing.bmp", true, "wing.DAT"}, // a name typed without extension gets "bmp" from the dialog
+        {CmdExportWng, "wing.WNG", true, "wing.WNG"},
+        {CmdExportDat, "missing/wing.DAT", false, nullptr},
+        {CmdExportWng, "missing/wing.WNG", false, nullptr},
+        {CmdExportDat, std::nullopt, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        WindowRun r;
+        r.Append({{0, 0}, {100, 20}, {200, 0}});
+        r.state.unsavedChanges = true;
+        if (c.choice)
+            r.f.ui.saveChoices.push_back(r.dir.File(*c.choice));
+        EXPECT_EQ(RunExportCommand(r.state, r.f.messenger, c.id), c.written);
+        EXPECT_EQ(r.state.unsavedChanges, !c.written);
+        if (c.file)
+            EXPECT_TRUE(std::filesystem::exists(r.dir.File(c.file))) << c.file;
+        if (c.choice && !c.written) {
+            ASSERT_FALSE(r.f.ui.messages.empty());
+            EXPECT_EQ(r.f.ui.messages.back().text.rfind("Creation failed : ", 0), 0u);
+        }
+        // The save dialog is told which file the writer will write.
+        ASSERT_TRUE(r.f.ui.fileDialogs.back().writtenName);
+        EXPECT_EQ(r.f.ui.fileDialogs.back().writtenName("/x/wing.bmp"),
+                  c.id == CmdExportDat ? "/x/wing.DAT" : "/x/wing.WNG");
+    }
+}
+
+TEST(FileCommands, UndoPutsTheLoadedSnapshotsNameIntoTheBuffer)
+{
+    WindowRun r;
+    r.state.fileName = "before.TVL";
+    r.Append({{0, 0}});
+    RunUndoCommand(r.state, r.f.messenger); // counter 1: nothing to load
+    EXPECT_EQ(r.state.fileName, "before.TVL");
+    EXPECT_EQ(r.state.doc.drawing.count, 1);
+
+    r.Append({{10, 0}, {20, 0}, {30, 5}}); // snapshots 0, 1, 2 of 2, 3, 4 points; counter 3
+    RunUndoCommand(r.state, r.f.messenger);
+    EXPECT_EQ(r.state.fileName, "TEMP0001.TVL");
+    EXPECT_EQ(r.state.doc.drawing.count, 3);
+    RunExportCommand(r.state, r.f.messenger, CmdExportDat);
+    EXPECT_EQ(r.f.ui.fileDialogs.back().startName, "TEMP0001.DAT");
+}
+
+TEST(FileCommands, ClosingQuestion)
+{
+    enum class Answer { NoQuestion, No, YesCancel, YesFailing, YesWritten };
+    struct Case {
+        Answer answer;
+        bool mayClose;
+        bool unsavedAfter;
+    };
+    const Case cases[] = {
+        {Answer::NoQuestion, true, false},
+        {Answer::No, true, true},
+        {Answer::YesCancel, false, true}, // the program stays open
+        {Answer::YesFailing, false, true},
+        {Answer::YesWritten, true, false},
+    };
+    for (const Case& c : cases) {
+        WindowRun r;
+        r.Append({{0, 0}, {100, 20}, {200, 0}});
+        r.state.unsavedChanges = c.answer != Answer::NoQuestion;
+        r.state.fileName = r.dir.File("wing.TVL");
+        if (c.answer != Answer::No)
+            r.f.ui.answers.push_back(MessageAnswer::Yes);
+        if (c.answer == Answer::YesFailing)
+            r.f.ui.saveChoices.push_back(r.dir.File("missing/wing.DAT"));
+        if (c.answer == Answer::YesWritten)
+            r.f.ui.saveChoices.push_back(r.dir.File("wing.DAT"));
+        EXPECT_EQ(ConfirmClose(r.state, r.f.messenger), c.mayClose);
+        EXPECT_EQ(r.state.unsavedChanges, c.unsavedAfter);
+        if (c.answer == Answer::NoQuestion) {
+            EXPECT_TRUE(r.f.ui.messages.empty());
+            continue;
+        }
+        ASSERT_FALSE(r.f.ui.messages.empty());
+        EXPECT_EQ(r.f.ui.messages[0].text, "Do you want to save ?");
+        EXPECT_EQ(r.f.ui.messages[0].buttons, MessageButtons::YesNo);
+        if (c.answer == Answer::No) {
+            EXPECT_TRUE(r.f.ui.fileDialogs.empty());
+            continue;
+        }
+        // The buffer is offered as it is, its extension not replaced.
+        ASSERT_EQ(r.f.ui.fileDialogs.size(), 1u);
+        EXPECT_EQ(r.f.ui.fileDialogs[0].startName, r.dir.File("wing.TVL"));
+        EXPECT_EQ(std::filesystem::exists(r.dir.File("wing.DAT")), c.answer == Answer::YesWritten);
+    }
+}
+
+TEST(FileCommands, CommandLineFileOpensByItsExtension)
+{
+    struct Case {
+        const char* path;
+        std::optional<int> id;
+    };
+    const Case cases[] = {
+        {"/p/WING.BMP", CmdOpenImage}, {"w.dib", CmdOpenImage}, {"w.TvL", CmdOpenProject},
+        {"w.dat", CmdOpenDat},         {"w.Wng", CmdOpenWng},   {"w.DXF", CmdOpenDxf},
+        {"w.koo", CmdOpenKoo},         {"w.txt", std::nullopt}, {"noext", std::nullopt},
+        {"dir.bmp/file", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(OpenCommandForFile(c.path), c.id) << c.path;
+
+    WindowRun r;
+    test::WriteFile(r.dir.File("wing.dat"), "1.0 0.0\r\n0.5 0.1\r\n0.0 0.0\r\n");
+    const CommandEffects e = OpenGivenFile(r.state, r.f.messenger, r.dir.File("wing.dat"));
+    EXPECT_TRUE(e.repaint);
+    EXPECT_TRUE(e.scrollRangesChanged);
+    EXPECT_EQ(r.state.doc.drawing.count, 3);
+    EXPECT_TRUE(r.f.ui.fileDialogs.empty());
+
+    // A missing picture says so; a missing coordinate file says nothing.
+    OpenGivenFile(r.state, r.f.messenger, r.dir.File("none.bmp"));
+    OpenGivenFile(r.state, r.f.messenger, r.dir.File("none.dat"));
+    ASSERT_EQ(r.f.ui.messages.size(), 1u);
+    EXPECT_EQ(r.f.ui.messages[0].text, "err # 9");
+    EXPECT_EQ(r.state.doc.drawing.count, 3);
+}
+
+TEST(FileCommands, ResetEmptiesAndLeavesNothingUnsaved)
+{
+    WindowRun r;
+    r.Append({{0, 0}, {10, 10}});
+    r.state.unsavedChanges = true;
+    ResetCoordinates(r.state);
+    EXPECT_EQ(r.state.doc.drawing.count, 0);
+    EXPECT_FALSE(r.state.unsavedChanges);
+}
+
+} // namespace
+} // namespace tv
