@@ -7,6 +7,7 @@
 #include "settings/SettingsStore.h"
 
 #include <QAction>
+#include <array>
 #include <QScrollBar>
 #include <QSignalBlocker>
 
@@ -20,8 +21,9 @@ void MainWindow::RunViewCommand(int id)
     else
         ApplyGridCommand(m_state.choices, id);
     const int chosen = zoom ? m_state.choices.zoomChoice : m_state.choices.gridChoice;
-    for (const int item : zoom ? std::initializer_list<int>{CmdZoomHalf, CmdZoomOne, CmdZoomTwo, CmdZoomFour}
-                               : std::initializer_list<int>{CmdGridNone, CmdGrid20, CmdGrid50, CmdGrid100})
+    constexpr std::array<int, 4> zoomItems{CmdZoomHalf, CmdZoomOne, CmdZoomTwo, CmdZoomFour};
+    constexpr std::array<int, 4> gridItems{CmdGridNone, CmdGrid20, CmdGrid50, CmdGrid100};
+    for (const int item : zoom ? zoomItems : gridItems)
         if (QAction* action = MenuAction(item))
             action->setChecked(item == chosen);
     Repaint();

@@ -1,0 +1,512 @@
+// The real main window on the offscreen platform, driven with QTest mouse and
+// key events at client coordinates and a scripted user interface.
+#include "desktop/MainWindow.h"
+#include "desktop/StatusBar.h"
+#include "desktop/resources/Artwork.h"
+#include "files/ImageDib.h"
+#include "paint/ImageRendering.h"
+#include "session/CommandIds.h"
+#include "settings/SettingsStore.h"
+
+#include "BmpBuilder.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHelpEvent>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <clocale>
+#include <filesystem>
+#include <memory>
+
+namespace tv {
+namespace {
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { test::WriteFile(Ini(), "[TORVELIN]\r\nTips=0\r\n"); }
+    void TearDown() override
+    {
+        if (window) {
+            window->State().unsavedChanges = false; // no question at the end of a test
+            window->close();
+        }
+    }
+    std::string Ini() const { return dir.File("TorVelin.ini"); }
+
+    void Open(int language = 2)
+    {
+        store = std::make_unique<SettingsStore>(Ini());
+        window = std::make_unique<MainWindow>(*store, ui.ui, language);
+        ui.language = language;
+        window->resize(900, 700);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        canvas = window->Client();
+        canvas->repaint(); // the first paint places origin y
+        State().doc.view = {10, 200, 1.0f};
+    }
+    AppState& State() { return window->State(); }
+    std::vector<DrawingPoint> Points() { return test::Points(State().doc.drawing); }
+    void Click(QPoint at, Qt::KeyboardModifiers m = {}, Qt::MouseButton b = Qt::LeftButton)
+    {
+        QTest::mouseClick(canvas, b, m, at);
+    }
+    void Key(int key, Qt::KeyboardModifiers m = {}) { QTest::keyClick(canvas, static_cast<Qt::Key>(key), m); }
+    QString Part(int i) { return window->Status()->PartText(i); }
+    QImage Shot()
+    {
+        canvas->repaint();
+        return canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    QString MenuLabel(int id) { return window->MenuAction(id)->text(); }
+
+    test::TempDir dir;
+    test::UiFixture ui;
+    std::unique_ptr<SettingsStore> store;
+    std::unique_ptr<MainWindow> window;
+    QWidget* canvas = nullptr;
+};
+
+TEST_F(WindowTest, MenuLabelsInEachLanguageAndTheInitialCheckMarks)
+{
+    struct Case {
+        int language;
+        const char* file;
+        const char* quit;
+        const char* tvl;
+        const char* zoomHalf;
+    };
+    const Case cases[] = {
+        {1, "&Fichier", "Exit", "Ouvrir un .&TVL", "Zoom x&0,5"},
+        {2, "&File", "Exit", "Open .&TVL file", "Zoom x&0,5"},
+        {3, "&Fichier", "&Quitter", "Ouvrir un fichier &TVL", "Zoom x&0,5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        Open(c.language);
+        EXPECT_EQ(window->windowTitle(), "TorVelin");
+        EXPECT_EQ(window->menuBar()->actions().at(0)->text(), QString::fromUtf8(c.file));
+        EXPECT_EQ(MenuLabel(CmdQuit), QString::fromUtf8(c.quit));
+        EXPECT_EQ(MenuLabel(CmdOpenProject), QString::fromUtf8(c.tvl));
+        EXPECT_EQ(MenuLabel(CmdZoomHalf), QString::fromUtf8(c.zoomHalf));
+        EXPECT_EQ(MenuLabel(CmdUndo), "Undo\tCtrl+Z");
+        for (const int id : std::initializer_list<int>{CmdZoomOne, CmdGridNone, CmdToggleToolbar, CmdToggleStatusBar})
+            EXPECT_TRUE(window->MenuAction(id)->isChecked()) << id;
+        for (const int id : std::initializer_list<int>{CmdZoomTwo, CmdGrid20, CmdToggleTips}) // Tips = 0 in the settings
+            EXPECT_FALSE(window->MenuAction(id)->isChecked()) << id;
+        EXPECT_EQ(window->menuBar()->actions().size(), 5);
+        window.reset();
+    }
+}
+
+TEST_F(WindowTest, ToolbarHasItsButtonsAndTooltipsInBothLanguages)
+{
+    Open(2);
+    int buttons = 0, separators = 0;
+    for (QAction* a : window->ToolBar()->actions())
+        (a->isSeparator() ? separators : buttons)++;
+    EXPECT_EQ(buttons, 21);
+    EXPECT_EQ(separators, 4);
+    EXPECT_TRUE(window->ToolbarAction(CmdZoomOne)->isChecked());
+    EXPECT_TRUE(window->ToolbarAction(CmdGridNone)->isChecked());
+    EXPECT_FALSE(window->MenuAction(CmdRecognition));
+
+    QWidget* button = window->ToolBar()->widgetForAction(window->ToolbarAction(CmdOpenDxf));
+    ASSERT_TRUE(button);
+    const auto askTooltip = [&] {
+        QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), button->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(button, &help);
+    };
+    askTooltip();
+    EXPECT_EQ(Part(0), "Open .DXF file (AutoCad)");
+    // The tooltip follows a language change at once; the status part 0 is
+    // emptied by the next move over the client area.
+    State().interfaceLanguage = 1;
+    askTooltip();
+    EXPECT_EQ(Part(0), "Ouvrir un DXF");
+    QTest::mouseMove(canvas, QPoint(300, 300));
+    EXPECT_EQ(Part(0), "");
+}
+
+TEST_F(WindowTest, ClickDragShiftDragAndRightClick)
+{
+    Open();
+    Click({110, 150});
+    EXPECT_EQ(Points(), (std::vector<DrawingPoint>{{100, 50}}));
+    EXPECT_TRUE(State().unsavedChanges);
+
+    QTest::mousePress(canvas, Qt::LeftButton, {}, {110, 150});
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, {130, 150});
+    EXPECT_EQ(Points(), (std::vector<DrawingPoint>{{120, 50}}));
+
+    QTest::mousePress(canvas, Qt::LeftButton, {}, {130, 150});
+    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::ShiftModifier, {130, 180});
+    EXPECT_EQ(Points(), (std::vector<DrawingPoint>{{120, 50}, {120, 20}}));
+
+    // A release outside the client area is not seen.
+    QTest::mousePress(canvas, Qt::LeftButton, {}, {130, 180});
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, {-20, 180});
+    EXPECT_EQ(Points(), (std::vector<DrawingPoint>{{120, 50}, {120, 20}}));
+
+    Click({133, 180}, {}, Qt::RightButton); // 3 units away: nothing
+    EXPECT_EQ(State().doc.drawing.count, 2);
+    Click({132, 180}, {}, Qt::RightButton);
+    EXPECT_EQ(Points(), (std::vector<DrawingPoint>{{120, 50}}));
+
+    // A click on the bars laid over the client area places nothing.
+    State().unsavedChanges = false;
+    QTest::mouseClick(window->Status(), Qt::LeftButton, {}, {300, 5});
+    QTest::mouseClick(window->ToolBar(), Qt::LeftButton, {}, {window->ToolBar()->width() - 5, 5});
+    EXPECT_EQ(State().doc.drawing.count, 1);
+    EXPECT_FALSE(State().unsavedChanges);
+}
+
+TEST_F(WindowTest, KeysMoveThePointerTheOutlineAndThePicture)
+{
+    Open();
+    Click({110, 150});
+    State().unsavedChanges = false;
+    QCursor::setPos(canvas->mapToGlobal(QPoint(200, 150)));
+    Key(Qt::Key_Right);
+    EXPECT_EQ(canvas->mapFromGlobal(QCursor::pos()), QPoint(201, 150));
+    EXPECT_EQ(Part(1), "     x : 00181    y : 00050"); // x - origin x
+    Key(Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(canvas->mapFromGlobal(QCursor::pos()), QPoint(201, 140));
+
+    Key(Qt::Key_Up, Qt::ControlModifier);
+    Key(Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(Points(), (std::vector<DrawingPoint>{{100, 70}}));
+    EXPECT_EQ(canvas->mapFromGlobal(QCursor::pos()), QPoint(201, 140)); // with Ctrl the pointer stays
+    Key(Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(State().doc.imageOffset, (ImageOffset{1, 0}));
+    EXPECT_FALSE(State().unsavedChanges);
+    EXPECT_EQ(State().doc.journal.counter, 1); // no snapshot for any of these
+
+    QCursor::setPos(canvas->mapToGlobal(QPoint(110, 150)));
+    Key(Qt::Key_Space);
+    EXPECT_EQ(Points(), (std::vector<DrawingPoint>{{100, 70}, {100, 50}}));
+    EXPECT_FALSE(State().unsavedChanges);
+    Key(Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_EQ(State().doc.view.originX, 110);
+    EXPECT_EQ(State().doc.view.originY, 150);
+}
+
+TEST_F(WindowTest, EnterOverInkSaysWonAndAppends)
+{
+    test::WriteFile(dir.File("ink.bmp"),
+                    test::MakeBmp({.width = 300, .height = 300, .pixel = [](int x, int y) { return x == 100 && y == 50; }}));
+    Open(1);
+    window->OpenGivenFile(dir.File("ink.bmp"));
+    State().doc.view = {10, 200, 1.0f};
+    QCursor::setPos(canvas->mapToGlobal(QPoint(110, 150)));
+    Key(Qt::Key_Return);
+    ASSERT_EQ(ui.ui.messages.size(), 1u);
+    EXPECT_EQ(ui.ui.messages[0].text, "Gagné");
+    EXPECT_EQ(Points(), (std::vector<DrawingPoint>{{100, 50}}));
+}
+
+TEST_F(WindowTest, StatusBarFollowsThePointerAndTheHoverSoundPlays)
+{
+    Open();
+    Click({110, 150});
+    ui.ui.sounds.clear();
+    QTest::mouseMove(canvas, QPoint(120, 150));
+    EXPECT_EQ(Part(1), "     x : 00100    y : 00050");
+    EXPECT_EQ(Part(3), "");
+    EXPECT_TRUE(ui.ui.sounds.empty());
+    QTest::mouseMove(canvas, QPoint(111, 151));
+    EXPECT_EQ(Part(3), QString::fromUtf8("Point n° 00001"));
+    EXPECT_EQ(ui.ui.sounds, (std::vector<SystemSound>{SystemSound::SimpleBeep})); // SON defaults to 1
+
+    // Part 2 needs OutlineMaxX, which the next paint records.
+    canvas->repaint();
+    QTest::mouseMove(canvas, QPoint(60, 175));
+    EXPECT_EQ(Part(2), "x : 0.40000    y : 0.25000");
+
+    // The sound plays with the status bar hidden too.
+    window->RunCommand(CmdToggleStatusBar);
+    EXPECT_FALSE(window->Status()->isVisible());
+    QTest::mouseMove(canvas, QPoint(110, 150));
+    EXPECT_EQ(ui.ui.sounds.size(), 2u);
+    window->RunCommand(CmdToggleStatusBar);
+    EXPECT_TRUE(window->Status()->isVisible());
+    EXPECT_TRUE(window->MenuAction(CmdToggleStatusBar)->isChecked());
+
+    const std::array<int, 3> edges{window->Status()->PartGeometry(1).left(), window->Status()->PartGeometry(2).left(),
+                                   window->Status()->PartGeometry(3).left()};
+    const int w = State().client.width;
+    EXPECT_EQ(edges, (std::array<int, 3>{w / 4, w / 2, w - w / 4}));
+}
+
+TEST_F(WindowTest, ZoomAndGridCommandsMoveTheMenuMarksNotTheToolbar)
+{
+    Open();
+    window->MenuAction(CmdZoomTwo)->trigger();
+    EXPECT_EQ(State().doc.view.zoom, 2.0f);
+    for (const int id : std::initializer_list<int>{CmdZoomHalf, CmdZoomOne, CmdZoomTwo, CmdZoomFour})
+        EXPECT_EQ(window->MenuAction(id)->isChecked(), id == CmdZoomTwo) << id;
+    EXPECT_TRUE(window->ToolbarAction(CmdZoomOne)->isChecked());
+
+    window->ToolbarAction(CmdGrid50)->trigger();
+    EXPECT_EQ(State().choices.gridChoice, CmdGrid50);
+    EXPECT_TRUE(window->MenuAction(CmdGrid50)->isChecked());
+    EXPECT_FALSE(window->MenuAction(CmdGridNone)->isChecked());
+    EXPECT_TRUE(window->ToolbarAction(CmdGrid50)->isChecked());
+    EXPECT_FALSE(window->ToolbarAction(CmdGridNone)->isChecked());
+
+    // The grid is drawn: step 50 at zoom 2 is 100 pixels right of the axis.
+    const QImage shot = Shot();
+    const auto redIn = [&](int x) {
+        int red = 0;
+        for (int y = 100; y < 300; ++y)
+            red += (shot.pixel(x, y) & 0xFFFFFFu) == 0xFF0000u;
+        return red;
+    };
+    EXPECT_GT(redIn(120), 50); // dotted
+    EXPECT_EQ(redIn(119) + redIn(121) + redIn(70), 0);
+
+    // Toggling the toolbar twice hides and shows it, its mark kept.
+    window->MenuAction(CmdToggleToolbar)->trigger();
+    EXPECT_FALSE(window->ToolBar()->isVisible());
+    EXPECT_FALSE(window->MenuAction(CmdToggleToolbar)->isChecked());
+    window->MenuAction(CmdToggleToolbar)->trigger();
+    EXPECT_TRUE(window->ToolBar()->isVisible());
+    EXPECT_TRUE(window->MenuAction(CmdToggleToolbar)->isChecked());
+    // and the client area does not change.
+    EXPECT_EQ(State().client.height, canvas->height());
+
+    // An id outside the table changes nothing.
+    window->RunCommand(40010);
+    EXPECT_EQ(State().doc.view.zoom, 2.0f);
+}
+
+TEST_F(WindowTest, TipsItemWritesTheSetting)
+{
+    Open();
+    window->MenuAction(CmdToggleTips)->trigger();
+    EXPECT_TRUE(window->MenuAction(CmdToggleTips)->isChecked());
+    EXPECT_EQ(store->Value("Tips"), "1");
+    window->MenuAction(CmdToggleTips)->trigger();
+    EXPECT_FALSE(window->MenuAction(CmdToggleTips)->isChecked());
+    EXPECT_EQ(store->Value("Tips"), "0");
+}
+
+TEST_F(WindowTest, ScrollBarsMoveTheOriginAndRepaint)
+{
+    Open();
+    QScrollBar* v = window->VerticalBar();
+    const std::int32_t oy = State().doc.view.originY;
+    v->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(State().doc.view.originY, oy - 1);
+    const int stored = State().choices.vScrollPos;
+    EXPECT_EQ(v->value(), std::clamp(stored, v->minimum(), v->maximum()));
+
+    // The thumb released 50 further down lowers origin y by 50.
+    v->setSliderDown(true);
+    v->setSliderPosition(stored + 50);
+    v->setSliderDown(false);
+    EXPECT_EQ(State().doc.view.originY, oy - 1 - 50);
+    EXPECT_EQ(State().choices.vScrollPos, stored + 50);
+
+    QScrollBar* h = window->HorizontalBar();
+    const std::int32_t ox = State().doc.view.originX;
+    h->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(State().doc.view.originX, ox + 1);
+    h->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    const int page = (h->maximum() - h->minimum()) / 10;
+    EXPECT_EQ(State().doc.view.originX, ox + 1 - page);
+}
+
+TEST_F(WindowTest, OpenAndExportCommandsShareTheFileNameBuffer)
+{
+    Open();
+    window->MenuAction(CmdOpenWng)->trigger(); // cancelled
+    ASSERT_EQ(ui.ui.fileDialogs.size(), 1u);
+    EXPECT_EQ(ui.ui.fileDialogs[0].startName, "C:\\TORVELIN/*.WNG");
+
+    Click({110, 150});
+    Click({210, 170});
+    Click({310, 150});
+    ui.ui.saveChoices.push_back(dir.File("wing"));
+    window->ToolbarAction(CmdExportDat)->trigger();
+    EXPECT_EQ(ui.ui.fileDialogs[1].startName, "C:\\TORVELIN/*.DAT");
+    EXPECT_TRUE(std::filesystem::exists(dir.File("wing.DAT")));
+    EXPECT_FALSE(State().unsavedChanges);
+
+    // Ctrl+O reaches the image command wherever the pointer is.
+    QCursor::setPos(window->mapToGlobal(QPoint(-50, -50)));
+    QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(ui.ui.fileDialogs.size(), 3u);
+    EXPECT_EQ(ui.ui.fileDialogs[2].startName, "C:\\TORVELIN/*.BMP");
+    EXPECT_EQ(ui.ui.fileDialogs[2].filters.size(), 2u);
+
+    // Ctrl+Z undoes and names the snapshot it loaded.
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(State().doc.drawing.count, 2);
+    EXPECT_EQ(State().fileName, "TEMP0001.TVL");
+}
+
+// Yes then a cancelled dialog, or a failed write, keeps the program open
+// with its Undo history; No closes without saving.
+TEST_F(WindowTest, CloseQuestion)
+{
+    struct Case {
+        std::vector<MessageAnswer> answers;
+        std::optional<std::string> save;
+        bool closes;
+    };
+    const Case cases[] = {
+        {{MessageAnswer::No}, std::nullopt, true},
+        {{MessageAnswer::Yes}, std::nullopt, false},
+        {{MessageAnswer::Yes}, "missing/wing.DAT", false},
+        {{MessageAnswer::Yes}, "saved.DAT", true},
+    };
+    for (const Case& c : cases) {
+        Open();
+        Click({110, 150});
+        Click({210, 150});
+        ui.ui.answers.assign(c.answers.begin(), c.answers.end());
+        ui.ui.saveChoices.clear();
+        if (c.save)
+            ui.ui.saveChoices.push_back(dir.File(*c.save));
+        ui.ui.messages.clear();
+        window->RunCommand(CmdQuit);
+        QTRY_COMPARE(ui.ui.messages.empty(), false);
+        EXPECT_EQ(ui.ui.messages[0].text, "Do you want to save ?");
+        EXPECT_EQ(window->isVisible(), !c.closes);
+        if (!c.closes) {
+            window->RunCommand(CmdUndo); // the history is still there
+            EXPECT_EQ(State().doc.drawing.count, 1);
+        }
+        if (c.save && c.closes)
+            EXPECT_TRUE(std::filesystem::exists(dir.File(*c.save)));
+        window->State().unsavedChanges = false;
+        window.reset();
+    }
+    Open();
+    window->close(); // no change: no question
+    EXPECT_FALSE(window->isVisible());
+    window.reset();
+}
+
+TEST_F(WindowTest, PictureIsShownPixelForPixelAndRecognitionTracesIt)
+{
+    // A picture whose every pixel is black or white in a known place.
+    // (The picture's middle row lies on the horizontal axis: the ink keeps off it.)
+    const auto ink = [](int x, int y) { return (y == 60 && x >= 20 && x < 120) || (x == 20 && y >= 40 && y <= 60); };
+    test::WriteFile(dir.File("line.bmp"), test::MakeBmp({.width = 160, .height = 80,
+                                                          .palette = {0xFFFFFF, 0x000000},
+                                                          .pixel = [&](int x, int y) { return ink(x, y) ? 1 : 0; }}));
+    Open();
+    window->OpenGivenFile(dir.File("line.bmp"));
+    ASSERT_TRUE(State().image);
+    for (const float zoom : {1.0f, 2.0f}) {
+        window->RunCommand(zoom == 1.0f ? CmdZoomOne : CmdZoomTwo);
+        const QImage shot = Shot();
+        const PaintedImageRect r = State().paintedImageRect;
+        ClientPixels expected;
+        const ImagePlacement placed = PlaceImage(160, 80, State().doc.view, State().doc.imageOffset, State().client);
+        RenderImageRegion(*State().image, placed.stretch, r.left, r.top, r.width, r.height, expected);
+        int black = 0, mismatched = 0;
+        // The rows under the toolbar are hidden by it.
+        const int firstRow = window->ToolBar()->height() + 1;
+        for (int y = std::max(r.top, firstRow); y < r.top + r.height && y < canvas->height() - 30; ++y)
+            for (int x = std::max(r.left, 0); x < r.left + r.width; ++x) {
+                const std::uint32_t want =
+                    expected.rgb[static_cast<std::size_t>((y - r.top) * r.width + (x - r.left))];
+                const std::uint32_t got = shot.pixel(x, y) & 0xFFFFFFu;
+                // Axis lines are drawn over the picture; compare where none runs.
+                if (got == 0x0000FFu)
+                    continue;
+                black += want == Black;
+                mismatched += got != want;
+            }
+        EXPECT_GT(black, 100) << zoom << " rect " << r.left << "," << r.top << " " << r.width << "x" << r.height
+                              << " client " << State().client.width << "x" << State().client.height;
+        EXPECT_EQ(mismatched, 0) << zoom;
+    }
+
+    window->RunCommand(CmdZoomOne);
+    canvas->repaint();
+    State().unsavedChanges = false;
+    window->ToolbarAction(CmdRecognition)->trigger();
+    EXPECT_TRUE(State().unsavedChanges);
+    EXPECT_FALSE(State().recognitionInProgress);
+    EXPECT_EQ(State().doc.drawing.count, 120); // 100 pixels of line and 20 more of the post, chained
+    EXPECT_EQ(ui.ui.sounds.back(), SystemSound::Exclamation);
+    EXPECT_EQ(canvas->cursor().shape(), Qt::BitmapCursor);
+}
+
+// The window writes its files with '.' as the decimal point under a French
+// locale, as under C.
+TEST_F(WindowTest, ExportsAreTheSameBytesUnderAFrenchLocale)
+{
+    const auto exportBoth = [&](const std::string& stem) {
+        Open();
+        for (QPoint p : {QPoint(110, 150), QPoint(160, 120), QPoint(260, 150), QPoint(160, 180)})
+            Click(p);
+        ui.ui.saveChoices.push_back(dir.File(stem + ".DAT"));
+        window->RunCommand(CmdExportDat);
+        ui.ui.saveChoices.push_back(dir.File(stem + ".WNG"));
+        window->RunCommand(CmdExportWng);
+        window->State().unsavedChanges = false;
+        window.reset();
+        return std::make_pair(test::ReadFile(dir.File(stem + ".DAT")), test::ReadFile(dir.File(stem + ".WNG")));
+    };
+    const auto plain = exportBoth("c");
+    if (!std::setlocale(LC_ALL, "fr_FR.UTF-8"))
+        GTEST_SKIP() << "no fr_FR.UTF-8 locale here (.ci/setup makes it)";
+    char comma[16];
+    std::snprintf(comma, sizeof comma, "%.1f", 0.5);
+    ASSERT_STREQ(comma, "0,5");
+    const auto french = exportBoth("fr");
+    std::setlocale(LC_ALL, "C");
+    EXPECT_FALSE(plain.first.empty());
+    EXPECT_NE(plain.first.find("1.00000"), std::string::npos);
+    EXPECT_EQ(french.first, plain.first);
+    // The WNG file names itself in its header: compare past that name.
+    const auto body = [](const std::string& text) { return text.substr(text.find("\r\n\r\n")); };
+    EXPECT_EQ(body(french.second), body(plain.second));
+}
+
+TEST(Artwork, ToolbarStripAndCursors)
+{
+    for (const qreal dpr : {1.0, 2.0}) {
+        const QImage strip = ToolbarStrip(dpr);
+        EXPECT_EQ(strip.size(), QSize(qRound(420 * dpr), qRound(20 * dpr)));
+        // Every image draws something of its own.
+        for (int k = 0; k < ToolbarImageCount; ++k) {
+            const QImage image = strip.copy(qRound(k * 20 * dpr), 0, qRound(20 * dpr), qRound(20 * dpr));
+            int opaque = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    opaque += qAlpha(image.pixel(x, y)) > 128;
+            EXPECT_GT(opaque, 15) << k;
+        }
+    }
+    EXPECT_EQ(DrawingCursor().hotSpot(), QPoint(15, 15));
+    EXPECT_EQ(RecognitionCursor().hotSpot(), QPoint(23, 11));
+    EXPECT_FALSE(ProgramIcon().pixmap(32).isNull());
+}
+
+} // namespace
+} // namespace tv
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    std::setlocale(LC_ALL, "C");
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
