@@ -107,17 +107,18 @@ void PageOfText(QPainter& p)
 
 void Magnifier(QPainter& p, const QString& factor)
 {
-    p.setPen(QPen(Ink, 1.2));
+    p.setPen(QPen(Ink, 1.1));
     p.setBrush(QColor(215, 235, 255));
-    p.drawEllipse(QPointF(7, 7), 5, 5);
-    p.setPen(QPen(Ink, 2.4, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(10.8, 10.8), QPointF(13.5, 13.5));
+    p.drawEllipse(QPointF(5.5, 5.5), 4.2, 4.2);
+    p.setPen(QPen(Ink, 2.2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(8.6, 8.6), QPointF(10.5, 10.5));
     QFont font("DejaVu Sans");
-    font.setPointSizeF(6.2 * 72.0 / 96.0);
+    font.setPointSizeF(8.0 * 72.0 / 96.0);
     font.setBold(true);
+    font.setStretch(QFont::SemiCondensed);
     p.setFont(font);
     p.setPen(Ink);
-    p.drawText(QRectF(5, 12, 15, 8), Qt::AlignRight | Qt::AlignVCenter, factor);
+    p.drawText(QRectF(2, 9, 18, 11), Qt::AlignRight | Qt::AlignVCenter, factor);
 }
 
 void Airfoil(QPainter& p, const QRectF& box, bool hatched)
@@ -217,7 +218,7 @@ void DrawImage(QPainter& p, int k)
     case 10: Magnifier(p, "1.0"); break;
     case 11: Magnifier(p, "2.0"); break;
     case 12: Magnifier(p, "4.0"); break;
-    case 13: Airfoil(p, QRectF(1.5, 5.5, 17, 9), true); break;
+    case 13: Airfoil(p, QRectF(1, 4.5, 18, 11), true); break;
     case 14: CrossHairInCircle(p); break;
     case 15: RedGrid(p, QString()); break;
     case 16: RedGrid(p, "20"); break;
