@@ -70,6 +70,17 @@ protected:
     }
 };
 
+// Radio buttons and check boxes answer a click anywhere in their rectangle,
+// as the platform's buttons do, not only on their mark and text.
+template <class Button>
+class WholeRectButton : public Button {
+public:
+    using Button::Button;
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
+};
+
 } // namespace
 
 TemplateDialog::TemplateDialog(const DialogTemplate& dialogTemplate, QWidget* owner)
@@ -151,7 +162,7 @@ void TemplateDialog::BuildControls()
             behind = true;
             break;
         case ControlKind::RadioButton: {
-            auto* radio = new QRadioButton(text, this);
+            auto* radio = new WholeRectButton<QRadioButton>(text, this);
             if ((c.style & GroupStart) || !group) {
                 group = new QButtonGroup(this);
                 group->setExclusive(true);
@@ -161,7 +172,7 @@ void TemplateDialog::BuildControls()
             break;
         }
         case ControlKind::CheckBox:
-            w = new QCheckBox(text, this);
+            w = new WholeRectButton<QCheckBox>(text, this);
             break;
         case ControlKind::Icon: {
             auto* icon = new QLabel(this);

@@ -5,7 +5,11 @@
 #include "core/Document.h"
 #include "desktop/dialogs/CoordinatesListDialog.h"
 #include "desktop/dialogs/DeformationsDialog.h"
+#include "desktop/dialogs/GraphicsParametersDialog.h"
+#include "desktop/dialogs/OtherParametersDialog.h"
 #include "desktop/dialogs/PointCoordinatesDialog.h"
+#include "desktop/dialogs/TipAndAboutDialogs.h"
+#include "settings/SettingsStore.h"
 #include "text/Messages.h"
 #include "text/SilentUi.h"
 
@@ -15,6 +19,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <functional>
@@ -66,6 +71,14 @@ int main(int argc, char** argv)
     QWidget owner;
     owner.setGeometry(0, 0, 900, 700);
     const DialogOwner dialogOwner{&owner, &owner, {}};
+    // Sample settings in a file of their own, never the user's.
+    QTemporaryDir settingsDir;
+    SettingsStore store(settingsDir.filePath(QStringLiteral("TorVelin.ini")).toStdString());
+    WriteSetting(store, "Couleur_Croix_Fin", "255");
+    WriteSetting(store, "Couleur_Croix_Point", "32768");
+    WriteSetting(store, "Couleur_Trait", "16711680");
+    WriteSetting(store, "Taille_Croix", "8");
+    WriteSetting(store, "NumTip", "7");
 
     for (const auto& [language, suffix] : {std::pair{1, "fr"}, std::pair{2, "en"}}) {
         Sample s;
@@ -84,6 +97,27 @@ int main(int argc, char** argv)
         {
             PointCoordinatesDialog d(dialogOwner, s.doc, s.messenger, s.highlighted, s.view, {3, {50, 50}});
             Save(d, folder, QStringLiteral("point-coordinates-") + tag);
+        }
+        {
+            FrameSettings marks;
+            std::array<std::uint32_t, 16> custom{};
+            GraphicsParametersDialog d(dialogOwner, store, s.ui, language, marks, custom);
+            d.Button(104)->click(); // the preview
+            Save(d, folder, QStringLiteral("graphics-parameters-") + tag);
+        }
+        {
+            int hoverSound = 3;
+            int interfaceLanguage = language;
+            OtherParametersDialog d(dialogOwner, store, s.ui, interfaceLanguage, hoverSound);
+            Save(d, folder, QStringLiteral("other-parameters-") + tag);
+        }
+        {
+            TipOfTheDayDialog d(dialogOwner, store, language);
+            Save(d, folder, QStringLiteral("tip-of-the-day-") + tag);
+        }
+        if (language == 1) { // the About box has no English texts
+            AboutDialog d(dialogOwner);
+            Save(d, folder, QStringLiteral("about"));
         }
     }
     return 0;

@@ -26,6 +26,13 @@ inline void PrintTo(const DrawingPoint& p, std::ostream* os)
 }
 } // namespace tv
 
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
 namespace tv::test {
 
 // The parent of the actions still waiting for their dialog; the test main

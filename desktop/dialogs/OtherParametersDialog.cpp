@@ -1,0 +1,75 @@
+// Folder, language and sound settings.
+#include "desktop/dialogs/OtherParametersDialog.h"
+
+#include "session/OtherParameters.h"
+#include "settings/SettingsStore.h"
+#include "text/UserInterface.h"
+
+#include <QAbstractButton>
+
+namespace tv {
+
+OtherParametersDialog::OtherParametersDialog(const DialogOwner& owner, SettingsStore& store, UserInterface& ui,
+                                             int& language, int& hoverSound)
+    : TemplateDialog(*FindDialogTemplate(OtherParametersTemplate), owner.window), m_store(store), m_ui(ui),
+      m_language(language), m_hoverSound(hoverSound)
+{
+    SetControlText(OtherFolderField, QString::fromStdString(ReadSettingText(store, SettingRepInstall)));
+    ApplyLanguage(language);
+    ControlAs<QAbstractButton>(LanguageButtonForValue(language))->setChecked(true);
+    ControlAs<QAbstractButton>(SoundButtonForValue(hoverSound))->setChecked(true);
+
+    OnClicked(OtherOkButton, [this] {
+        Store();
+        done(1);
+    });
+    OnClicked(OtherCancelButton, [this] { done(1); });
+    OnClicked(OtherSearchButton, [this] {
+        if (const std::optional<std::string> folder = m_ui.BrowseForFolder())
+            SetControlText(OtherFolderField, QString::fromStdString(*folder));
+    });
+    OnClicked(OtherTestButton, [this] {
+        // The hover sound changes for the run; nothing is stored.
+        m_hoverSound = CheckedSound();
+        if (const std::optional<SystemSound> sound = SoundForValue(m_hoverSound))
+            m_ui.PlaySound(*sound);
+    });
+    PlaceFromOwnerClient(owner.client);
+}
+
+int OtherParametersDialog::CheckedSound() const
+{
+    for (int id = OtherNoSoundButton; id <= OtherQuestionSoundButton; ++id) {
+        if (ControlAs<QAbstractButton>(id)->isChecked())
+            return *SoundValueOfButton(id);
+    }
+    return m_hoverSound;
+}
+
+void OtherParametersDialog::Store()
+{
+    // In this order: the folder as typed (at most 255 characters, unchecked),
+    // the language, the sound.
+    WriteSetting(m_store, SettingRepInstall.key, ControlText(OtherFolderField).left(255).toStdString());
+    if (ControlAs<QAbstractButton>(OtherFrenchButton)->isChecked()) {
+        WriteSetting(m_store, SettingLangue.key, "1");
+        m_language = 1;
+    } else if (ControlAs<QAbstractButton>(OtherEnglishButton)->isChecked()) {
+        WriteSetting(m_store, SettingLangue.key, "2");
+        m_language = 2;
+    }
+    const int sound = CheckedSound();
+    WriteSettingNumber(m_store, SettingSonWrite.key, sound);
+    m_hoverSound = sound;
+}
+
+int RunOtherParametersDialog(const DialogOwner& owner, SettingsStore& store, UserInterface& ui, int& language,
+                             int& hoverSound)
+{
+    OtherParametersDialog dialog(owner, store, ui, language, hoverSound);
+    const int result = dialog.exec();
+    owner.Repaint();
+    return result;
+}
+
+} // namespace tv

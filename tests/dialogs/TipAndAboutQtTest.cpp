@@ -1,0 +1,184 @@
+// The tip of the day, its start-up rule and menu switch, and the About box.
+#include "tests/dialogs/DialogTestSupport.h"
+
+#include "desktop/dialogs/TipAndAboutDialogs.h"
+#include "session/TipOfTheDay.h"
+#include "settings/SettingsStore.h"
+#include "text/Tips.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace tv::test {
+namespace {
+
+struct TipFixture : ::testing::Test {
+    OwnerWindow owner;
+    TempDir dir;
+    SettingsStore store{dir.File("TorVelin.ini")};
+    int language = 2;
+
+    int Run(std::function<void(TemplateDialog&)> script)
+    {
+        OnNextModal(std::move(script));
+        return RunTipOfTheDayDialog(owner.Owner(), store, language);
+    }
+};
+
+QString Tip(int language, int number)
+{
+    const std::string_view text = TipText(language, number);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+TEST_F(TipFixture, AnEmptyProfileShowsTipZeroUncheckedAndOkStoresTheNextNumber)
+{
+    QString shown;
+    bool checked = true;
+    const int result = Run([&](TemplateDialog& d) {
+        shown = d.ControlText(TipField);
+        checked = d.ControlAs<QCheckBox>(TipStartupBox)->isChecked();
+        Click(d, TipOkButton);
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(shown, Tip(2, 0));
+    EXPECT_FALSE(checked);
+    EXPECT_EQ(store.Value("Tips"), "0");
+    EXPECT_EQ(store.Value("NumTip"), "1");
+}
+
+TEST_F(TipFixture, TheNumberRunsRoundThroughTheNextButtonAndAStrayNumberStartsAtTheFirstTip)
+{
+    struct Case {
+        const char* stored;
+        int nexts;
+        std::vector<int> shown;
+        const char* next;
+    };
+    const Case cases[] = {
+        {"14", 0, {14}, "0"},
+        {"14", 1, {14, 0}, "1"},
+        {"3", 2, {3, 4, 5}, "6"},
+        {"15", 0, {0}, "1"},
+        {"-4", 1, {0, 1}, "2"},
+        {"abc", 0, {0}, "1"},
+    };
+    for (const Case& c : cases) {
+        WriteSetting(store, "NumTip", c.stored);
+        std::vector<QString> shown;
+        Run([&](TemplateDialog& d) {
+            shown.push_back(d.ControlText(TipField));
+            for (int i = 0; i < c.nexts; ++i) {
+                Click(d, TipNextButton);
+                shown.push_back(d.ControlText(TipField));
+            }
+            Click(d, TipOkButton);
+        });
+        std::vector<QString> expected;
+        for (const int n : c.shown)
+            expected.push_back(Tip(language, n));
+        EXPECT_EQ(shown, expected) << c.stored;
+        EXPECT_EQ(store.Value("NumTip"), c.next) << c.stored;
+    }
+}
+
+TEST_F(TipFixture, CaptionsAndTipsFollowTheLanguage)
+{
+    struct Case {
+        int language;
+        const char* caption;
+        const char* next;
+        const char* box;
+        bool tipShown;
+        bool french;
+    };
+    const Case cases[] = {
+        {1, "Astuce du jour", "&Astuce suivante", "Montrer les astuces au démarrage", true, true},
+        {2, "Tip of the day", "NEXT", "Show tips at startup", true, false},
+        {3, "Tip of the day", "NEXT", "Show tips at startup", false, false},
+    };
+    for (const Case& c : cases) {
+        language = c.language;
+        WriteSetting(store, "NumTip", "6");
+        QString caption, next, box, heading, ok, tip, secondTip;
+        Run([&](TemplateDialog& d) {
+            caption = d.windowTitle();
+            next = d.ControlText(TipNextButton);
+            box = d.ControlText(TipStartupBox);
+            heading = d.ControlText(1026);
+            ok = d.ControlText(TipOkButton);
+            tip = d.ControlText(TipField);
+            Click(d, TipNextButton);
+            secondTip = d.ControlText(TipField);
+            Click(d, TipOkButton);
+        });
+        EXPECT_EQ(caption, QString::fromUtf8(c.caption));
+        EXPECT_EQ(next, QString::fromUtf8(c.next));
+        EXPECT_EQ(box, QString::fromUtf8(c.box));
+        EXPECT_EQ(heading, c.french ? "Saviez-vous..." : "Did you knox...");
+        EXPECT_EQ(ok, "&OK");
+        EXPECT_EQ(tip, c.tipShown ? Tip(c.language, 6) : QString());
+        EXPECT_EQ(secondTip, c.tipShown ? Tip(c.language, 7) : QString());
+    }
+}
+
+TEST_F(TipFixture, OnlyOkCloses)
+{
+    WriteSetting(store, "Tips", "1");
+    Run([&](TemplateDialog& d) {
+        QTest::keyClick(&d, Qt::Key_Escape);
+        d.close();
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_TRUE(d.ControlAs<QCheckBox>(TipStartupBox)->isChecked());
+        EXPECT_FALSE(store.Value("NumTip")); // nothing stored before OK
+        QTest::keyClick(d.Control(TipField), Qt::Key_Return); // OK is the default button
+    });
+    EXPECT_EQ(store.Value("Tips"), "1");
+    EXPECT_EQ(store.Value("NumTip"), "1");
+}
+
+TEST_F(TipFixture, TheStartupTipShowsOnceAndTheMenuMarkFollowsTips)
+{
+    bool flag = true;
+    int shown = 0;
+    OnNextModal([&](TemplateDialog& d) {
+        ++shown;
+        Click(d, TipStartupBox); // checked now
+        Click(d, TipOkButton);
+    });
+    const std::optional<bool> mark = ShowStartupTip(flag, owner.Owner(), store, language);
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(flag);
+    EXPECT_EQ(mark, true);
+    EXPECT_EQ(store.Value("Tips"), "1");
+    EXPECT_EQ(ShowStartupTip(flag, owner.Owner(), store, language), std::nullopt);
+    EXPECT_EQ(shown, 1);
+
+    EXPECT_FALSE(SwitchTipsAtStartup(true, store));
+    EXPECT_EQ(store.Value("Tips"), "0");
+    EXPECT_TRUE(SwitchTipsAtStartup(false, store));
+    EXPECT_EQ(store.Value("Tips"), "1");
+}
+
+TEST_F(TipFixture, TheAboutBoxClosesOnlyThroughOk)
+{
+    QStringList texts;
+    OnNextModal([&](TemplateDialog& d) {
+        QTest::keyClick(&d, Qt::Key_Escape);
+        d.close();
+        EXPECT_TRUE(d.isVisible());
+        texts << d.windowTitle();
+        for (QLabel* label : d.findChildren<QLabel*>())
+            if (!label->text().isEmpty())
+                texts << label->text();
+        EXPECT_TRUE(d.Button(1)->isDefault());
+        EXPECT_EQ(d.geometry().topLeft() - owner.window.mapToGlobal(QPoint(0, 0)), d.Units().Point(6, 15));
+        Click(d, 1);
+    });
+    EXPECT_EQ(RunAboutDialog(owner.Owner()), 1);
+    EXPECT_EQ(texts, (QStringList{"A PROPOS", "Version 2.5", "TORVELIN"}));
+}
+
+} // namespace
+} // namespace tv::test
