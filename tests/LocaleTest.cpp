@@ -64,8 +64,12 @@ TEST(Locale, WritersAndReadersIgnoreAFrenchLocale)
     ASSERT_FALSE(c.tvl.empty());
     EXPECT_NE(c.dat.find("0.50000 -0.07500\r\n"), std::string::npos) << c.dat;
 
+#ifdef _WIN32
+    ASSERT_TRUE(locale.Set("French_France.1252") || locale.Set("fr-FR")) << "no French locale";
+#else
     ASSERT_TRUE(locale.Set("fr_FR.UTF-8"))
         << "the fr_FR.UTF-8 locale is not installed; ./test installs it (locales package, locale-gen)";
+#endif
     char probe[16];
     std::snprintf(probe, sizeof probe, "%.1f", 0.5);
     ASSERT_STREQ(probe, "0,5") << "the French locale should use a decimal comma";

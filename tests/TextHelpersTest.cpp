@@ -201,8 +201,18 @@ std::string RandomNumberText(std::mt19937& rng)
     return s;
 }
 
+// The differential tests take glibc's strtof and sscanf as the reference; the
+// Windows C runtime reads some corners ("nan(...)", "0xp") otherwise, and
+// ours must read them the same everywhere.
+#ifdef _WIN32
+#define SKIP_WITHOUT_GLIBC_REFERENCE() GTEST_SKIP() << "the reference is glibc's C library"
+#else
+#define SKIP_WITHOUT_GLIBC_REFERENCE() static_cast<void>(0)
+#endif
+
 TEST(ParseFloat, MatchesStrtofInTheCLocale)
 {
+    SKIP_WITHOUT_GLIBC_REFERENCE();
     std::setlocale(LC_ALL, "C");
     std::mt19937 rng(12345);
     int checked = 0;
@@ -286,6 +296,7 @@ TEST(ParseFloat, LiteralsBeyondDoubleAsStrtof)
 // run is long enough to overflow: there sscanf is undefined and we saturate.
 TEST(ScanFormat, MatchesSscanfInTheCLocale)
 {
+    SKIP_WITHOUT_GLIBC_REFERENCE();
     std::setlocale(LC_ALL, "C");
     static const std::vector<std::string> pieces = {
         " ", "\t", "\v", "\f", "\r", "+", "-", "0", "1", "7", "12345", ".", "e", "E", "e-", "e+", "x", "0x", "0X",
@@ -459,6 +470,12 @@ TEST(ResolveReadPath, FindsACaseVariantInTheSameFolder)
     fs::create_directory(dir.Path() / "Sub");
     test::WriteFile((dir.Path() / "Sub" / "p.koo").string(), "z");
     EXPECT_EQ(ResolveReadPath(dir.File("Exact.DAT")), dir.File("Exact.DAT"));
+    // Whatever the file system, the file is found...
+    EXPECT_EQ(ReadWholeFile(ResolveReadPath(dir.File("WING.TVL"))), "x");
+    EXPECT_EQ(ReadWholeFile(ResolveReadPath((dir.Path() / "Sub" / "p.KOO").string())), "z");
+    if (fs::exists(dir.Path() / "WING.tvl"))
+        return; // ...and one that ignores case finds it by the name given, as Windows does
+    // ...and on one that does not, by its real name.
     EXPECT_EQ(ResolveReadPath(dir.File("wing.TVL")), dir.File("wing.tvl"));
     EXPECT_EQ(ResolveReadPath(dir.File("WING.TVL")), dir.File("wing.tvl"));
     EXPECT_EQ(ResolveReadPath(dir.File("wing.DAT")), dir.File("wing.DAT")) << "no match: unchanged";

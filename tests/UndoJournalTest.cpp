@@ -264,6 +264,14 @@ TEST(UndoJournalFolder, MovedJournalKeepsItsFolder)
     EXPECT_TRUE(fs::exists(folder / "TEMP0000.TVL"));
 }
 
+// Windows has no mode bits: there the user's own temporary folder keeps others out.
+void ExpectOwnerOnly([[maybe_unused]] const fs::path& folder)
+{
+#ifndef _WIN32
+    EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all) << folder;
+#endif
+}
+
 TEST(UndoJournalFolder, VanishedFolderIsReplacedByANewPrivateOne)
 {
     UiFixture f;
@@ -271,13 +279,13 @@ TEST(UndoJournalFolder, VanishedFolderIsReplacedByANewPrivateOne)
     AppendPoint(doc, f.messenger, 1, 1);
     AppendPoint(doc, f.messenger, 2, 2);
     const fs::path old = doc.journal.Folder();
-    EXPECT_EQ(fs::status(old).permissions(), fs::perms::owner_all);
+    ExpectOwnerOnly(old);
     fs::remove_all(old); // a cleaner of the temporary folder
 
     AppendPoint(doc, f.messenger, 3, 3);
     const fs::path now = doc.journal.Folder();
     EXPECT_NE(now, old);
-    EXPECT_EQ(fs::status(now).permissions(), fs::perms::owner_all);
+    ExpectOwnerOnly(now);
     EXPECT_TRUE(fs::exists(now / "TEMP0002.TVL"));
     EXPECT_FALSE(fs::exists(old)) << "the old name, open to anyone meanwhile, is not taken again";
     EXPECT_TRUE(f.ui.messages.empty());

@@ -69,7 +69,11 @@ TEST_F(WngFileTest, ExportOfEmptyDrawingHasCountZeroAndNoRows)
 TEST_F(WngFileTest, HeaderNameIsAfterTheLastSlashOrBackslash)
 {
     // On Linux a backslash is an ordinary character of the file name, so this
-    // writes "sub\\wing.WNG" in the folder; the header still names wing.WNG.
+    // writes "sub\\wing.WNG" in the folder; on Windows it separates the folder
+    // sub. Either way the header names wing.WNG.
+#ifdef _WIN32
+    std::filesystem::create_directory(dir.Path() / "sub");
+#endif
     std::string name = dir.File("sub\\wing.bmp");
     EXPECT_TRUE(ExportWngFile(Drawing{}, view, fx.messenger, name, ClientWidth));
     EXPECT_EQ(ReadFile(dir.File("sub\\wing.WNG")), Header("wing.WNG", 0) + Closing);
