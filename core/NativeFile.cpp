@@ -10,6 +10,8 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+// windows.h maps the name to ReplaceFileW, which would rename ours.
+#undef ReplaceFile
 #else
 #include <cerrno>
 #include <fcntl.h>

@@ -11,10 +11,13 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <filesystem>
-#include <unistd.h>
 #include <vector>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace tv {
 namespace {
@@ -296,6 +299,9 @@ TEST(UndoJournalFolder, VanishedFolderIsReplacedByANewPrivateOne)
     EXPECT_EQ(doc.journal.counter, 2);
 }
 
+// Links and mode bits are how another local user would steer our writes on
+// POSIX; on Windows the user's own temporary folder is closed to others.
+#ifndef _WIN32
 // Once the run's folder has gone, anyone may make a folder of that name in
 // the shared temporary folder and plant links in it. What stands there is
 // never taken for ours: the journal moves to a new private folder, nothing
@@ -386,6 +392,7 @@ TEST(UndoJournalFolder, SnapshotWriterFollowsNoLink)
     EXPECT_EQ(f.ui.messages[1].text, "Creation failed : " + (dir.Path() / "journal" / "TEMP0001.TVL").string());
     EXPECT_EQ(test::ReadFile((dir.Path() / "journal" / "TEMP0002.TVL").string()), ProjectFileText(doc));
 }
+#endif
 
 TEST(UndoJournalFolder, FolderThatCannotBeMadeShowsCannotCreateEachTime)
 {
