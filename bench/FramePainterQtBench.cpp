@@ -1,0 +1,106 @@
+// Drawing one planned 1280 x 800 frame with 3000 points over an A4 600 dpi
+// one-bit scan into an offscreen image with QPainter, at each zoom, as the
+// main window's paint does it.
+#include "desktop/FramePainter.h"
+#include "files/ImageDib.h"
+#include "paint/FramePlan.h"
+#include "tests/BmpBuilder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+constexpr int ScanWidth = 4960;
+constexpr int ScanHeight = 7016;
+
+// The scan in memory: white, with a black ellipse near its top-left corner.
+tv::ImageDib MakeScan()
+{
+    using tv::test::PutLe;
+    const std::uint32_t stride = (ScanWidth + 31) / 32 * 4;
+    std::string file = "BM";
+    PutLe(file, 14 + 48 + stride * ScanHeight, 4);
+    PutLe(file, 0, 4);
+    PutLe(file, 14 + 48, 4);
+    for (std::uint32_t v : {40u, std::uint32_t(ScanWidth), std::uint32_t(ScanHeight)})
+        PutLe(file, v, 4);
+    PutLe(file, 1, 2);
+    PutLe(file, 1, 2);
+    for (int k = 0; k < 6; ++k)
+        PutLe(file, 0, 4);
+    PutLe(file, 0x000000, 4);
+    PutLe(file, 0xFFFFFF, 4);
+    std::string rows(std::size_t(stride) * ScanHeight, '\xFF');
+    for (int k = 0; k < 20000; ++k) {
+        const double t = 2 * 3.14159265358979 * k / 20000;
+        const int x = int(640 + 600 * std::cos(t));
+        const int row = ScanHeight - 1 - int(400 + 300 * std::sin(t));
+        rows[std::size_t(row) * stride + std::size_t(x / 8)] &= char(~(0x80 >> (x % 8)));
+    }
+    return *tv::DecodeImageDib(file + rows);
+}
+
+// fresh: the picture is rendered again at every frame (after a scroll or a
+// zoom); otherwise it is the one the previous paint prepared (after an edit).
+void DrawFrame(benchmark::State& st, bool fresh)
+{
+    const float zooms[] = {0.5f, 1.0f, 2.0f, 4.0f};
+    tv::AppState state;
+    state.image = MakeScan();
+    state.client = {1280, 800};
+    state.doc.view = {10, 400, zooms[st.range(0)]};
+    state.doc.imageOffset = {10, 400};
+    state.choices.gridChoice = tv::CmdGrid20;
+    tv::Drawing outline;
+    for (int i = 0; i < tv::MaxPoints; ++i) {
+        const double t = 2 * 3.14159265358979 * i / tv::MaxPoints;
+        outline[i] = {std::int32_t(1200 + 1200 * std::cos(t)), std::int32_t(300 * std::sin(t) + (i % 3))};
+    }
+    outline.count = tv::MaxPoints;
+    const tv::FrameSettings settings;
+    tv::FramePainter painter;
+    QImage target(1280, 800, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : st) {
+        state.doc.drawing = outline; // the paint prunes; every frame starts from the full outline
+        if (fresh)
+            painter.ForgetImage();
+        const tv::FramePlan plan = tv::PlanFrame(state, settings);
+        painter.PrepareImage(plan, &*state.image, state.client);
+        QPainter p(&target);
+        p.fillRect(target.rect(), Qt::white);
+        painter.Paint(p, plan);
+        p.end();
+        benchmark::DoNotOptimize(target.constBits());
+    }
+    st.SetLabel("zoom " + std::to_string(zooms[st.range(0)]).substr(0, 3));
+}
+
+void BM_DrawFrameFreshPicture(benchmark::State& st)
+{
+    DrawFrame(st, true);
+}
+void BM_DrawFrameAfterAnEdit(benchmark::State& st)
+{
+    DrawFrame(st, false);
+}
+BENCHMARK(BM_DrawFrameFreshPicture)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawFrameAfterAnEdit)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
