@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# The whole desktop program as a user starts it, on an X display of its own
+# (Xvfb), beside the floor of a bare Qt Widgets main window built here with
+# the same build type: time from start to the window shown and to its first
+# painted pixels, and resident memory once idle; the program alone and with
+# an A4 600 dpi scan given on the command line. Medians of RUNS runs.
+# Usage: bench/process-bench.sh [BUILD_DIR] [RUNS]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build="${1:-build}"
+runs="${2:-15}"
+cmake --build "$build" --target torvelin torvelin-profile-bmp >/dev/null
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+cmake -S bench/process -B "$work/floor" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$work/floor" >/dev/null
+"$build/desktop/torvelin-profile-bmp" tests/data/airfoils/naca2412.dat "$work/a4.bmp" 4960 7016 4000
+mkdir -p "$work/config/TorVelin"
+printf '[TORVELIN]\r\nTips=0\r\nSon=0\r\n' >"$work/config/TorVelin/TorVelin.ini"
+
+cat >"$work/measure.sh" <<'RUN'
+set -euo pipefail
+probe="$WORK/floor/window-probe"
+for ((i = 0; i < RUNS; ++i)); do
+    echo "floor $("$probe" "$WORK/floor/bare-window")"
+    echo "program $(XDG_CONFIG_HOME="$WORK/config" "$probe" "$PROGRAM")"
+    echo "scan $(XDG_CONFIG_HOME="$WORK/config" "$probe" "$PROGRAM" "$WORK/a4.bmp")"
+done
+RUN
+WORK="$work" RUNS="$runs" PROGRAM="$PWD/$build/desktop/torvelin" \
+    xvfb-run -a -s '-screen 0 1280x1024x24' bash "$work/measure.sh" 2>/dev/null >"$work/results"
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+for what in floor program scan; do
+    shown=$(awk -v w="$what" '$1 == w { print $2 }' "$work/results" | median)
+    painted=$(awk -v w="$what" '$1 == w { print $3 }' "$work/results" | median)
+    rss=$(awk -v w="$what" '$1 == w { print $4 / 1024 }' "$work/results" | median)
+    printf '%-8s shown %7.1f ms   first paint %7.1f ms   resident %6.1f MiB\n' "$what" "$shown" "$painted" "$rss"
+done
