@@ -1,0 +1,145 @@
+// The Qt side of the user interface: the closing question ignores Escape,
+// the file dialogs start where the buffer says, the save dialog asks before
+// replacing the file the writer will write, and the current folder follows
+// the chosen file.
+#include "desktop/QtUserInterface.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace tv {
+namespace {
+
+// Runs step on the modal widget that opens next, from the event loop of the
+// blocking call.
+void WhenModalOpens(std::function<void(QWidget*)> step)
+{
+    QTimer::singleShot(0, [step] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) {
+            WhenModalOpens(step); // not open yet
+            return;
+        }
+        step(modal);
+    });
+}
+
+TEST(QtUserInterface, EscapeDoesNotAnswerTheYesNoQuestion)
+{
+    QtUserInterface ui;
+    bool escapeKeptItOpen = false;
+    WhenModalOpens([&](QWidget* box) {
+        QTest::keyClick(box, Qt::Key_Escape);
+        QApplication::processEvents();
+        escapeKeptItOpen = box->isVisible();
+        auto* question = qobject_cast<QMessageBox*>(box);
+        ASSERT_TRUE(question);
+        EXPECT_EQ(question->icon(), QMessageBox::Warning);
+        EXPECT_EQ(question->windowTitle(), "TorVelin");
+        question->button(QMessageBox::Yes)->click();
+    });
+    EXPECT_EQ(ui.ShowMessageBox("Do you want to save ?", "TorVelin", MessageButtons::YesNo, MessageIcon::Exclamation),
+              MessageAnswer::Yes);
+    EXPECT_TRUE(escapeKeptItOpen);
+}
+
+TEST(QtUserInterface, OpenDialogStartsInTheBuffersFolderOrHome)
+{
+    test::TempDir dir;
+    QtUserInterface ui;
+    const QString home = QDir::homePath();
+    struct Case {
+        std::string start;
+        QString folder;
+    };
+    const Case cases[] = {
+        {"C:\\TORVELIN/*.BMP", home}, // the default folder does not exist here
+        {dir.File("*.DAT"), QString::fromStdString(dir.Path().string())},
+    };
+    for (const Case& c : cases) {
+        QString shownFolder, shownName;
+        WhenModalOpens([&](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            ASSERT_TRUE(dialog);
+            shownFolder = dialog->directory().absolutePath();
+            shownName = dialog->findChild<QLineEdit*>("fileNameEdit")->text();
+            dialog->reject();
+        });
+        EXPECT_EQ(ui.PickOpenFile({c.start, {{"Fichiers DAT (*.DAT)", "*.dat"}}}), std::nullopt);
+        EXPECT_EQ(shownFolder, QDir(c.folder).absolutePath());
+        EXPECT_EQ(shownName, "*.BMP" == c.start.substr(c.start.size() - 5) ? "*.BMP" : "*.DAT");
+    }
+
+    // A typed name of a missing file is chosen all the same, and the current folder follows it.
+    const QString before = QDir::currentPath();
+    WhenModalOpens([&](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        dialog->findChild<QLineEdit*>("fileNameEdit")->setText("missing.dat");
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    EXPECT_EQ(ui.PickOpenFile({dir.File("*.DAT"), {{"Fichiers DAT (*.DAT)", "*.dat"}}}), dir.File("missing.dat"));
+    EXPECT_EQ(QDir(QDir::currentPath()).canonicalPath(), QDir(QString::fromStdString(dir.Path().string())).canonicalPath());
+    QDir::setCurrent(before);
+}
+
+// The dialog asks about the file the writer will write (wing.DAT for a typed
+// "wing", which the dialog makes wing.bmp); No goes back to the dialog.
+TEST(QtUserInterface, SaveDialogAsksBeforeReplacingTheWrittenFile)
+{
+    test::TempDir dir;
+    test::WriteFile(dir.File("wing.DAT"), "old");
+    QtUserInterface ui;
+    FileDialogRequest request{dir.File("wing.TVL"), {{"Fichiers DAT (*.DAT)", "*.dat"}}};
+    request.writtenName = [](const std::string& chosen) {
+        return chosen.substr(0, chosen.rfind('.')) + ".DAT";
+    };
+    int questions = 0;
+    int dialogs = 0;
+    std::function<void(QWidget*)> step = [&](QWidget* w) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(w)) {
+            ++dialogs;
+            if (dialogs == 3) {
+                dialog->reject();
+                return;
+            }
+            dialog->findChild<QLineEdit*>("fileNameEdit")->setText("wing");
+            WhenModalOpens(step);
+            static_cast<QDialog*>(dialog)->accept(); // QFileDialog::accept, through the public entry
+        } else if (auto* box = qobject_cast<QMessageBox*>(w)) {
+            ++questions;
+            EXPECT_TRUE(box->text().contains("wing.DAT")) << box->text().toStdString();
+            WhenModalOpens(step);
+            box->button(questions == 1 ? QMessageBox::No : QMessageBox::Yes)->click();
+        }
+    };
+    WhenModalOpens(step);
+    // First: No, the dialog again; then Yes: chosen.
+    EXPECT_EQ(ui.PickSaveFile(request), dir.File("wing.bmp"));
+    EXPECT_EQ(questions, 2);
+    EXPECT_EQ(dialogs, 2);
+}
+
+} // namespace
+} // namespace tv
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
