@@ -14,7 +14,7 @@
 namespace tv::cli {
 namespace {
 
-enum class ArgForm { None, File, Int, Pair, Triple, Size, Zoom, Step };
+enum class ArgForm { None, File, Int, Pair, Triple, Size, Zoom, Step, Threshold, Count };
 
 struct OptionInfo {
     std::string_view name;
@@ -37,6 +37,16 @@ constexpr std::array Options = {
     OptionInfo{"--open-kelmora", ActionKind::OpenKelmora, ArgForm::File, "F", "read a Kelmora .DAT, write a .DAT"},
     OptionInfo{"--open-koo", ActionKind::OpenKoo, ArgForm::File, "F", "read a WinFoil .KOO, write a .DAT"},
     OptionInfo{"--open-dxf", ActionKind::OpenDxf, ArgForm::File, "F", "read an AutoCad .DXF"},
+    OptionInfo{"--open-picture", ActionKind::OpenPicture, ArgForm::File, "F",
+               "open a picture (PNG, JPEG, TIFF, BMP...) as a black-and-white bitmap"},
+    OptionInfo{"--threshold", ActionKind::PictureThreshold, ArgForm::Threshold, "N|auto",
+               "after --open-picture: ink at or below grey N (default auto)"},
+    OptionInfo{"--despeckle", ActionKind::PictureDespeckle, ArgForm::Count, "N",
+               "after --open-picture: remove ink specks under N pixels"},
+    OptionInfo{"--keep-all", ActionKind::PictureKeepAll, ArgForm::None, "",
+               "after --open-picture: keep every ink island, not only the largest"},
+    OptionInfo{"--no-thin", ActionKind::PictureNoThin, ArgForm::None, "",
+               "after --open-picture: keep the lines as thick as they are"},
     OptionInfo{"--append", ActionKind::Append, ArgForm::Pair, "X,Y", "append a point, as a click does"},
     OptionInfo{"--move", ActionKind::Move, ArgForm::Triple, "I,X,Y", "move point I"},
     OptionInfo{"--delete", ActionKind::Delete, ArgForm::Int, "I", "delete point I"},
@@ -215,6 +225,20 @@ bool ParseArgument(const OptionInfo& option, std::string_view argument, Action& 
     case ArgForm::Zoom:
         action.zoomCommand = ZoomCommandFor(argument);
         return action.zoomCommand != 0;
+    case ArgForm::Threshold:
+        if (argument == "auto") {
+            action.picture.threshold.reset();
+            return true;
+        }
+        if (!ParseInts(argument, 1, v) || v[0] < 0 || v[0] > 255)
+            return false;
+        action.picture.threshold = v[0];
+        return true;
+    case ArgForm::Count:
+        if (!ParseInts(argument, 1, v) || v[0] < 0)
+            return false;
+        action.a = v[0];
+        return true;
     case ArgForm::Step:
         if (const std::optional<StepOp> op = ParseStep(argument)) {
             action.step = *op;
@@ -223,6 +247,40 @@ bool ParseArgument(const OptionInfo& option, std::string_view argument, Action& 
         return false;
     }
     return false;
+}
+
+bool IsPictureChoice(ActionKind kind)
+{
+    return kind == ActionKind::PictureThreshold || kind == ActionKind::PictureDespeckle ||
+           kind == ActionKind::PictureKeepAll || kind == ActionKind::PictureNoThin;
+}
+
+// A picture choice changes the --open-picture just before it (other
+// choices may come between); false when there is none.
+bool FoldPictureChoice(std::vector<Action>& actions, const Action& choice)
+{
+    if (!IsPictureChoice(choice.kind))
+        return true;
+    if (actions.empty() || actions.back().kind != ActionKind::OpenPicture)
+        return false;
+    PictureChoices& picture = actions.back().picture;
+    switch (choice.kind) {
+    case ActionKind::PictureThreshold:
+        picture.threshold = choice.picture.threshold;
+        break;
+    case ActionKind::PictureDespeckle:
+        picture.minSpeck = choice.a;
+        break;
+    case ActionKind::PictureKeepAll:
+        picture.keepLargest = false;
+        break;
+    case ActionKind::PictureNoThin:
+        picture.thin = false;
+        break;
+    default:
+        break;
+    }
+    return true;
 }
 
 ParsedCommandLine UsageError(std::string message)
@@ -278,7 +336,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
         }
         if (!ParseArgument(*option, argument, action))
             return UsageError("malformed argument of " + std::string(option->name) + ": " + std::string(argument));
-        result.actions.push_back(std::move(action));
+        if (!FoldPictureChoice(result.actions, action))
+            return UsageError(std::string(option->name) + " must follow --open-picture F");
+        if (!IsPictureChoice(action.kind))
+            result.actions.push_back(std::move(action));
     }
     if (result.actions.empty())
         return UsageError("no action given");
@@ -311,6 +372,9 @@ std::string UsageText()
            "point to standard output, each ending in a plain newline (files get CR LF).\n"
            "Each message box the desktop program would show is written to standard error\n"
            "as \"CAPTION: TEXT\"; questions are answered No.\n"
+           "--open-picture writes the automatic threshold it chose to standard error as\n"
+           "\"torvelin-cli: FILE: threshold N (automatic)\"; it needs the picture module\n"
+           "(libtorvelin_picture) beside torvelin-cli or in its library folder.\n"
            "An open action whose file cannot be found or read writes\n"
            "\"torvelin-cli: FILE: cannot open\" to standard error (FILE with the extension\n"
            "its reader forces) and the remaining actions still run.\n"

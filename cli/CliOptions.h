@@ -1,6 +1,7 @@
 // The actions of torvelin-cli as parsed from its command line, before any of them runs.
 #pragma once
 
+#include "picture/PictureToBitmap.h"
 #include "transform/Transformations.h"
 
 #include <cstdint>
@@ -23,6 +24,12 @@ enum class ActionKind {
     OpenKelmora,
     OpenKoo,
     OpenDxf,
+    OpenPicture,
+    // The choices of the picture command, folded into the --open-picture before them.
+    PictureThreshold,
+    PictureDespeckle,
+    PictureKeepAll,
+    PictureNoThin,
     Append,
     Move,
     Delete,
@@ -61,6 +68,7 @@ struct Action {
     int zoomCommand = 0;
     std::string file;
     StepOp step;
+    PictureChoices picture; // --open-picture only
 };
 
 struct ParsedCommandLine {

@@ -1,6 +1,8 @@
 // torvelin-cli's actions, each calling what the desktop program's command calls.
 #include "cli/CliRun.h"
 
+#include "cli/PictureModule.h"
+
 #include "core/Drawing.h"
 #include "core/UndoJournal.h"
 #include "files/CoordinateFile.h"
@@ -14,6 +16,7 @@
 #include "history/Snapshots.h"
 #include "recognition/Recognition.h"
 #include "session/ImageCommands.h"
+#include "session/PictureCommands.h"
 #include "text/Messages.h"
 #include "transform/Transformations.h"
 
@@ -91,6 +94,7 @@ std::optional<std::string_view> ReaderExtension(ActionKind kind)
     case ActionKind::OpenDxf:
         return "DXF";
     case ActionKind::OpenImage:
+    case ActionKind::OpenPicture:
         return "";
     default:
         return std::nullopt;
@@ -113,6 +117,32 @@ bool ReportMissingInput(const Action& action, std::FILE* errors)
     std::fwrite(line.data(), 1, line.size(), errors);
     std::fflush(errors);
     return true;
+}
+
+void WriteLine(std::FILE* stream, const std::string& line)
+{
+    std::fwrite(line.data(), 1, line.size(), stream);
+    std::fflush(stream);
+}
+
+// The picture command with the dialog's choices given on the command line;
+// the automatic threshold is a note for the user, not a message box.
+void RunOpenPicture(AppState& state, const Messenger& messenger, const Action& action, std::FILE* errors,
+                    RunResult& result)
+{
+    std::string why;
+    const std::optional<DecodedPicture> decoded = DecodeWithPictureModule(action.file, why);
+    if (!decoded) {
+        WriteLine(errors, "torvelin-cli: --open-picture needs the picture module: " + why + "\n");
+        result.moduleMissing = true;
+        return;
+    }
+    state.fileName = action.file;
+    const std::optional<int> threshold =
+        OpenPictureFile(state, messenger, state.fileName, *decoded, action.picture);
+    if (threshold && !action.picture.threshold)
+        WriteLine(errors, "torvelin-cli: " + action.file + ": threshold " + std::to_string(*threshold) +
+                              " (automatic)\n");
 }
 
 } // namespace
@@ -177,6 +207,14 @@ RunResult RunActions(AppState& state, const Messenger& messenger, const std::vec
             state.fileName = action.file;
             OpenImageFile(state, messenger, state.fileName);
             break;
+        case ActionKind::OpenPicture:
+            RunOpenPicture(state, messenger, action, errors, result);
+            break;
+        case ActionKind::PictureThreshold:
+        case ActionKind::PictureDespeckle:
+        case ActionKind::PictureKeepAll:
+        case ActionKind::PictureNoThin:
+            break; // folded into their --open-picture by the parser
         case ActionKind::OpenWng:
             state.fileName = action.file;
             ImportWngFile(doc.drawing, doc.view, messenger, state.fileName, state.client.width);

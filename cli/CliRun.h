@@ -22,6 +22,7 @@ struct RunResult {
     bool usageError = false; // an action could not run (an index out of range)
     std::string error;
     bool inputMissing = false; // an open action found no file to read
+    bool moduleMissing = false; // --open-picture found no picture module
 };
 
 // Runs the actions in order; --print writes to out. An open action whose

@@ -1,0 +1,36 @@
+// An 8-bit grey picture and the evening-out of its paper before the threshold.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace tv {
+
+// One byte per pixel, 0 black to 255 white, rows top to bottom, no padding.
+struct GreyImage {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::vector<std::uint8_t> pixels; // width * height bytes
+};
+
+using GreyHistogram = std::array<std::uint64_t, 256>;
+
+GreyHistogram HistogramOf(const GreyImage& image);
+
+// Divides each pixel by the paper's brightness around it and scales the
+// quotient to 255, so that uneven light (a photo's vignette, a shadow) leaves
+// the paper near white and the ink as dark as its contrast with the paper.
+// The paper's brightness is a bright percentile over cells much wider than
+// any line, widened to the neighbouring cells (a thick mark filling one cell
+// is not taken for paper) and interpolated between cell centres.
+GreyImage EvenOutPaper(const GreyImage& image);
+
+// Otsu's method: the level k that best splits the histogram into the
+// classes 0..k and k+1..255 (largest between-class variance); where empty
+// levels make several k give that same split, the middle one. Pixels at or
+// below k are ink. A histogram of one level v gives v - 1 (no ink) or 0 when
+// v is 0; an empty one gives 127.
+int OtsuThreshold(const GreyHistogram& histogram);
+
+} // namespace tv

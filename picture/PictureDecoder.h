@@ -1,0 +1,51 @@
+/* The picture decoder's plain C interface: the front ends load or link the
+   module that implements it (torvelin_picture, on Qt's image readers), so the
+   engine and a front end that opens no picture never need the toolkit. */
+#pragma once
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Raised whenever the interface changes; a module of another version is not used. */
+#define TV_PICTURE_INTERFACE_VERSION 1
+
+enum TvPictureStatus {
+    TvPictureOk = 0,
+    TvPictureCannotOpen = 1,  /* missing, unreadable, a folder */
+    TvPictureUnsupported = 2, /* no reader knows the format */
+    TvPictureDamaged = 3,     /* a known format that does not decode (truncated, wrong header) */
+    TvPictureTooLarge = 4,    /* width and height say the size */
+    TvPictureEmpty = 5        /* no pixels */
+};
+
+/* A decoded picture turned upright by its EXIF orientation, as luma, 0 black
+   to 255 white, transparent parts over white; rows top to bottom, width bytes
+   each. pixels is set only with TvPictureOk; width and height are the size
+   announced or decoded (0 when unknown). */
+typedef struct TvGreyPicture {
+    int32_t status;
+    int32_t width;
+    int32_t height;
+    uint8_t* pixels;
+} TvGreyPicture;
+
+typedef int32_t (*TvPictureInterfaceVersionFn)(void);
+typedef void (*TvDecodeGreyPictureFn)(const char* path, int32_t maxSide, int64_t maxPixels, TvGreyPicture* out);
+typedef void (*TvFreeGreyPictureFn)(TvGreyPicture* picture);
+
+int32_t tv_picture_interface_version(void);
+
+/* Decodes the file at path (the platform's file-name encoding; UTF-8 on
+   Windows). A picture whose header announces a side above maxSide or more
+   than maxPixels pixels is refused before decoding, as TvPictureTooLarge. */
+void tv_decode_grey_picture(const char* path, int32_t maxSide, int64_t maxPixels, TvGreyPicture* out);
+
+/* Releases the pixels of a decoded picture; the struct may be reused. */
+void tv_free_grey_picture(TvGreyPicture* picture);
+
+#ifdef __cplusplus
+}
+#endif

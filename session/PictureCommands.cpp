@@ -1,0 +1,115 @@
+// Opening a picture of any format as the run's one-bit bitmap.
+#include "session/PictureCommands.h"
+
+#include "core/Drawing.h"
+#include "files/FileNames.h"
+#include "files/ProjectFile.h"
+#include "state/AppState.h"
+#include "text/Messages.h"
+#include "text/PictureTexts.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace tv {
+namespace {
+
+PictureProblem ProblemOf(PictureReadStatus status)
+{
+    switch (status) {
+    case PictureReadStatus::CannotOpen:
+        return PictureProblem::CannotOpen;
+    case PictureReadStatus::Unsupported:
+        return PictureProblem::Unsupported;
+    case PictureReadStatus::TooLarge:
+        return PictureProblem::TooLarge;
+    case PictureReadStatus::Empty:
+        return PictureProblem::Empty;
+    case PictureReadStatus::Ok:
+    case PictureReadStatus::Damaged:
+        break;
+    }
+    return PictureProblem::Damaged;
+}
+
+void ShowPictureProblem(const Messenger& messenger, PictureProblem problem, const std::string& name,
+                        std::int64_t width, std::int64_t height)
+{
+    messenger.ui.ShowMessageBox(PictureProblemText(messenger.language, problem, name, width, height), ProgramName,
+                                MessageButtons::Ok, MessageIcon::Exclamation);
+}
+
+void PutImage(AppState& state, ImageDib bitmap)
+{
+    const std::int32_t width = ImageDibWidth(bitmap);
+    const std::int32_t height = ImageDibHeight(bitmap);
+    state.image = std::move(bitmap);
+    // The ranges the bitmap open sets; the stored positions stay.
+    const std::int32_t vMax = std::max<std::int32_t>(state.client.height, height);
+    const std::int32_t hMax = std::max<std::int32_t>(state.client.width, width);
+    state.scrollRanges.vertical = {0, vMax, vMax / 2};
+    state.scrollRanges.horizontal = {0, hMax, hMax / 2};
+    state.doc.imageOffset = {state.doc.view.originX, height / 2};
+}
+
+// The bitmap open forces "TVL" over the last three characters, which suits
+// .png and .bmp but would turn wing.jpeg into wing.jTVL: the whole extension
+// goes, so that the project file is wing.TVL for every picture format.
+void DropExtension(std::string& name)
+{
+    const std::size_t start = FileNameStart(name);
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > start)
+        name.erase(dot);
+    name += ".TVL";
+}
+
+} // namespace
+
+bool CheckDecodedPicture(const Messenger& messenger, const std::string& name, const DecodedPicture& decoded)
+{
+    if (decoded.status != PictureReadStatus::Ok) {
+        ShowPictureProblem(messenger, ProblemOf(decoded.status), name, decoded.width, decoded.height);
+        return false;
+    }
+    const GreyImage& grey = decoded.grey;
+    if (grey.width == 0 || grey.height == 0) {
+        ShowPictureProblem(messenger, PictureProblem::Empty, name, grey.width, grey.height);
+        return false;
+    }
+    if (!PictureSizeAccepted(grey.width, grey.height)) {
+        ShowPictureProblem(messenger, PictureProblem::TooLarge, name, grey.width, grey.height);
+        return false;
+    }
+    if (grey.pixels.size() != static_cast<std::size_t>(grey.width) * static_cast<std::size_t>(grey.height)) {
+        ShowPictureProblem(messenger, PictureProblem::Damaged, name, grey.width, grey.height);
+        return false;
+    }
+    return true;
+}
+
+void PreviewPictureBitmap(AppState& state, ImageDib bitmap)
+{
+    PutImage(state, std::move(bitmap));
+}
+
+void OpenPictureBitmap(AppState& state, const Messenger& messenger, std::string& name, ImageDib bitmap)
+{
+    PutImage(state, std::move(bitmap));
+    ClearDrawing(state.doc.drawing);
+    DropExtension(name);
+    LoadProjectFile(state.doc, messenger, name);
+}
+
+std::optional<int> OpenPictureFile(AppState& state, const Messenger& messenger, std::string& name,
+                                   const DecodedPicture& decoded, const PictureChoices& choices)
+{
+    if (!CheckDecodedPicture(messenger, name, decoded))
+        return std::nullopt;
+    const PreparedPicture prepared = PreparePicture(decoded.grey);
+    const int threshold = ChosenThreshold(prepared, choices);
+    OpenPictureBitmap(state, messenger, name, MakeBlackAndWhiteDib(CutPicture(prepared, choices)));
+    return threshold;
+}
+
+} // namespace tv

@@ -1,0 +1,39 @@
+// The picture command: any picture the decoder reads, cut to the one-bit bitmap and opened as the bitmap open does.
+#pragma once
+
+#include "files/ImageDib.h"
+#include "picture/DecodedPicture.h"
+#include "picture/PictureToBitmap.h"
+
+#include <optional>
+#include <string>
+
+namespace tv {
+
+struct AppState;
+struct Messenger;
+
+// When the picture cannot be used, shows the message naming the file (and
+// the size when the size is the fault) and returns false; the state is not
+// touched either way.
+bool CheckDecodedPicture(const Messenger& messenger, const std::string& name, const DecodedPicture& decoded);
+
+// Shows bitmap as the run's picture while the threshold is chosen: the
+// image, the scroll ranges and the ImageOffset as opening it would set them;
+// the Drawing is left alone.
+void PreviewPictureBitmap(AppState& state, ImageDib bitmap);
+
+// Opens bitmap as the run's picture after the checks, as the bitmap open
+// does: the image, the scroll ranges, an empty Drawing, the ImageOffset in
+// the middle of the picture, then the project file beside the picture. name
+// is the dialogs' file-name buffer; its extension, whatever its length,
+// becomes "TVL" (wing.jpeg reads wing.TVL).
+void OpenPictureBitmap(AppState& state, const Messenger& messenger, std::string& name, ImageDib bitmap);
+
+// The command without a dialog: checks the decoded picture, cuts it with the
+// choices and opens the bitmap. Returns the threshold used, or nullopt when
+// the picture was refused (the state is then as it was).
+std::optional<int> OpenPictureFile(AppState& state, const Messenger& messenger, std::string& name,
+                                   const DecodedPicture& decoded, const PictureChoices& choices);
+
+} // namespace tv

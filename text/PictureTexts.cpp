@@ -1,0 +1,63 @@
+// The picture command's texts in both languages.
+#include "text/PictureTexts.h"
+
+namespace tv {
+
+std::string PictureProblemText(int language, PictureProblem problem, const std::string& fileName, std::int64_t width,
+                               std::int64_t height)
+{
+    const bool french = language == 1;
+    const std::string size = std::to_string(width) + " x " + std::to_string(height);
+    std::string text;
+    switch (problem) {
+    case PictureProblem::CannotOpen:
+        text = french ? "Impossible d'ouvrir l'image : " : "Cannot open the picture : ";
+        break;
+    case PictureProblem::Unsupported:
+        text = french ? "Format d'image inconnu : " : "Unknown picture format : ";
+        break;
+    case PictureProblem::Damaged:
+        text = french ? "Image illisible ou tronquée : " : "Unreadable or truncated picture : ";
+        break;
+    case PictureProblem::TooLarge:
+        text = french ? "Image trop grande (" + size +
+                            " pixels ; au plus 65535 pixels de côté et 200 millions de pixels) : "
+                      : "Picture too large (" + size +
+                            " pixels; at most 65535 pixels a side and 200 million pixels) : ";
+        break;
+    case PictureProblem::Empty:
+        text = french ? "Image vide (" + size + " pixels) : " : "Empty picture (" + size + " pixels) : ";
+        break;
+    }
+    return text + fileName;
+}
+
+std::string PictureTextFor(int language, PictureText text)
+{
+    const bool french = language == 1;
+    switch (text) {
+    case PictureText::MenuLabel:
+        return french ? "Ouvrir une image…" : "Open a picture…";
+    case PictureText::DialogCaption:
+        return french ? "Seuil noir et blanc" : "Black and white threshold";
+    case PictureText::Threshold:
+        return french ? "Seuil (0-255)" : "Threshold (0-255)";
+    case PictureText::Automatic:
+        return french ? "Automatique" : "Automatic";
+    case PictureText::SpecksBefore:
+        return french ? "Supprimer les taches de moins de" : "Remove specks smaller than";
+    case PictureText::SpecksAfter:
+        return "pixels";
+    case PictureText::Thin:
+        return french ? "Amincir les traits à un pixel" : "Thin the lines to one pixel";
+    case PictureText::KeepLargest:
+        return french ? "Ne garder que le plus grand contour" : "Keep only the largest outline";
+    case PictureText::Ok:
+        return "OK";
+    case PictureText::Cancel:
+        return french ? "Annuler" : "Cancel";
+    }
+    return {};
+}
+
+} // namespace tv

@@ -1,0 +1,33 @@
+// The texts of the picture command: its messages, its menu label and its threshold dialog.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tv {
+
+enum class PictureProblem { CannotOpen, Unsupported, Damaged, TooLarge, Empty };
+
+// The message for a picture that cannot be opened, naming the file (and the
+// size where the size is the fault). French for language 1, English
+// otherwise, as every message.
+std::string PictureProblemText(int language, PictureProblem problem, const std::string& fileName,
+                               std::int64_t width = 0, std::int64_t height = 0);
+
+enum class PictureText {
+    MenuLabel,       // the File menu's command
+    DialogCaption,
+    Threshold,       // label of the slider and its number field
+    Automatic,       // the button that puts the automatic threshold back
+    SpecksBefore,    // "remove specks smaller than" [N] "pixels"
+    SpecksAfter,
+    Thin,
+    KeepLargest,
+    Ok,
+    Cancel,
+};
+
+// French for language 1, English otherwise.
+std::string PictureTextFor(int language, PictureText text);
+
+} // namespace tv
