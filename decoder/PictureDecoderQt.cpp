@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QtGlobal>
 
 #include <algorithm>
 #include <cstdlib>
@@ -60,6 +61,15 @@ void ToGrey(const QImage& image, uint8_t* grey)
     }
 }
 
+// The readers' own warnings (libpng's "Read Error", a TIFF tag it skips) say
+// nothing the status does not, and would land among the messages.
+void Quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+struct QuietReaders {
+    QtMessageHandler previous = qInstallMessageHandler(Quiet);
+    ~QuietReaders() { qInstallMessageHandler(previous); }
+};
+
 } // namespace
 
 extern "C" {
@@ -72,6 +82,7 @@ int32_t tv_picture_interface_version(void)
 void tv_decode_grey_picture(const char* path, int32_t maxSide, int64_t maxPixels, TvGreyPicture* out)
 {
     Fail(out, TvPictureCannotOpen);
+    const QuietReaders quiet;
     const QString name = QFile::decodeName(path);
     const QFileInfo info(name);
     if (!info.exists() || info.isDir() || !info.isReadable())
