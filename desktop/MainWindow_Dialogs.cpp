@@ -1,33 +1,75 @@
 // The modal dialogs the main window opens, one function per dialog. Each runs
-// its dialog owned by this window and returns when it has closed; the caller
-// repaints afterwards where the command table says so (deformations,
-// graphics and other parameters; the point coordinates dialog after a
-// Ctrl+click). The state, the settings, the messenger and Repaint() (for the
-// live preview) are reached through the public accessors. Until a dialog
-// exists its command does nothing.
+// its dialog owned by this window, with the pieces of the run's state it
+// edits, and returns when it has closed; the caller repaints afterwards where
+// the command table says so (deformations, graphics and other parameters;
+// the point coordinates dialog after a Ctrl+click).
 #include "desktop/MainWindow.h"
 
+#include "desktop/dialogs/CoordinatesListDialog.h"
+#include "desktop/dialogs/DeformationsDialog.h"
+#include "desktop/dialogs/GraphicsParametersDialog.h"
+#include "desktop/dialogs/OtherParametersDialog.h"
+#include "desktop/dialogs/PointCoordinatesDialog.h"
+#include "desktop/dialogs/TipAndAboutDialogs.h"
+
 namespace tv {
+namespace {
+
+DialogOwner OwnerOf(MainWindow& window)
+{
+    return {&window, window.Client(), [&window] { window.Repaint(); }};
+}
+
+} // namespace
 
 // Command 101, the coordinates list.
-void MainWindow::RunCoordinatesListDialog() {}
+void MainWindow::RunCoordinatesListDialog()
+{
+    tv::RunCoordinatesListDialog(OwnerOf(*this), m_state.doc, m_messenger, m_state.highlightedPoint, m_state.doc.view);
+}
 
 // Command 123, the deformations.
-void MainWindow::RunDeformationsDialog() {}
+void MainWindow::RunDeformationsDialog()
+{
+    tv::RunDeformationsDialog(OwnerOf(*this), m_state.doc, m_messenger, m_state.unsavedChanges);
+}
 
 // Ctrl+click on a point: State().editedPointIndex and State().pointDialogPlace are set.
-void MainWindow::RunPointCoordinatesDialog() {}
+void MainWindow::RunPointCoordinatesDialog()
+{
+    const PointDialogRequest request{m_state.editedPointIndex,
+                                     {m_state.pointDialogPlace.x, m_state.pointDialogPlace.y}};
+    if (request.editedPointIndex < 0 || request.editedPointIndex >= m_state.doc.drawing.count)
+        return;
+    tv::RunPointCoordinatesDialog(OwnerOf(*this), m_state.doc, m_messenger, m_state.highlightedPoint,
+                                  m_state.doc.view, request);
+}
 
-// Command 301, the graphics parameters.
-void MainWindow::RunGraphicsParametersDialog() {}
+// Command 301, the graphics parameters. Painting reads the marks from the
+// settings at every repaint, which the dialog writes as they change.
+void MainWindow::RunGraphicsParametersDialog()
+{
+    FrameSettings marks;
+    tv::RunGraphicsParametersDialog(OwnerOf(*this), m_store, m_ui, m_state.interfaceLanguage, marks,
+                                    m_state.customColours);
+}
 
-// Command 40007, the other parameters (they may change State().interfaceLanguage and State().hoverSound).
-void MainWindow::RunOtherParametersDialog() {}
+// Command 40007, the other parameters (they may change the interface language and the hover sound).
+void MainWindow::RunOtherParametersDialog()
+{
+    tv::RunOtherParametersDialog(OwnerOf(*this), m_store, m_ui, m_state.interfaceLanguage, m_state.hoverSound);
+}
 
 // Command 119, the About box.
-void MainWindow::RunAboutBox() {}
+void MainWindow::RunAboutBox()
+{
+    RunAboutDialog(OwnerOf(*this));
+}
 
 // The tip of the day, at the first activation when the start-up tips flag is set.
-void MainWindow::RunStartupTip() {}
+void MainWindow::RunStartupTip()
+{
+    RunTipOfTheDayDialog(OwnerOf(*this), m_store, m_state.interfaceLanguage);
+}
 
 } // namespace tv

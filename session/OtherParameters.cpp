@@ -15,26 +15,6 @@ std::optional<int> SoundValueOfButton(int buttonId)
     return buttonId - OtherNoSoundButton;
 }
 
-std::optional<SystemSound> SoundForValue(int sound)
-{
-    switch (sound) {
-    case 1:
-        return SystemSound::SimpleBeep;
-    case 2:
-        return SystemSound::Asterisk;
-    case 3:
-        return SystemSound::Exclamation;
-    case 4:
-        return SystemSound::Hand;
-    case 5:
-        return SystemSound::Question;
-    case 6:
-        return SystemSound::Default;
-    default:
-        return std::nullopt;
-    }
-}
-
 int LanguageButtonForValue(int language)
 {
     return language == 1 ? OtherFrenchButton : OtherEnglishButton;

@@ -1,5 +1,5 @@
-// The other parameters dialog's rules: the sound buttons and the sounds
-// their values play.
+// The other parameters dialog's rules: which sound and language buttons
+// stand for which values.
 #pragma once
 
 #include "text/UserInterface.h"
@@ -25,10 +25,6 @@ enum : int {
 int SoundButtonForValue(int sound);
 // The value a sound button stands for (0 ... 6), or nullopt for another id.
 std::optional<int> SoundValueOfButton(int buttonId);
-
-// The sound a hover-sound value plays: none for 0 and for any value outside
-// 0 ... 6. Value 5 is the question sound and 6 the default sound.
-std::optional<SystemSound> SoundForValue(int sound);
 
 // The language button checked at opening: Français for exactly 1, English otherwise.
 int LanguageButtonForValue(int language);

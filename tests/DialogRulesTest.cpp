@@ -247,7 +247,7 @@ TEST(GraphicsParameters, PreviewWipesTheLargestMarksThenDrawsBothCrossesAndALine
     EXPECT_EQ(largest[3].x2, plan[1].x2);
 }
 
-TEST(OtherParameters, SoundButtonsValuesAndSounds)
+TEST(OtherParameters, SoundAndLanguageButtons)
 {
     for (int v = 0; v <= 6; ++v) {
         EXPECT_EQ(SoundButtonForValue(v), 1017 + v);
@@ -257,11 +257,6 @@ TEST(OtherParameters, SoundButtonsValuesAndSounds)
         EXPECT_EQ(SoundButtonForValue(odd), 1018) << odd; // "Bip"
     EXPECT_EQ(SoundValueOfButton(1016), std::nullopt);
     EXPECT_EQ(SoundValueOfButton(1024), std::nullopt);
-    EXPECT_EQ(SoundForValue(0), std::nullopt);
-    EXPECT_EQ(SoundForValue(5), SystemSound::Question); // the button labelled "OK"
-    EXPECT_EQ(SoundForValue(6), SystemSound::Default);  // the button labelled "Question"
-    EXPECT_EQ(SoundForValue(3), SystemSound::Exclamation);
-    EXPECT_EQ(SoundForValue(9), std::nullopt);
     EXPECT_EQ(LanguageButtonForValue(1), OtherFrenchButton);
     EXPECT_EQ(LanguageButtonForValue(3), OtherEnglishButton);
 }

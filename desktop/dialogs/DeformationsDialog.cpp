@@ -56,9 +56,7 @@ void DeformationsDialog::Click(int buttonId)
 int RunDeformationsDialog(const DialogOwner& owner, Document& doc, const Messenger& messenger, bool& unsavedChanges)
 {
     DeformationsDialog dialog(owner, doc, messenger, unsavedChanges);
-    const int result = dialog.exec();
-    owner.Repaint();
-    return result;
+    return dialog.exec();
 }
 
 } // namespace tv

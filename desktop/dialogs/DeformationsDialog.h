@@ -28,8 +28,7 @@ private:
     Drawing m_cancelCopy; // the whole Drawing as it was at opening
 };
 
-// Runs the dialog modally; returns 1 after OK, 0 after Cancel. The owner is
-// repainted once it has closed.
+// Runs the dialog modally; returns 1 after OK, 0 after Cancel.
 int RunDeformationsDialog(const DialogOwner& owner, Document& doc, const Messenger& messenger, bool& unsavedChanges);
 
 } // namespace tv

@@ -1,7 +1,7 @@
 // Mark size, colours and step values, written to the settings as they change.
 #include "desktop/dialogs/GraphicsParametersDialog.h"
 
-#include "desktop/dialogs/QtPickers.h"
+#include "desktop/Colours.h"
 #include "desktop/dialogs/StepBar.h"
 #include "session/GraphicsParameters.h"
 #include "settings/SettingsStore.h"
@@ -124,9 +124,7 @@ int RunGraphicsParametersDialog(const DialogOwner& owner, SettingsStore& store, 
                                 FrameSettings& marks, std::array<std::uint32_t, 16>& customColours)
 {
     GraphicsParametersDialog dialog(owner, store, ui, language, marks, customColours);
-    const int result = dialog.exec();
-    owner.Repaint();
-    return result;
+    return dialog.exec();
 }
 
 } // namespace tv

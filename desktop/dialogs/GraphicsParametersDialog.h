@@ -45,8 +45,7 @@ private:
     bool m_previewShown = false;
 };
 
-// Runs the dialog modally until its close button; returns 1. The owner is
-// repainted once it has closed.
+// Runs the dialog modally until its close button; returns 1.
 int RunGraphicsParametersDialog(const DialogOwner& owner, SettingsStore& store, UserInterface& ui, int language,
                                 FrameSettings& marks, std::array<std::uint32_t, 16>& customColours);
 

@@ -2,6 +2,7 @@
 #include "desktop/dialogs/OtherParametersDialog.h"
 
 #include "session/OtherParameters.h"
+#include "session/StatusBarTexts.h"
 #include "settings/SettingsStore.h"
 #include "text/UserInterface.h"
 
@@ -31,7 +32,7 @@ OtherParametersDialog::OtherParametersDialog(const DialogOwner& owner, SettingsS
     OnClicked(OtherTestButton, [this] {
         // The hover sound changes for the run; nothing is stored.
         m_hoverSound = CheckedSound();
-        if (const std::optional<SystemSound> sound = SoundForValue(m_hoverSound))
+        if (const std::optional<SystemSound> sound = HoverSoundFor(m_hoverSound))
             m_ui.PlaySound(*sound);
     });
     PlaceFromOwnerClient(owner.client);
@@ -67,9 +68,7 @@ int RunOtherParametersDialog(const DialogOwner& owner, SettingsStore& store, Use
                              int& hoverSound)
 {
     OtherParametersDialog dialog(owner, store, ui, language, hoverSound);
-    const int result = dialog.exec();
-    owner.Repaint();
-    return result;
+    return dialog.exec();
 }
 
 } // namespace tv

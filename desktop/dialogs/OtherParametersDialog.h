@@ -27,8 +27,7 @@ private:
     int& m_hoverSound;
 };
 
-// Runs the dialog modally until OK or CANCEL; returns 1 either way. The owner
-// is repainted once it has closed.
+// Runs the dialog modally until OK or CANCEL; returns 1 either way.
 int RunOtherParametersDialog(const DialogOwner& owner, SettingsStore& store, UserInterface& ui, int& language,
                              int& hoverSound);
 

@@ -176,7 +176,8 @@ void TemplateDialog::BuildControls()
             break;
         case ControlKind::Icon: {
             auto* icon = new QLabel(this);
-            icon->setPixmap(QApplication::windowIcon().pixmap(32, 32));
+            const QWidget* owner = parentWidget();
+            icon->setPixmap((owner ? owner->window()->windowIcon() : QApplication::windowIcon()).pixmap(32, 32));
             icon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             w = icon;
             break;

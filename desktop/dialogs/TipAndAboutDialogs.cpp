@@ -39,23 +39,6 @@ int RunTipOfTheDayDialog(const DialogOwner& owner, SettingsStore& store, int lan
     return dialog.exec();
 }
 
-std::optional<bool> ShowStartupTip(bool& startupTipsFlag, const DialogOwner& owner, SettingsStore& store,
-                                   int language)
-{
-    if (!startupTipsFlag)
-        return std::nullopt;
-    // Cleared first: the activations while the tip is open find it clear.
-    startupTipsFlag = false;
-    RunTipOfTheDayDialog(owner, store, language);
-    return ReadSettingNumber(store, SettingTips) != 0;
-}
-
-bool SwitchTipsAtStartup(bool wasChecked, SettingsStore& store)
-{
-    WriteSettingNumber(store, SettingTips.key, wasChecked ? 0 : 1);
-    return !wasChecked;
-}
-
 AboutDialog::AboutDialog(const DialogOwner& owner) : TemplateDialog(*FindDialogTemplate(AboutTemplate), owner.window)
 {
     OnClicked(1, [this] { done(1); });

@@ -58,8 +58,8 @@ TEST_F(DeformationsFixture, ArrowsAndTroughsStepInTheDirectionsTheyPoint)
         });
         EXPECT_EQ(during, c.expected) << c.bar << " part " << c.part;
         EXPECT_EQ(thumb, 50) << c.bar;
-        // One repaint for the step, one after closing.
-        EXPECT_EQ(owner.repaints - repaintsBefore, 2) << c.bar;
+        EXPECT_EQ(owner.repaints - repaintsBefore, 1) << c.bar; // for the step
+
     }
 }
 
@@ -93,7 +93,7 @@ TEST_F(DeformationsFixture, DraggingAThumbChangesNothingAndTheThumbGoesBack)
             Click(d, DeformOkButton);
         });
         EXPECT_EQ(thumb, 50) << id;
-        EXPECT_EQ(owner.repaints - repaintsBefore, 1) << id; // only the one after closing
+        EXPECT_EQ(owner.repaints, repaintsBefore) << id;
     }
     EXPECT_EQ(Points(doc.drawing), (std::vector<DrawingPoint>{{10, 20}, {30, 40}}));
 }

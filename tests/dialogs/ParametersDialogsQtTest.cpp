@@ -177,7 +177,7 @@ TEST_F(GraphicsFixture, EnterClosesThroughFinAndEscapeDoesNothing)
         QTest::keyClick(d.Bar(GraphicsMarkSizeBar), Qt::Key_Return);
     });
     EXPECT_EQ(result, 1);
-    EXPECT_EQ(owner.repaints, 1); // after closing
+    EXPECT_EQ(owner.repaints, 0);
 }
 
 TEST_F(GraphicsFixture, ThePreviewStaysAcrossRepaintsAndShowsTheMarkColours)

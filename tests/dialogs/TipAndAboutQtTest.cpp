@@ -1,4 +1,4 @@
-// The tip of the day, its start-up rule and menu switch, and the About box.
+// The tip of the day and the About box.
 #include "tests/dialogs/DialogTestSupport.h"
 
 #include "desktop/dialogs/TipAndAboutDialogs.h"
@@ -136,29 +136,6 @@ TEST_F(TipFixture, OnlyOkCloses)
     });
     EXPECT_EQ(store.Value("Tips"), "1");
     EXPECT_EQ(store.Value("NumTip"), "1");
-}
-
-TEST_F(TipFixture, TheStartupTipShowsOnceAndTheMenuMarkFollowsTips)
-{
-    bool flag = true;
-    int shown = 0;
-    OnNextModal([&](TemplateDialog& d) {
-        ++shown;
-        Click(d, TipStartupBox); // checked now
-        Click(d, TipOkButton);
-    });
-    const std::optional<bool> mark = ShowStartupTip(flag, owner.Owner(), store, language);
-    EXPECT_EQ(shown, 1);
-    EXPECT_FALSE(flag);
-    EXPECT_EQ(mark, true);
-    EXPECT_EQ(store.Value("Tips"), "1");
-    EXPECT_EQ(ShowStartupTip(flag, owner.Owner(), store, language), std::nullopt);
-    EXPECT_EQ(shown, 1);
-
-    EXPECT_FALSE(SwitchTipsAtStartup(true, store));
-    EXPECT_EQ(store.Value("Tips"), "0");
-    EXPECT_TRUE(SwitchTipsAtStartup(false, store));
-    EXPECT_EQ(store.Value("Tips"), "1");
 }
 
 TEST_F(TipFixture, TheAboutBoxClosesOnlyThroughOk)
