@@ -9,6 +9,7 @@
 #include "desktop/dialogs/OtherParametersDialog.h"
 #include "desktop/dialogs/PointCoordinatesDialog.h"
 #include "desktop/dialogs/TipAndAboutDialogs.h"
+#include "desktop/resources/Artwork.h"
 #include "settings/SettingsStore.h"
 #include "text/Messages.h"
 #include "text/SilentUi.h"
@@ -70,6 +71,7 @@ int main(int argc, char** argv)
     QDir().mkpath(folder);
     QWidget owner;
     owner.setGeometry(0, 0, 900, 700);
+    owner.setWindowIcon(ProgramIcon()); // the icon the tip and About boxes show
     const DialogOwner dialogOwner{&owner, &owner, {}};
     // Sample settings in a file of their own, never the user's.
     QTemporaryDir settingsDir;
