@@ -24,6 +24,7 @@
 #include <clocale>
 #include <filesystem>
 #include <memory>
+#include <tuple>
 
 namespace tv {
 namespace {
@@ -212,6 +213,21 @@ TEST_F(WindowTest, EnterOverInkSaysWonAndAppends)
     ASSERT_EQ(ui.ui.messages.size(), 1u);
     EXPECT_EQ(ui.ui.messages[0].text, "Gagné");
     EXPECT_EQ(Points(), (std::vector<DrawingPoint>{{100, 50}}));
+}
+
+TEST_F(WindowTest, FileGivenOnTheCommandLine)
+{
+    Open();
+    test::WriteFile(dir.File("wing.dat"), "wing\r\n1.0 0.0\r\n0.5 0.1\r\n0.0 0.0\r\n0.5 -0.05\r\n");
+    window->OpenGivenFile(dir.File("wing.dat"));
+    EXPECT_EQ(State().doc.drawing.count, 4);
+    EXPECT_TRUE(ui.ui.fileDialogs.empty());
+    // A missing picture gives the reader's own message; the window stays.
+    window->OpenGivenFile(dir.File("none.BMP"));
+    ASSERT_EQ(ui.ui.messages.size(), 1u);
+    EXPECT_EQ(ui.ui.messages[0].text, "err # 9");
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(State().doc.drawing.count, 4);
 }
 
 TEST_F(WindowTest, StatusBarFollowsThePointerAndTheHoverSoundPlays)
@@ -454,13 +470,18 @@ TEST_F(WindowTest, ExportsAreTheSameBytesUnderAFrenchLocale)
         Open();
         for (QPoint p : {QPoint(110, 150), QPoint(160, 120), QPoint(260, 150), QPoint(160, 180)})
             Click(p);
+        canvas->repaint(); // records OutlineMaxX for the status bar
+        QTest::mouseMove(canvas, QPoint(61, 175)); // Qt drops a move to where the pointer already is
+        QTest::mouseMove(canvas, QPoint(60, 175));
+        const std::string chords = Part(2).toStdString();
         ui.ui.saveChoices.push_back(dir.File(stem + ".DAT"));
         window->RunCommand(CmdExportDat);
         ui.ui.saveChoices.push_back(dir.File(stem + ".WNG"));
         window->RunCommand(CmdExportWng);
         window->State().unsavedChanges = false;
         window.reset();
-        return std::make_pair(test::ReadFile(dir.File(stem + ".DAT")), test::ReadFile(dir.File(stem + ".WNG")));
+        return std::make_tuple(test::ReadFile(dir.File(stem + ".DAT")), test::ReadFile(dir.File(stem + ".WNG")),
+                               chords);
     };
     const auto plain = exportBoth("c");
     if (!std::setlocale(LC_ALL, "fr_FR.UTF-8"))
@@ -470,12 +491,15 @@ TEST_F(WindowTest, ExportsAreTheSameBytesUnderAFrenchLocale)
     ASSERT_STREQ(comma, "0,5");
     const auto french = exportBoth("fr");
     std::setlocale(LC_ALL, "C");
-    EXPECT_FALSE(plain.first.empty());
-    EXPECT_NE(plain.first.find("1.00000"), std::string::npos);
-    EXPECT_EQ(french.first, plain.first);
+    const auto& [datC, wngC, statusC] = plain;
+    const auto& [datFr, wngFr, statusFr] = french;
+    EXPECT_NE(datC.find("1.00000"), std::string::npos);
+    EXPECT_EQ(datFr, datC);
     // The WNG file names itself in its header: compare past that name.
     const auto body = [](const std::string& text) { return text.substr(text.find("\r\n\r\n")); };
-    EXPECT_EQ(body(french.second), body(plain.second));
+    EXPECT_EQ(body(wngFr), body(wngC));
+    EXPECT_EQ(statusC, "x : 0.16000    y : 0.10000");
+    EXPECT_EQ(statusFr, statusC);
 }
 
 TEST(Artwork, ToolbarStripAndCursors)
