@@ -85,6 +85,9 @@ private:
     // MainWindow_File.cpp
     void RunFileCommand(int id);
     void ApplyEffects(const CommandEffects& effects);
+    // MainWindow_Picture.cpp
+    void RunOpenPicture();
+    void ShowPictureState();
     // MainWindow_View.cpp
     void RunViewCommand(int id);
     void ToggleBar(int id, QWidget* bar);

@@ -33,6 +33,7 @@ void MainWindow::RunFileCommand(int id)
             Repaint();
         }
         return;
+    case CmdOpenPicture: RunOpenPicture(); return;
     case CmdQuit:
         // Posted, so that the close question comes after the menu has gone.
         QTimer::singleShot(0, this, &QWidget::close);

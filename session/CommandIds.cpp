@@ -10,6 +10,7 @@ namespace {
 
 constexpr std::array Commands{
     CommandInfo{CmdOpenImage, CommandKind::File, true, "O"},
+    CommandInfo{CmdOpenPicture, CommandKind::File, false, ""},
     CommandInfo{CmdCloseImage, CommandKind::File, true, ""},
     CommandInfo{CmdOpenProject, CommandKind::File, false, ""},
     CommandInfo{CmdOpenDat, CommandKind::File, false, ""},

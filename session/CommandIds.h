@@ -36,6 +36,9 @@ enum CommandId : int {
     CmdToggleToolbar = 40032,
     CmdToggleStatusBar = 40033,
     CmdToggleTips = 40034,
+    // Any picture the image readers know, cut to black and white in a dialog;
+    // an id of its own, outside the ids of the original program's resources.
+    CmdOpenPicture = 40100,
 };
 
 // Which part of the program carries a command out; the desktop program

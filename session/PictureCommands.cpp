@@ -4,9 +4,11 @@
 #include "core/Drawing.h"
 #include "files/FileNames.h"
 #include "files/ProjectFile.h"
+#include "session/FileCommands.h"
 #include "state/AppState.h"
 #include "text/Messages.h"
 #include "text/PictureTexts.h"
+#include "text/UserInterface.h"
 
 #include <algorithm>
 #include <utility>
@@ -65,6 +67,30 @@ void DropExtension(std::string& name)
 }
 
 } // namespace
+
+FileDialogRequest PictureOpenRequest(std::string_view defaultFolder)
+{
+    FileDialogRequest request;
+    request.startName = OpenStartName(defaultFolder, "*.*");
+    request.filters = {{"Images", "*.png *.jpg *.jpeg *.tif *.tiff *.webp *.bmp *.dib *.gif *.pbm *.pgm *.ppm"},
+                       {"Tous les fichiers", "*"}};
+    return request;
+}
+
+StateBeforePicture SaveStateBeforePicture(const AppState& state)
+{
+    return {state.image, state.doc.drawing, state.doc.view, state.doc.imageOffset, state.scrollRanges, state.fileName};
+}
+
+void RestoreStateBeforePicture(AppState& state, StateBeforePicture before)
+{
+    state.image = std::move(before.image);
+    state.doc.drawing = before.drawing;
+    state.doc.view = before.view;
+    state.doc.imageOffset = before.imageOffset;
+    state.scrollRanges = before.scrollRanges;
+    state.fileName = std::move(before.fileName);
+}
 
 bool CheckDecodedPicture(const Messenger& messenger, const std::string& name, const DecodedPicture& decoded)
 {

@@ -1,17 +1,37 @@
 // The picture command: any picture the decoder reads, cut to the one-bit bitmap and opened as the bitmap open does.
 #pragma once
 
+#include "core/Document.h"
+#include "core/ViewTransform.h"
 #include "files/ImageDib.h"
 #include "picture/DecodedPicture.h"
 #include "picture/PictureToBitmap.h"
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tv {
 
 struct AppState;
+struct FileDialogRequest;
 struct Messenger;
+
+// The open dialog of the picture command: the default folder and "*.*",
+// the picture formats, then every file.
+FileDialogRequest PictureOpenRequest(std::string_view defaultFolder);
+
+// What the picture command may change, kept so that Cancel puts it back.
+struct StateBeforePicture {
+    std::optional<ImageDib> image;
+    Drawing drawing;
+    ViewTransform view;
+    ImageOffset imageOffset;
+    ScrollRanges scrollRanges;
+    std::string fileName;
+};
+StateBeforePicture SaveStateBeforePicture(const AppState& state);
+void RestoreStateBeforePicture(AppState& state, StateBeforePicture before);
 
 // When the picture cannot be used, shows the message naming the file (and
 // the size when the size is the fault) and returns false; the state is not

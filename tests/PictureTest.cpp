@@ -489,8 +489,8 @@ TEST(PictureTexts, FrenchForLanguageOneOnly)
     EXPECT_EQ(PictureProblemText(1, PictureProblem::Damaged, "a.png"), "Image illisible ou tronquée : a.png");
     EXPECT_EQ(PictureProblemText(1, PictureProblem::Empty, "a.png", 0, 3), "Image vide (0 x 3 pixels) : a.png");
     EXPECT_EQ(PictureProblemText(3, PictureProblem::CannotOpen, "a.png"), "Cannot open the picture : a.png");
-    EXPECT_EQ(PictureTextFor(1, PictureText::MenuLabel), "Ouvrir une image…");
-    EXPECT_EQ(PictureTextFor(2, PictureText::MenuLabel), "Open a picture…");
+    EXPECT_EQ(PictureTextFor(1, PictureText::Cancel), "Annuler");
+    EXPECT_EQ(PictureTextFor(0, PictureText::Thin), "Thin the lines to one pixel");
 }
 
 TEST_F(PictureCommand, OpensTheBitmapAndTheProjectFileBesideIt)

@@ -36,8 +36,6 @@ std::string PictureTextFor(int language, PictureText text)
 {
     const bool french = language == 1;
     switch (text) {
-    case PictureText::MenuLabel:
-        return french ? "Ouvrir une image…" : "Open a picture…";
     case PictureText::DialogCaption:
         return french ? "Seuil noir et blanc" : "Black and white threshold";
     case PictureText::Threshold:

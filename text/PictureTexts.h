@@ -1,4 +1,4 @@
-// The texts of the picture command: its messages, its menu label and its threshold dialog.
+// The texts of the picture command: its messages and its threshold dialog (its menu label is in the menu table).
 #pragma once
 
 #include <cstdint>
@@ -15,7 +15,6 @@ std::string PictureProblemText(int language, PictureProblem problem, const std::
                                std::int64_t width = 0, std::int64_t height = 0);
 
 enum class PictureText {
-    MenuLabel,       // the File menu's command
     DialogCaption,
     Threshold,       // label of the slider and its number field
     Automatic,       // the button that puts the automatic threshold back

@@ -1,0 +1,71 @@
+// The picture command: any picture the image readers know, cut to black and
+// white in the threshold dialog while the canvas shows the cut behind it.
+#include "desktop/MainWindow.h"
+
+#include "desktop/picture/PictureThresholdDialog.h"
+#include "picture/PictureDecoder.h"
+#include "session/PictureCommands.h"
+#include "settings/SettingsStore.h"
+
+#include <QApplication>
+#include <QCursor>
+
+namespace tv {
+
+namespace {
+
+DecodedPicture Decode(const std::string& path)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    TvGreyPicture raw{};
+    tv_decode_grey_picture(path.c_str(), MaxPictureSide, MaxPicturePixels, &raw);
+    DecodedPicture decoded = FromDecoder(raw);
+    tv_free_grey_picture(&raw);
+    QApplication::restoreOverrideCursor();
+    return decoded;
+}
+
+} // namespace
+
+void MainWindow::ShowPictureState()
+{
+    m_painter.ForgetImage();
+    ApplyScrollRanges();
+    Repaint();
+}
+
+void MainWindow::RunOpenPicture()
+{
+    const FileDialogRequest request = PictureOpenRequest(ReadSettingText(m_store, SettingRepInstall));
+    const std::optional<std::string> chosen = m_ui.PickOpenFile(request);
+    if (!chosen)
+        return;
+    const DecodedPicture decoded = Decode(*chosen);
+    if (!CheckDecodedPicture(m_messenger, *chosen, decoded))
+        return;
+    const PreparedPicture prepared = PreparePicture(decoded.grey);
+
+    StateBeforePicture before = SaveStateBeforePicture(m_state);
+    const auto preview = [&](const PictureChoices& choices) {
+        PreviewPictureBitmap(m_state, MakeBlackAndWhiteDib(CutPicture(prepared, choices)));
+        ShowPictureState();
+    };
+    PictureThresholdDialog dialog(this, m_state.interfaceLanguage, prepared.autoThreshold, preview);
+    PictureChoices shown;
+    shown.threshold = prepared.autoThreshold;
+    preview(shown);
+    // Low over the window, so the picture behind it stays in view.
+    dialog.adjustSize();
+    const QPoint corner = mapToGlobal(QPoint((width() - dialog.width()) / 2, height() - dialog.height() - 60));
+    dialog.move(corner);
+    if (dialog.exec() == QDialog::Accepted) {
+        m_state.fileName = *chosen;
+        OpenPictureBitmap(m_state, m_messenger, m_state.fileName,
+                          MakeBlackAndWhiteDib(CutPicture(prepared, dialog.Choices())));
+    } else {
+        RestoreStateBeforePicture(m_state, std::move(before));
+    }
+    ShowPictureState();
+}
+
+} // namespace tv

@@ -1,0 +1,196 @@
+// The picture command in the real main window on the offscreen platform: the
+// menu item, the threshold dialog previewing behind it, OK, Cancel and a bad file.
+#include "desktop/MainWindow.h"
+#include "desktop/picture/PictureThresholdDialog.h"
+#include "files/ImageDib.h"
+#include "session/CommandIds.h"
+#include "settings/SettingsStore.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPointer>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+
+#include <clocale>
+#include <functional>
+#include <memory>
+
+namespace tv {
+namespace {
+
+// Runs action on the threshold dialog once it is shown; the action closes it.
+void OnThresholdDialog(std::function<void(PictureThresholdDialog&)> action)
+{
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, action = std::move(action)] {
+        auto* dialog = dynamic_cast<PictureThresholdDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        action(*dialog);
+    });
+    timer->start();
+}
+
+int InkPixels(const std::optional<ImageDib>& image)
+{
+    int n = 0;
+    for (int y = 0; y < ImageDibHeight(*image); ++y)
+        for (int x = 0; x < ImageDibWidth(*image); ++x)
+            n += ImageDibPixel(image, x, y) == 0;
+    return n;
+}
+
+class PictureCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::WriteFile(dir.File("TorVelin.ini"), "[TORVELIN]\r\nTips=0\r\n");
+        // A grey scan: a 3-pixel ellipse outline and a speck beside it.
+        QImage scan(300, 160, QImage::Format_Grayscale8);
+        scan.fill(225);
+        QPainter p(&scan);
+        p.setPen(QPen(QColor(40, 40, 40), 3));
+        p.drawEllipse(QRectF(30, 30, 200, 90));
+        p.fillRect(QRect(270, 20, 3, 3), QColor(40, 40, 40));
+        p.end();
+        ASSERT_TRUE(scan.save(QString::fromStdString(dir.File("scan.png"))));
+    }
+    void TearDown() override
+    {
+        if (window) {
+            window->State().unsavedChanges = false;
+            window->close();
+        }
+    }
+    void Open(int language)
+    {
+        store = std::make_unique<SettingsStore>(dir.File("TorVelin.ini"));
+        window = std::make_unique<MainWindow>(*store, ui.ui, language);
+        ui.language = language;
+        window->resize(900, 700);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        window->Client()->repaint();
+        window->State().doc.drawing = test::MakeDrawing({{5, 6}, {7, 8}});
+        window->State().fileName = "before.TVL";
+    }
+    AppState& State() { return window->State(); }
+
+    test::TempDir dir;
+    test::UiFixture ui;
+    std::unique_ptr<SettingsStore> store;
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(PictureCommandTest, TheMenuItemFollowsTheBitmapOpenInBothLanguages)
+{
+    for (const int language : {1, 2}) {
+        Open(language);
+        const QList<QAction*> file = window->menuBar()->actions().at(0)->menu()->actions();
+        const int at = static_cast<int>(file.indexOf(window->MenuAction(CmdOpenImage)));
+        ASSERT_GE(at, 0);
+        EXPECT_EQ(file.at(at + 1), window->MenuAction(CmdOpenPicture));
+        EXPECT_EQ(window->MenuAction(CmdOpenPicture)->text(), language == 1 ? "Ouvrir une image…" : "Open a picture…");
+        EXPECT_EQ(window->ToolbarAction(CmdOpenPicture), nullptr);
+        window->close();
+        window.reset();
+    }
+}
+
+TEST_F(PictureCommandTest, CancelPutsEverythingBack)
+{
+    Open(2);
+    ui.ui.openChoices.push_back(dir.File("scan.png"));
+    bool checked = false;
+    OnThresholdDialog([&](PictureThresholdDialog& dialog) {
+        // The cut is shown behind the dialog, the outline left alone.
+        ASSERT_TRUE(State().image);
+        EXPECT_EQ(ImageDibWidth(*State().image), 300);
+        EXPECT_EQ(State().doc.drawing.count, 2);
+        const int thinned = InkPixels(State().image);
+        EXPECT_GT(thinned, 400);
+        EXPECT_LT(thinned, 700);
+        EXPECT_EQ(dialog.ThresholdSlider()->value(), dialog.ThresholdField()->value());
+        dialog.ThinBox()->setChecked(false);
+        QTest::qWait(20);
+        EXPECT_GT(InkPixels(State().image), 2 * thinned) << "the preview follows the choices";
+        dialog.ThresholdSlider()->setValue(10);
+        QTest::qWait(20);
+        EXPECT_EQ(dialog.ThresholdField()->value(), 10);
+        EXPECT_EQ(InkPixels(State().image), 0);
+        checked = true;
+        dialog.reject();
+    });
+    window->RunCommand(CmdOpenPicture);
+    EXPECT_TRUE(checked);
+    EXPECT_FALSE(State().image);
+    EXPECT_EQ(State().doc.drawing.count, 2);
+    EXPECT_EQ(State().fileName, "before.TVL");
+    EXPECT_TRUE(ui.ui.messages.empty());
+    ASSERT_EQ(ui.ui.fileDialogs.size(), 1u);
+    EXPECT_EQ(ui.ui.fileDialogs[0].startName, "C:\\TORVELIN/*.*");
+}
+
+TEST_F(PictureCommandTest, OkKeepsTheCutAsChosen)
+{
+    Open(1);
+    ui.ui.openChoices.push_back(dir.File("scan.png"));
+    OnThresholdDialog([&](PictureThresholdDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Seuil noir et blanc");
+        dialog.LargestBox()->setChecked(false); // the speck stays
+        dialog.ThinBox()->setChecked(false);
+        dialog.SpeckField()->setValue(5); // ... unless it is under 5 pixels
+        dialog.accept();
+    });
+    window->RunCommand(CmdOpenPicture);
+    ASSERT_TRUE(State().image);
+    EXPECT_EQ(ImageDibHeight(*State().image), 160);
+    EXPECT_EQ(ImageDibPixel(State().image, 271, 21), 0) << "a 9-pixel speck is kept";
+    EXPECT_EQ(ImageDibPixel(State().image, 130, 30), 0) << "the outline, unthinned";
+    EXPECT_EQ(State().doc.drawing.count, 0);
+    EXPECT_EQ(State().fileName, dir.File("scan.TVL"));
+    EXPECT_EQ(State().doc.imageOffset.y, 80);
+}
+
+TEST_F(PictureCommandTest, ABadPictureSaysSoWithoutADialog)
+{
+    Open(2);
+    test::WriteFile(dir.File("bad.png"), "\x89PNG\r\n\x1a\nno more");
+    ui.ui.openChoices.push_back(dir.File("bad.png"));
+    window->RunCommand(CmdOpenPicture);
+    ASSERT_EQ(ui.ui.messages.size(), 1u);
+    EXPECT_EQ(ui.ui.messages[0].text, "Unreadable or truncated picture : " + dir.File("bad.png"));
+    EXPECT_FALSE(State().image);
+    EXPECT_EQ(State().doc.drawing.count, 2);
+    // A cancelled file dialog does nothing at all.
+    window->RunCommand(CmdOpenPicture);
+    EXPECT_EQ(ui.ui.messages.size(), 1u);
+    EXPECT_EQ(State().fileName, "before.TVL");
+}
+
+} // namespace
+} // namespace tv
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    std::setlocale(LC_ALL, "C");
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
