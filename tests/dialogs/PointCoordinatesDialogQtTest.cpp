@@ -99,6 +99,7 @@ TEST_F(PointFixture, LeavingAFieldMovesThePointAndCancelStillRestoresIt)
         repaints = owner.repaints;
         QTest::keyClick(d.Control(PointXField), Qt::Key_Tab);
         afterTab = doc.drawing[2];
+        EXPECT_EQ(QApplication::focusWidget(), d.Control(PointYField)); // the next in the tab order
         EXPECT_GT(owner.repaints, repaints);
         Click(d, PointCancelButton);
     });
