@@ -136,7 +136,8 @@ bool CoordinatesListDialog::eventFilter(QObject* watched, QEvent* event)
             default:
                 break;
             }
-        } else if (event->type() == QEvent::FocusIn) {
+        } else if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+            // The list reports gaining and losing the focus like any other change.
             Notified();
         }
     }

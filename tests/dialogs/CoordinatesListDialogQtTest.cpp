@@ -151,6 +151,22 @@ TEST_F(ListFixture, DeleteSelectsTheLineBeforeAndLeavesTheHighlightAlone)
     EXPECT_EQ(doc.journal.counter, 4); // one snapshot per deletion
 }
 
+TEST_F(ListFixture, LeavingTheListHighlightsTheLineThatDeleteSelected)
+{
+    doc.drawing = MakeDrawing({{0, 0}, {1, 1}, {2, 2}, {3, 3}});
+    std::vector<int> highlights;
+    Run([&](CoordinatesListDialog& d) {
+        ClickLine(d, 3);
+        QTest::keyClick(d.List(), Qt::Key_Delete);
+        highlights.push_back(highlighted); // still the deleted line's
+        Click(d, ListInsertButton);         // the list loses the focus to the button first
+        highlights.push_back(highlighted);
+        Click(d, ListEndButton);
+    });
+    EXPECT_EQ(highlights, (std::vector<int>{3, 2}));
+    EXPECT_EQ(Points(doc.drawing), (std::vector<DrawingPoint>{{0, 0}, {1, 1}, {2, 2}, {2, 2}}));
+}
+
 TEST_F(ListFixture, EditOpensThePointDialogBesideTheListAndAfterOkNoLineIsSelected)
 {
     doc.drawing = MakeDrawing({{10, 20}, {30, 40}});
