@@ -171,7 +171,9 @@ void MainWindow::BuildMenu()
         if (const std::optional<CommandInfo> info = FindCommand(id); info && !info->shortcut.empty()) {
             // Accelerators belong to the menu actions only: the same shortcut
             // on a toolbar action too would be ambiguous and fire neither.
-            action->setShortcut(QKeySequence(QStringLiteral("Ctrl+") + FromUtf8(info->shortcut)));
+            // The key as a code: parsing "Ctrl+O" would load the translations of key names.
+            const int key = Qt::Key_A + (info->shortcut.front() - 'A');
+            action->setShortcut(QKeySequence(QKeyCombination(Qt::ControlModifier, static_cast<Qt::Key>(key))));
             action->setShortcutContext(Qt::WindowShortcut);
             addAction(action); // works while the window is active, menu shown or not
         }

@@ -7,16 +7,9 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QScreen>
-#include <QSvgRenderer>
 
 #include <cmath>
 #include <functional>
-
-// The resources live in a static library: nothing would pull them in.
-static void InitArtworkResources()
-{
-    Q_INIT_RESOURCE(resources);
-}
 
 namespace tv {
 
@@ -273,20 +266,6 @@ QImage ToolbarStrip(qreal dpr)
     return strip;
 }
 
-QIcon ToolbarIcon(int k)
-{
-    static const QImage strips[2] = {ToolbarStrip(1.0), ToolbarStrip(2.0)};
-    QIcon icon;
-    for (int i = 0; i < 2; ++i) {
-        const int scale = i + 1;
-        QImage image = strips[i].copy(k * ToolbarImageSize * scale, 0, ToolbarImageSize * scale,
-                                      ToolbarImageSize * scale);
-        image.setDevicePixelRatio(scale);
-        icon.addPixmap(QPixmap::fromImage(image));
-    }
-    return icon;
-}
-
 QCursor DrawingCursor()
 {
     return DrawnCursor(
@@ -323,22 +302,6 @@ QCursor RecognitionCursor()
             p.drawRoundedRect(QRectF(13.5, 19.5, 4, 11), 1.5, 1.5);
         },
         23, 11);
-}
-
-QIcon ProgramIcon()
-{
-    InitArtworkResources();
-    QSvgRenderer renderer(QStringLiteral(":/torvelin/torvelin.svg"));
-    QIcon icon;
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
-        QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter p(&image);
-        renderer.render(&p);
-        p.end();
-        icon.addPixmap(QPixmap::fromImage(image));
-    }
-    return icon;
 }
 
 } // namespace tv

@@ -1,5 +1,7 @@
 // The program's pictures, drawn by code as vectors so that they stay sharp
 // at any device pixel ratio: the toolbar strip, the two cursors and the icon.
+// The strip and the icon are rendered at build time (1x and 2x, and the
+// icon's sizes) into the program's resources, so starting draws neither.
 #pragma once
 
 #include <QCursor>
@@ -14,7 +16,7 @@ constexpr int ToolbarImageSize = 20;
 // The strip of the 21 toolbar images side by side (420 x 20 device-independent
 // pixels), image k in columns 20k to 20k + 19, at a device pixel ratio.
 QImage ToolbarStrip(qreal devicePixelRatio);
-// Image k of the strip at 1x and 2x.
+// Image k of the strip at 1x and 2x, from the rendered strips.
 QIcon ToolbarIcon(int k);
 
 // Cursor 140, the thin cross-hair (hot spot 15, 15), and cursor 141, the
@@ -22,7 +24,7 @@ QIcon ToolbarIcon(int k);
 QCursor DrawingCursor();
 QCursor RecognitionCursor();
 
-// Icon 145, the aeroplane, from the SVG in the resources, at 16 to 256 pixels.
+// Icon 145, the aeroplane, from its renderings of the SVG, 16 to 128 pixels.
 QIcon ProgramIcon();
 
 } // namespace tv
