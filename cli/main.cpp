@@ -1,8 +1,10 @@
 // torvelin-cli: the headless front end over the engine, for scripts and batch conversion.
 #include "cli/CliOptions.h"
 #include "cli/CliRun.h"
+#include "cli/ProcessSetup.h"
 #include "cli/StreamUi.h"
-#include "settings/SettingsStore.h"
+#include "files/IniFile.h"
+#include "files/SettingsKeys.h"
 #include "text/Messages.h"
 
 #include <clocale>
@@ -33,8 +35,9 @@ int main(int argc, char** argv)
     // As the desktop program's toolkit does at start-up: the writers must not
     // depend on the user's locale, and this makes sure they are run under it.
     std::setlocale(LC_ALL, "");
+    tv::cli::UseBinaryStandardStreams();
 
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    const std::vector<std::string> args = tv::cli::Utf8Arguments(argc, argv);
     const tv::cli::ParsedCommandLine line = tv::cli::ParseCommandLine(args);
     switch (line.mode) {
     case tv::cli::ParsedCommandLine::Mode::Help:
@@ -49,8 +52,9 @@ int main(int argc, char** argv)
         break;
     }
 
-    tv::SettingsStore settings;
-    const int language = tv::ReadSettingNumber(settings, tv::SettingLangue);
+    // The one setting the front end reads, through the engine's own parser:
+    // no toolkit is loaded on the way to the first action.
+    const int language = tv::ReadSettingsFileNumber(tv::UserSettingsFilePath(), tv::SettingLangue);
 
     auto state = std::make_unique<tv::AppState>();
     tv::cli::InitialiseState(*state, language);

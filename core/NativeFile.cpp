@@ -119,6 +119,12 @@ bool IsReadableRegularFile(const fs::path& path)
 
 bool CanOpenForWriting(const fs::path& path)
 {
+    // Windows refuses a read-only file to everyone; asked first, so the rule
+    // holds also where the file system below would let an administrator in
+    // (Wine run as root).
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        return false;
     const HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE)
@@ -196,13 +202,19 @@ bool OutputFile::Close()
     return !m_failed;
 }
 
-bool ReplaceFile(const fs::path& temp, const fs::path& target, bool targetExists)
+bool PutInPlace(const fs::path& temp, const fs::path& target, bool targetExists)
 {
-    if (targetExists && ReplaceFileW(target.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
-                                     nullptr))
-        return true;
-    // A new name, or a target ReplaceFileW cannot take (another volume's
-    // rules): the plain replacing move, written through to disk.
+    // The new file takes the old one's attributes (hidden, archive...), as
+    // ReplaceFileW would give it. ReplaceFileW itself is not used: where it
+    // fails (the target held open by another program) it may leave a
+    // temporary file of its own in the user's folder.
+    if (targetExists) {
+        const DWORD attributes = GetFileAttributesW(target.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES)
+            SetFileAttributesW(temp.c_str(), attributes & ~(FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY));
+    }
+    // An atomic rename over the old file within its folder, written through
+    // to disk before it returns.
     return MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
@@ -377,7 +389,7 @@ bool OutputFile::Close()
     return !m_failed;
 }
 
-bool ReplaceFile(const fs::path& temp, const fs::path& target, bool)
+bool PutInPlace(const fs::path& temp, const fs::path& target, bool)
 {
     if (::rename(temp.c_str(), target.c_str()) != 0)
         return false;

@@ -67,10 +67,11 @@ private:
 };
 
 // Puts the finished file temp in the place of target: an atomic rename over
-// it on POSIX; ReplaceFileW (which keeps the replaced file's attributes) or
-// MoveFileExW on Windows. On POSIX the folder is then flushed too, so the new
-// name survives a power cut. False when temp is still where it was.
-bool ReplaceFile(const std::filesystem::path& temp, const std::filesystem::path& target, bool targetExists);
+// it (rename on POSIX, then the folder is flushed so the new name survives a
+// power cut; MoveFileExW with MOVEFILE_REPLACE_EXISTING and
+// MOVEFILE_WRITE_THROUGH on Windows, the old file's attributes kept). False
+// when temp is still where it was.
+bool PutInPlace(const std::filesystem::path& temp, const std::filesystem::path& target, bool targetExists);
 
 // Removes a file or an empty folder without following a link; true when removed.
 bool RemoveEntry(const std::filesystem::path& path);

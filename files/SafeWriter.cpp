@@ -100,7 +100,7 @@ bool TextFileWriter::Commit()
     // bring back an empty file in the place of both the old and the new one.
     const bool flushed = !m_failed && m_file.FlushToDisk();
     const bool closed = m_file.Close();
-    if (!flushed || !closed || !ReplaceFile(m_tempPath, m_target, m_targetExists)) {
+    if (!flushed || !closed || !PutInPlace(m_tempPath, m_target, m_targetExists)) {
         RemoveEntry(m_tempPath);
         m_tempPath.clear();
         return false;

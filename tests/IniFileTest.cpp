@@ -1,5 +1,6 @@
 // The settings file's text format, its encoding rule and the per-user path,
 // without Qt (the command-line front end reads the file through these alone).
+#include "core/NativeFile.h"
 #include "files/IniFile.h"
 #include "files/SettingsKeys.h"
 #include "tests/TestSupport.h"
@@ -19,7 +20,8 @@ using test::TempDir;
 void SetEnv(const char* name, const char* value)
 {
 #ifdef _WIN32
-    _putenv_s(name, value ? value : "");
+    // The wide form, so a UTF-8 value with é arrives as é.
+    _wputenv_s(PathFromUtf8(name).wstring().c_str(), PathFromUtf8(value ? value : "").wstring().c_str());
 #else
     if (value)
         setenv(name, value, 1);

@@ -14,9 +14,11 @@
 
 #include <filesystem>
 #include <functional>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace tv {
 namespace {
@@ -25,6 +27,7 @@ namespace fs = std::filesystem;
 using test::TempDir;
 using test::UiFixture;
 
+#ifndef _WIN32
 struct ReaderCase {
     const char* what;
     const char* extension; // the one the reader forces
@@ -119,6 +122,20 @@ TEST(ReaderInputKinds, ReadWholeFileTakesRegularFilesAndLinksToThem)
     EXPECT_EQ(ReadWholeFile(dir.File("p.DAT")), std::nullopt);
     EXPECT_EQ(ReadWholeFile("/dev/null"), std::nullopt);
 }
+
+#else
+// Windows has no named pipe in the file system, but its devices answer to
+// names in every folder: NUL reads as empty forever after, CON waits for a key.
+TEST(ReaderInputKinds, DevicesCountAsFilesThatCannotBeOpened)
+{
+    TempDir dir;
+    test::WriteFile(dir.File("real.DAT"), "0.5 0.25\r\n");
+    EXPECT_EQ(ReadWholeFile(dir.File("real.DAT")), "0.5 0.25\r\n");
+    EXPECT_FALSE(CanOpenForReading("NUL"));
+    EXPECT_EQ(ReadWholeFile("NUL"), std::nullopt);
+    EXPECT_EQ(ReadWholeFile(dir.Path().string()), std::nullopt);
+}
+#endif
 
 } // namespace
 } // namespace tv

@@ -368,7 +368,9 @@ TEST(UndoJournalFolder, FolderTakenOverIsNeverUsed)
         fs::remove_all(old, ec);
     }
 }
+#endif
 
+#ifndef _WIN32
 // Snapshots are never written through a link or over a file that is not a
 // plain file, even in a folder that is the journal's own.
 TEST(UndoJournalFolder, SnapshotWriterFollowsNoLink)

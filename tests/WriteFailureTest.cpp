@@ -13,10 +13,14 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 #include <vector>
 
 namespace tv {
@@ -39,7 +43,7 @@ std::vector<std::string> Names(const fs::path& dir)
 {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(dir))
-        names.push_back(e.path().filename().string());
+        names.push_back(PathToUtf8(e.path().filename()));
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -82,6 +86,7 @@ TEST(WriteFailure, ProjectFileThatCannotBeCreated)
     EXPECT_EQ(f.ui.messages[0].text, "Impossible de créer : " + (dir.Path() / "somefile" / "snap.TVL").string());
 }
 
+#ifndef _WIN32
 TEST(WriteFailure, FullDeviceShowsCannotWrite)
 {
     if (!fs::exists("/dev/full"))
@@ -119,6 +124,7 @@ TEST(WriteFailure, FullDeviceShowsCannotWrite)
     writer.Write(std::string(100000, 'x'));
     EXPECT_FALSE(writer.Commit());
 }
+#endif
 
 TEST(WriteFailure, RewriteReplacesTheWholeFile)
 {
@@ -134,6 +140,7 @@ TEST(WriteFailure, RewriteReplacesTheWholeFile)
     EXPECT_TRUE(f.ui.messages.empty());
 }
 
+#ifndef _WIN32
 // Runs body in a child process, so that a limit or a change of user stays
 // there; the child's exit status is body's result.
 int InChild(const std::function<int()>& body)
@@ -148,7 +155,9 @@ int InChild(const std::function<int()>& body)
         return -1;
     return WEXITSTATUS(status);
 }
+#endif
 
+#ifndef _WIN32
 std::string HundredKilobytes()
 {
     std::string text;
@@ -156,7 +165,9 @@ std::string HundredKilobytes()
         text += "0.12345 0.06789\r\n";
     return text;
 }
+#endif
 
+#ifndef _WIN32
 // A name near the length limit leaves no room for the target's name plus a
 // suffix: the temporary name is short, so such a file is replaced like any.
 TEST(WriteFailure, LongNameIsReplacedThroughAShortTemporaryName)
@@ -197,7 +208,9 @@ TEST(WriteFailure, LongNameIsReplacedThroughAShortTemporaryName)
     EXPECT_FALSE(std::filesystem::exists(fresh));
     EXPECT_EQ(Names(dir.Path()).size(), 1u);
 }
+#endif
 
+#ifndef _WIN32
 // A folder that takes no new file (write permission taken away, the file
 // itself still writable): no temporary file can be made there, and writing the
 // file in place could lose it, so the save is refused and the file kept.
@@ -234,6 +247,7 @@ TEST(WriteFailure, FolderThatTakesNoNewFileRefusesAndKeepsTheFile)
     EXPECT_EQ(test::ReadFile(target), "good\r\n");
     EXPECT_EQ(Names(folder), (std::vector<std::string>{"wing.DAT"}));
 }
+#endif
 
 TEST(WriteFailure, AbandonedWriterLeavesTheTargetAsItWas)
 {
@@ -263,6 +277,7 @@ TEST(WriteFailure, AbandonedWriterLeavesTheTargetAsItWas)
     EXPECT_EQ(test::ReadFile(target), "new\r\n");
 }
 
+#ifndef _WIN32
 TEST(WriteFailure, ReplacementKeepsLinksAndPermissions)
 {
     TempDir dir;
@@ -290,7 +305,9 @@ TEST(WriteFailure, ReplacementKeepsLinksAndPermissions)
     EXPECT_TRUE(fs::is_symlink(dir.Path() / "next.DAT"));
     EXPECT_EQ(test::ReadFile((dir.Path() / "real" / "next.DAT").string()), "x");
 }
+#endif
 
+#ifndef _WIN32
 TEST(WriteFailure, FolderAndPipeCannotBeCreated)
 {
     TempDir dir;
@@ -303,7 +320,9 @@ TEST(WriteFailure, FolderAndPipeCannotBeCreated)
     }
     EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"snap.TVL", "wing.DAT"}));
 }
+#endif
 
+#ifndef _WIN32
 // A write that fails half-way, made real with a file-size limit in a child
 // process (the limit and the signal stay in the child).
 TEST(WriteFailure, FailedWriteKeepsTheGoodFile)
@@ -341,6 +360,77 @@ TEST(WriteFailure, FailedWriteKeepsTheGoodFile)
     EXPECT_EQ(test::ReadFile(target), "good\r\n");
     EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"wing.DAT"})) << "no temporary file left behind";
 }
+#endif
+
+#ifdef _WIN32
+std::wstring Wide(const std::string& utf8)
+{
+    return PathFromUtf8(utf8).wstring();
+}
+
+// Another program holding the file open without letting it be deleted (an
+// editor, a virus scanner): the new text cannot replace it, and the file
+// stays as it was, with no temporary file left beside it.
+TEST(WriteFailureOnWindows, FileHeldOpenByAnotherProgramIsKept)
+{
+    TempDir dir;
+    const std::string target = dir.File("wing.DAT");
+    test::WriteFile(target, "good\r\n");
+    const HANDLE held = CreateFileW(Wide(target).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    UiFixture f;
+    Drawing d = Sample();
+    std::string name = target;
+    EXPECT_FALSE(ExportDatFile(d, f.messenger, name));
+    CloseHandle(held);
+    ASSERT_EQ(f.ui.messages.size(), 1u);
+    EXPECT_EQ(f.ui.messages[0].text, "Write failed : " + target);
+    EXPECT_EQ(test::ReadFile(target), "good\r\n");
+    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"wing.DAT"}));
+}
+
+TEST(WriteFailureOnWindows, ReadOnlyFileCannotBeCreated)
+{
+    TempDir dir;
+    const std::string target = dir.File("wing.DAT");
+    test::WriteFile(target, "good\r\n");
+    ASSERT_TRUE(SetFileAttributesW(Wide(target).c_str(), FILE_ATTRIBUTE_READONLY));
+    UiFixture f;
+    Drawing d = Sample();
+    std::string name = target;
+    EXPECT_FALSE(ExportDatFile(d, f.messenger, name));
+    ASSERT_EQ(f.ui.messages.size(), 1u);
+    EXPECT_EQ(f.ui.messages[0].text, "Creation failed : " + target);
+    SetFileAttributesW(Wide(target).c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(test::ReadFile(target), "good\r\n");
+}
+
+// Names with letters outside ASCII, and both separators, reach the right file.
+TEST(WriteFailureOnWindows, WideNamesAndBothSeparators)
+{
+    TempDir dir;
+    fs::create_directory(dir.Path() / PathFromUtf8("Dossier \xC3\xA9t\xC3\xA9"));
+    const std::string base = PathToUtf8(dir.Path());
+    for (const std::string sep : {"\\", "/"}) {
+        SCOPED_TRACE(sep);
+        UiFixture f;
+        Drawing d = Sample();
+        std::string name = base + sep + "Dossier \xC3\xA9t\xC3\xA9" + sep + "aile \xC3\xA9.bmp";
+        EXPECT_TRUE(ExportDatFile(d, f.messenger, name)) << name;
+        EXPECT_TRUE(f.ui.messages.empty());
+        const fs::path written = dir.Path() / PathFromUtf8("Dossier \xC3\xA9t\xC3\xA9") / PathFromUtf8("aile \xC3\xA9.DAT");
+        EXPECT_TRUE(fs::is_regular_file(written));
+        Drawing back;
+        ViewTransform view;
+        view.originX = 10;
+        std::string again = base + sep + "Dossier \xC3\xA9t\xC3\xA9" + sep + "AILE \xC3\xA9.dat";
+        ImportDatFile(back, view, f.messenger, again, 210);
+        EXPECT_EQ(back.count, 5) << "found without regard to case";
+        EXPECT_EQ(Names(written.parent_path()), (std::vector<std::string>{"aile \xC3\xA9.DAT"}));
+    }
+}
+#endif
 
 TEST(WriteFailure, ReportWriteFailureTexts)
 {
