@@ -1,19 +1,34 @@
-// Loading the picture decoder module with dlopen and calling it through its C interface.
+// Loading the picture decoder module (dlopen, LoadLibraryW) and calling it through its C interface.
 #include "cli/PictureModule.h"
 
 #include "picture/PictureDecoder.h"
 #include "picture/PictureToBitmap.h"
 
+#include "core/NativeFile.h"
+
+#include <filesystem>
+#include <vector>
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
 #include <dlfcn.h>
 #include <unistd.h>
 
 #include <climits>
-#include <vector>
+#endif
 
 namespace tv::cli {
 namespace {
 
+#ifdef _WIN32
+constexpr const char* ModuleFile = "torvelin_picture.dll";
+#else
 constexpr const char* ModuleFile = "libtorvelin_picture.so";
+#endif
 
 struct Module {
     bool tried = false;
@@ -22,43 +37,104 @@ struct Module {
     TvFreeGreyPictureFn release = nullptr;
 };
 
-std::string ExecutableFolder()
+// The platform's loader: dlopen on Linux and macOS, LoadLibraryW on Windows.
+// A module stays loaded for the rest of the run, as Qt keeps its plugins.
+#ifdef _WIN32
+
+std::filesystem::path ExecutableFolder()
+{
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (n == 0)
+            return {};
+        if (n < path.size()) {
+            path.resize(n);
+            return std::filesystem::path(path).parent_path();
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
+void* OpenModule(const std::filesystem::path& file, std::string& error)
+{
+    HMODULE handle = LoadLibraryW(file.c_str());
+    if (!handle)
+        error = PathToUtf8(file) + " cannot be loaded (error " + std::to_string(GetLastError()) + ")";
+    return reinterpret_cast<void*>(handle);
+}
+
+void* Symbol(void* handle, const char* name)
+{
+    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle), name));
+}
+
+void CloseModule(void* handle)
+{
+    FreeLibrary(static_cast<HMODULE>(handle));
+}
+
+#else
+
+std::filesystem::path ExecutableFolder()
 {
     char path[PATH_MAX];
     const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
     if (n <= 0)
         return {};
-    const std::string exe(path, static_cast<std::size_t>(n));
-    const std::size_t slash = exe.rfind('/');
-    return slash == std::string::npos ? std::string() : exe.substr(0, slash);
+    return std::filesystem::path(std::string(path, static_cast<std::size_t>(n))).parent_path();
+}
+
+void* OpenModule(const std::filesystem::path& file, std::string& error)
+{
+    void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        const char* why = dlerror();
+        error = why ? why : file.string() + " cannot be loaded";
+    }
+    return handle;
+}
+
+void* Symbol(void* handle, const char* name)
+{
+    return dlsym(handle, name);
+}
+
+void CloseModule(void* handle)
+{
+    dlclose(handle);
+}
+
+#endif
+
+template <typename Fn>
+Fn SymbolAs(void* handle, const char* name)
+{
+    return reinterpret_cast<Fn>(Symbol(handle, name));
 }
 
 void Load(Module& module)
 {
-    std::vector<std::string> candidates;
-    if (const std::string folder = ExecutableFolder(); !folder.empty())
-        candidates.push_back(folder + "/" + ModuleFile);
-#ifdef TORVELIN_PICTURE_MODULE_DIR
-    candidates.push_back(std::string(TORVELIN_PICTURE_MODULE_DIR) + "/" + ModuleFile);
+    std::vector<std::filesystem::path> candidates;
+    if (const std::filesystem::path folder = ExecutableFolder(); !folder.empty())
+        candidates.push_back(folder / ModuleFile);
+#if defined(TORVELIN_PICTURE_MODULE_DIR) && !defined(_WIN32)
+    candidates.push_back(std::filesystem::path(TORVELIN_PICTURE_MODULE_DIR) / ModuleFile);
 #endif
     module.error = std::string(ModuleFile) + " not found";
-    for (const std::string& candidate : candidates) {
-        if (access(candidate.c_str(), F_OK) != 0)
+    for (const std::filesystem::path& candidate : candidates) {
+        std::error_code ec;
+        if (!std::filesystem::exists(candidate, ec))
             continue;
-        // Kept loaded for the rest of the run, as Qt keeps its plugins.
-        void* handle = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!handle) {
-            const char* why = dlerror();
-            module.error = why ? why : candidate + " cannot be loaded";
+        void* handle = OpenModule(candidate, module.error);
+        if (!handle)
             continue;
-        }
-        const auto version =
-            reinterpret_cast<TvPictureInterfaceVersionFn>(dlsym(handle, "tv_picture_interface_version"));
-        const auto decode = reinterpret_cast<TvDecodeGreyPictureFn>(dlsym(handle, "tv_decode_grey_picture"));
-        const auto release = reinterpret_cast<TvFreeGreyPictureFn>(dlsym(handle, "tv_free_grey_picture"));
+        const auto version = SymbolAs<TvPictureInterfaceVersionFn>(handle, "tv_picture_interface_version");
+        const auto decode = SymbolAs<TvDecodeGreyPictureFn>(handle, "tv_decode_grey_picture");
+        const auto release = SymbolAs<TvFreeGreyPictureFn>(handle, "tv_free_grey_picture");
         if (!version || !decode || !release || version() != TV_PICTURE_INTERFACE_VERSION) {
-            module.error = candidate + " is not a picture module of this version";
-            dlclose(handle);
+            module.error = PathToUtf8(candidate) + " is not a picture module of this version";
+            CloseModule(handle);
             continue;
         }
         module.decode = decode;

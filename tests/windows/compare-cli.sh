@@ -75,5 +75,19 @@ for side in linux windows; do
     fi
 done
 
+# The cross-build has no picture module (no Qt for Windows): --open-picture
+# says so in one line, the run fails, and nothing else is touched.
+dir="$work/no-module"
+inputs "$dir"
+run "$dir" "$wine" "$exe" --open-picture wing.bmp --print
+if [ "$(cat "$dir.status")" != 1 ] ||
+    [ "$(cat "$dir.err")" != "torvelin-cli: --open-picture needs the picture module: torvelin_picture.dll not found" ] ||
+    [ "$(cat "$dir.out")" != "$(printf 'OffsetZero 10 300 0\nOffsetImage 0 0')" ]; then
+    echo "windows: --open-picture without its module: status $(cat "$dir.status"), $(cat "$dir.err")"
+    failed=1
+else
+    echo "same: --open-picture without its module says so in one line (windows)"
+fi
+
 echo "$cases cases compared"
 exit "$failed"
