@@ -17,6 +17,13 @@
 namespace tv {
 namespace {
 
+// The separator the open commands put between the folder and the pattern.
+#ifdef _WIN32
+#define SEP "\\"
+#else
+#define SEP "/"
+#endif
+
 struct WindowRun {
     test::UiFixture f;
     AppState state;
@@ -35,11 +42,11 @@ struct WindowRun {
 
 TEST(FileCommands, OpenStartNameIsFolderSeparatorAndPatternWithinTheBuffer)
 {
-    EXPECT_EQ(OpenStartName("C:\\TORVELIN", "*.DXF"), "C:\\TORVELIN/*.DXF");
+    EXPECT_EQ(OpenStartName("C:\\TORVELIN", "*.DXF"), "C:\\TORVELIN" SEP "*.DXF");
     const std::string longFolder(300, 'f');
     const std::string name = OpenStartName(longFolder, "*.BMP");
     EXPECT_EQ(name.size(), FileNameCapacity - 1);
-    EXPECT_EQ(name.substr(0, 256), std::string(255, 'f') + "/");
+    EXPECT_EQ(name.substr(0, 256), std::string(255, 'f') + SEP);
 }
 
 TEST(FileCommands, CancelledOpenKeepsThePatternAndStillSetsTheScrollRanges)
@@ -52,15 +59,15 @@ TEST(FileCommands, CancelledOpenKeepsThePatternAndStillSetsTheScrollRanges)
     EXPECT_TRUE(e.scrollRangesChanged);
     EXPECT_EQ(r.state.scrollRanges.vertical, (ScrollBarRange{0, 480, 240}));
     EXPECT_EQ(r.state.doc.drawing.count, 2);
-    EXPECT_EQ(r.state.fileName, "C:\\TORVELIN/*.WNG");
+    EXPECT_EQ(r.state.fileName, "C:\\TORVELIN" SEP "*.WNG");
     ASSERT_EQ(r.f.ui.fileDialogs.size(), 1u);
-    EXPECT_EQ(r.f.ui.fileDialogs[0].startName, "C:\\TORVELIN/*.WNG");
+    EXPECT_EQ(r.f.ui.fileDialogs[0].startName, "C:\\TORVELIN" SEP "*.WNG");
     EXPECT_EQ(r.f.ui.fileDialogs[0].filters, (std::vector<FileFilter>{{"Fichiers WNG (*.WNG)", "*.wng"}}));
     EXPECT_EQ(r.f.ui.fileDialogs[0].defaultSuffix, "bmp");
 
     // The export then offers the same text with its own extension.
     EXPECT_FALSE(RunExportCommand(r.state, r.f.messenger, CmdExportDat));
-    EXPECT_EQ(r.f.ui.fileDialogs[1].startName, "C:\\TORVELIN/*.DAT");
+    EXPECT_EQ(r.f.ui.fileDialogs[1].startName, "C:\\TORVELIN" SEP "*.DAT");
     EXPECT_EQ(r.f.ui.fileDialogs[1].filters, (std::vector<FileFilter>{{"Fichiers DAT (*.DAT)", "*.dat"}}));
 }
 
@@ -72,12 +79,12 @@ TEST(FileCommands, EachOpenCommandHasItsFilterAndPattern)
         std::vector<FileFilter> filters;
     };
     const Case cases[] = {
-        {CmdOpenImage, "D/*.BMP", {{"Fichiers Bitmap (*.BMP)", "*.bmp"}, {"Fichiers DIB (*.DIB)", "*.dib"}}},
-        {CmdOpenProject, "D/*.TVL", {{"Fichiers TVL (*.TVL)", "*.tvl"}}},
-        {CmdOpenDat, "D/*.DAT", {{"Fichiers DAT (*.DAT)", "*.dat"}}},
-        {CmdOpenKelmora, "D/*.DAT", {{"Fichiers DAT (*.DAT)", "*.dat"}}},
-        {CmdOpenKoo, "D/*.KOO", {{"Fichiers KOO (*.KOO)", "*.koo"}}},
-        {CmdOpenDxf, "D/*.DXF", {{"Fichiers DXF (*.DXF)", "*.dxf"}}},
+        {CmdOpenImage, "D" SEP "*.BMP", {{"Fichiers Bitmap (*.BMP)", "*.bmp"}, {"Fichiers DIB (*.DIB)", "*.dib"}}},
+        {CmdOpenProject, "D" SEP "*.TVL", {{"Fichiers TVL (*.TVL)", "*.tvl"}}},
+        {CmdOpenDat, "D" SEP "*.DAT", {{"Fichiers DAT (*.DAT)", "*.dat"}}},
+        {CmdOpenKelmora, "D" SEP "*.DAT", {{"Fichiers DAT (*.DAT)", "*.dat"}}},
+        {CmdOpenKoo, "D" SEP "*.KOO", {{"Fichiers KOO (*.KOO)", "*.koo"}}},
+        {CmdOpenDxf, "D" SEP "*.DXF", {{"Fichiers DXF (*.DXF)", "*.dxf"}}},
     };
     for (const Case& c : cases) {
         WindowRun r;
