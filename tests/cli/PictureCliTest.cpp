@@ -158,6 +158,42 @@ TEST_F(PictureCli, ChoicesWithoutTheirPictureAreUsageErrors)
     }
 }
 
+std::uint32_t Crc32(const std::string& data)
+{
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (const char ch : data) {
+        crc ^= static_cast<std::uint8_t>(ch);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+std::string Chunk(const std::string& type, const std::string& data)
+{
+    std::string c;
+    for (const std::uint32_t v : {static_cast<std::uint32_t>(data.size())})
+        for (int k = 3; k >= 0; --k)
+            c += static_cast<char>((v >> (8 * k)) & 0xFF);
+    c += type + data;
+    const std::uint32_t crc = Crc32(type + data);
+    for (int k = 3; k >= 0; --k)
+        c += static_cast<char>((crc >> (8 * k)) & 0xFF);
+    return c;
+}
+
+// A grey PNG whose header announces width x height, with a token of pixel data.
+std::string PngAnnouncing(std::uint32_t width, std::uint32_t height)
+{
+    std::string ihdr;
+    for (const std::uint32_t v : {width, height})
+        for (int k = 3; k >= 0; --k)
+            ihdr += static_cast<char>((v >> (8 * k)) & 0xFF);
+    ihdr += std::string("\x08\x00\x00\x00\x00", 5);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", ihdr) +
+           Chunk("IDAT", std::string("\x78\x9c\x63\x00\x00", 5)) + Chunk("IEND", "");
+}
+
 TEST_F(PictureCli, ABadPictureIsReportedAndChangesNothing)
 {
     WriteFile(File("wing.TVL"), "OffsetZero 10 300 1\r\nOffsetImage 3 4\r\nECRAN 5 6\r\n");
@@ -165,7 +201,11 @@ TEST_F(PictureCli, ABadPictureIsReportedAndChangesNothing)
     ASSERT_NE(before.find("ECRAN 5 6"), std::string::npos);
     WriteFile(File("bad.png"), "\x89PNG\r\n\x1a\n truncated");
     WriteFile(File("note.png"), "just text");
+    WriteFile(File("huge.png"), PngAnnouncing(100000, 100000));
+    WriteFile(File("empty.png"), PngAnnouncing(0, 0));
+    WriteFile(File("wrong.jpg"), "\xFF\x00\xFF\xE0 not the start of a JPEG");
     const CliResult r = Run({"--open-tvl", "wing.TVL", "--open-picture", "bad.png", "--open-picture", "note.png",
+                             "--open-picture", "huge.png", "--open-picture", "empty.png", "--open-picture", "wrong.jpg",
                              "--language", "1", "--open-picture", "missing.jpg", "--print"});
     EXPECT_EQ(r.status, 1);
     // libpng writes its own "libpng error: ..." line on the way; the
@@ -177,6 +217,10 @@ TEST_F(PictureCli, ABadPictureIsReportedAndChangesNothing)
             ours += line + "\n";
     EXPECT_EQ(ours, "TorVelin: Unreadable or truncated picture : bad.png\n"
                      "TorVelin: Unknown picture format : note.png\n"
+                     "TorVelin: Picture too large (100000 x 100000 pixels; at most 65535 pixels a side and 200 "
+                     "million pixels) : huge.png\n"
+                     "TorVelin: Unreadable or truncated picture : empty.png\n"
+                     "TorVelin: Unknown picture format : wrong.jpg\n"
                      "torvelin-cli: missing.jpg: cannot open\n"
                      "TorVelin: Impossible d'ouvrir l'image : missing.jpg\n");
     EXPECT_EQ(r.out, before);
