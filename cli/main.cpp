@@ -34,7 +34,9 @@ int main(int argc, char** argv)
 {
     // As the desktop program's toolkit does at start-up: the writers must not
     // depend on the user's locale, and this makes sure they are run under it.
-    std::setlocale(LC_ALL, "");
+    // The numeric category is the one printf and scanf would follow; taking
+    // only it spares a start the loading of every other category's files.
+    std::setlocale(LC_NUMERIC, "");
     tv::cli::UseBinaryStandardStreams();
 
     const std::vector<std::string> args = tv::cli::Utf8Arguments(argc, argv);
