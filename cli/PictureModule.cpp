@@ -119,6 +119,10 @@ void Load(Module& module)
     if (const std::filesystem::path folder = ExecutableFolder(); !folder.empty())
         candidates.push_back(folder / ModuleFile);
 #if defined(TORVELIN_PICTURE_MODULE_DIR) && !defined(_WIN32)
+    // Installed: the library folder beside bin/, wherever the prefix went,
+    // then the one configured.
+    if (const std::filesystem::path folder = ExecutableFolder(); !folder.empty())
+        candidates.push_back(folder / TORVELIN_PICTURE_MODULE_FROM_BIN / ModuleFile);
     candidates.push_back(std::filesystem::path(TORVELIN_PICTURE_MODULE_DIR) / ModuleFile);
 #endif
     module.error = std::string(ModuleFile) + " not found";

@@ -20,6 +20,13 @@ foreach(f IN LISTS expected)
     message(FATAL_ERROR "not installed: ${f}")
   endif()
 endforeach()
+# The installed torvelin-cli finds the picture module installed with it.
+file(WRITE ${PREFIX}/grey.pgm "P2\n4 2\n255\n0 0 0 0\n255 255 255 255\n")
+execute_process(COMMAND ${PREFIX}/bin/torvelin-cli --open-picture ${PREFIX}/grey.pgm
+                RESULT_VARIABLE picture ERROR_VARIABLE picture_err OUTPUT_QUIET)
+if(NOT picture EQUAL 0 OR NOT picture_err MATCHES "threshold [0-9]+ \\(automatic\\)")
+  message(FATAL_ERROR "installed torvelin-cli cannot open a picture: ${picture_err}")
+endif()
 file(READ ${PREFIX}/share/applications/torvelin.desktop entry)
 if(NOT entry MATCHES "\nExec=torvelin %f\n" OR NOT entry MATCHES "\nIcon=torvelin\n")
   message(FATAL_ERROR "the .desktop file does not start torvelin with a file and its icon")
