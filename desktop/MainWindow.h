@@ -87,6 +87,7 @@ private:
     void ApplyEffects(const CommandEffects& effects);
     // MainWindow_Picture.cpp
     void RunOpenPicture();
+    void OpenPicture(const std::string& path);
     void ShowPictureState();
     // MainWindow_View.cpp
     void RunViewCommand(int id);

@@ -4,6 +4,7 @@
 
 #include "session/CommandIds.h"
 #include "session/ImageCommands.h"
+#include "session/PictureCommands.h"
 #include "settings/SettingsStore.h"
 
 #include <QTimer>
@@ -50,6 +51,11 @@ void MainWindow::RunFileCommand(int id)
 
 void MainWindow::OpenGivenFile(const std::string& path)
 {
+    if (IsPictureFileName(path)) {
+        // Its threshold dialog opens once the window is up and running.
+        QTimer::singleShot(0, this, [this, path] { OpenPicture(path); });
+        return;
+    }
     if (OpenCommandForFile(path) == CmdOpenImage)
         m_painter.ForgetImage();
     ApplyEffects(tv::OpenGivenFile(m_state, m_messenger, path));

@@ -37,11 +37,14 @@ void MainWindow::ShowPictureState()
 void MainWindow::RunOpenPicture()
 {
     const FileDialogRequest request = PictureOpenRequest(ReadSettingText(m_store, SettingRepInstall));
-    const std::optional<std::string> chosen = m_ui.PickOpenFile(request);
-    if (!chosen)
-        return;
-    const DecodedPicture decoded = Decode(*chosen);
-    if (!CheckDecodedPicture(m_messenger, *chosen, decoded))
+    if (const std::optional<std::string> chosen = m_ui.PickOpenFile(request))
+        OpenPicture(*chosen);
+}
+
+void MainWindow::OpenPicture(const std::string& path)
+{
+    const DecodedPicture decoded = Decode(path);
+    if (!CheckDecodedPicture(m_messenger, path, decoded))
         return;
     const PreparedPicture prepared = PreparePicture(decoded.grey);
 
@@ -59,7 +62,7 @@ void MainWindow::RunOpenPicture()
     const QPoint corner = mapToGlobal(QPoint((width() - dialog.width()) / 2, height() - dialog.height() - 60));
     dialog.move(corner);
     if (dialog.exec() == QDialog::Accepted) {
-        m_state.fileName = *chosen;
+        m_state.fileName = path;
         OpenPictureBitmap(m_state, m_messenger, m_state.fileName,
                           MakeBlackAndWhiteDib(CutPicture(prepared, dialog.Choices())));
     } else {

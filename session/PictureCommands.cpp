@@ -77,6 +77,21 @@ FileDialogRequest PictureOpenRequest(std::string_view defaultFolder)
     return request;
 }
 
+bool IsPictureFileName(std::string_view path)
+{
+    const std::string_view file = path.substr(FileNameStart(path));
+    const std::size_t dot = file.rfind('.');
+    if (dot == std::string_view::npos)
+        return false;
+    std::string ext(file.substr(dot + 1));
+    for (char& c : ext)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    for (const char* known : {"png", "jpg", "jpeg", "tif", "tiff", "webp", "gif", "pbm", "pgm", "ppm"})
+        if (ext == known)
+            return true;
+    return false;
+}
+
 StateBeforePicture SaveStateBeforePicture(const AppState& state)
 {
     return {state.image, state.doc.drawing, state.doc.view, state.doc.imageOffset, state.scrollRanges, state.fileName};

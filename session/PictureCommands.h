@@ -21,6 +21,11 @@ struct Messenger;
 // the picture formats, then every file.
 FileDialogRequest PictureOpenRequest(std::string_view defaultFolder);
 
+// Whether a file named on the command line is opened by the picture command:
+// the picture formats other than .BMP and .DIB, which stay with the bitmap
+// open. By extension, without regard to case.
+bool IsPictureFileName(std::string_view path);
+
 // What the picture command may change, kept so that Cancel puts it back.
 struct StateBeforePicture {
     std::optional<ImageDib> image;

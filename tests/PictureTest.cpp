@@ -484,6 +484,15 @@ TEST_F(PictureCommand, ARefusedPictureSaysWhyAndChangesNothing)
     EXPECT_EQ(state.image->block, imageBefore);
 }
 
+TEST(PictureFileName, PictureFormatsByTheirExtension)
+{
+    for (const char* name : {"a.png", "/x/y/B.JPG", "c.jpeg", "d.TIFF", "e.tif", "f.webp", "g.gif", "h.pgm"})
+        EXPECT_TRUE(IsPictureFileName(name)) << name;
+    // A .BMP stays with the bitmap open, which refuses a grey one as it must.
+    for (const char* name : {"a.bmp", "b.DIB", "png", "dir.png/file", "c.dat", "d.", "e.pngx"})
+        EXPECT_FALSE(IsPictureFileName(name)) << name;
+}
+
 TEST(PictureTexts, FrenchForLanguageOneOnly)
 {
     EXPECT_EQ(PictureProblemText(1, PictureProblem::Damaged, "a.png"), "Image illisible ou tronquée : a.png");

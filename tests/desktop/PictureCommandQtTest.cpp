@@ -166,6 +166,21 @@ TEST_F(PictureCommandTest, OkKeepsTheCutAsChosen)
     EXPECT_EQ(State().doc.imageOffset.y, 80);
 }
 
+TEST_F(PictureCommandTest, APictureNamedOnTheCommandLineOpensThroughItsDialog)
+{
+    Open(2);
+    bool shown = false;
+    OnThresholdDialog([&](PictureThresholdDialog& dialog) {
+        shown = true;
+        dialog.accept();
+    });
+    window->OpenGivenFile(dir.File("scan.png"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return State().image.has_value(); }, 5000));
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(ui.ui.fileDialogs.empty());
+    EXPECT_EQ(State().fileName, dir.File("scan.TVL"));
+}
+
 TEST_F(PictureCommandTest, ABadPictureSaysSoWithoutADialog)
 {
     Open(2);
