@@ -24,6 +24,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <utility>
 
 namespace tv {
 
@@ -334,6 +335,11 @@ void MainWindow::PaintClient(QPainter& painter)
             ShowMessage(m_messenger, MsgDisplayProblem);
             m_displayProblemQueued = false;
         });
+    }
+    if (!m_painted) {
+        m_painted = true;
+        if (m_fileAfterFirstPaint)
+            QTimer::singleShot(0, this, [this] { OpenGivenFile(*std::exchange(m_fileAfterFirstPaint, std::nullopt)); });
     }
 }
 

@@ -18,6 +18,8 @@
 #include <QMainWindow>
 
 #include <map>
+#include <optional>
+#include <string>
 
 class QScrollBar;
 class QToolBar;
@@ -38,7 +40,8 @@ public:
     // outside the command table changes nothing.
     void RunCommand(int id);
     // A file named on the command line, opened as its open command would
-    // once its dialog is confirmed.
+    // once its dialog is confirmed. Before the first paint it waits for it:
+    // the picture is placed from the origin's height, which that paint sets.
     void OpenGivenFile(const std::string& path);
 
     AppState& State() { return m_state; }
@@ -122,6 +125,8 @@ private:
     std::map<int, QAction*> m_toolActions;
     FramePainter m_painter;
     bool m_displayProblemQueued = false;
+    bool m_painted = false;
+    std::optional<std::string> m_fileAfterFirstPaint;
 };
 
 } // namespace tv

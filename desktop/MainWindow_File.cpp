@@ -51,6 +51,10 @@ void MainWindow::RunFileCommand(int id)
 
 void MainWindow::OpenGivenFile(const std::string& path)
 {
+    if (!m_painted) {
+        m_fileAfterFirstPaint = path;
+        return;
+    }
     if (IsPictureFileName(path)) {
         // Its threshold dialog opens once the window is up and running.
         QTimer::singleShot(0, this, [this, path] { OpenPicture(path); });

@@ -230,6 +230,34 @@ TEST_F(WindowTest, FileGivenOnTheCommandLine)
     EXPECT_EQ(State().doc.drawing.count, 4);
 }
 
+// As `torvelin wing.bmp` does: the file is named before the window has ever
+// painted, so before the origin's height is placed.
+TEST_F(WindowTest, FileGivenBeforeTheFirstPaintIsPlacedFromThePaintedOrigin)
+{
+    test::WriteFile(dir.File("wing.bmp"), test::MakeBmp({.width = 160, .height = 80,
+                                                          .palette = {0xFFFFFF, 0x000000},
+                                                          .pixel = [](int x, int y) { return y == 20 && x < 100; }}));
+    store = std::make_unique<SettingsStore>(Ini());
+    window = std::make_unique<MainWindow>(*store, ui.ui, 2);
+    window->resize(900, 700);
+    window->OpenGivenFile(dir.File("wing.bmp"));
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    canvas = window->Client();
+    for (int i = 0; i < 100 && !State().image; ++i)
+        QTest::qWait(10);
+    ASSERT_TRUE(State().image);
+    const QImage shot = Shot();
+    const ViewTransform& view = State().doc.view;
+    ASSERT_GT(view.originY, 0);
+    // The picture's middle row lies on the horizontal axis, and its ink is seen.
+    EXPECT_EQ(State().paintedImageRect.top, view.originY - 40);
+    int black = 0;
+    for (int x = 0; x < canvas->width(); ++x)
+        black += (shot.pixel(x, view.originY - 20) & 0xFFFFFFu) == 0;
+    EXPECT_EQ(black, 100);
+}
+
 TEST_F(WindowTest, StatusBarFollowsThePointerAndTheHoverSoundPlays)
 {
     Open();
