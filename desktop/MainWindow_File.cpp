@@ -56,8 +56,7 @@ void MainWindow::OpenGivenFile(const std::string& path)
         return;
     }
     if (IsPictureFileName(path)) {
-        // Its threshold dialog opens once the window is up and running.
-        QTimer::singleShot(0, this, [this, path] { OpenPicture(path); });
+        OpenPicture(path);
         return;
     }
     if (OpenCommandForFile(path) == CmdOpenImage)

@@ -181,6 +181,32 @@ TEST_F(PictureCommandTest, APictureNamedOnTheCommandLineOpensThroughItsDialog)
     EXPECT_EQ(State().fileName, dir.File("scan.TVL"));
 }
 
+// As the program starts with a picture named on its command line: the file is
+// given before the window is shown, and the preview must be placed by a
+// window that has been painted once.
+TEST_F(PictureCommandTest, APictureGivenAtStartIsPreviewedInsideTheWindow)
+{
+    store = std::make_unique<SettingsStore>(dir.File("TorVelin.ini"));
+    window = std::make_unique<MainWindow>(*store, ui.ui, 2);
+    window->resize(900, 700);
+    PaintedImageRect shown;
+    bool early = false;
+    OnThresholdDialog([&](PictureThresholdDialog& dialog) {
+        early = !window->isVisible();
+        window->Client()->repaint();
+        shown = State().paintedImageRect;
+        dialog.accept();
+    });
+    window->OpenGivenFile(dir.File("scan.png"));
+    QTest::qWait(50);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return State().image.has_value() && State().fileName == dir.File("scan.TVL"); },
+                                5000));
+    EXPECT_FALSE(early) << "the dialog opened before the window";
+    EXPECT_GE(shown.top, 0);
+    EXPECT_EQ(shown.height, 160);
+}
+
 TEST_F(PictureCommandTest, ABadPictureSaysSoWithoutADialog)
 {
     Open(2);
