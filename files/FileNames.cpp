@@ -1,6 +1,7 @@
 // Forced extensions and finding a reader's file without regard to case.
 #include "files/FileNames.h"
 
+#include "core/AsciiCase.h"
 #include "core/NativeFile.h"
 
 #include <algorithm>
@@ -23,25 +24,6 @@ std::size_t FileNameStart(std::string_view path)
     const std::size_t sep = path.find_last_of("/\\");
     return sep == std::string_view::npos ? 0 : sep + 1;
 }
-
-namespace {
-
-char Lower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i]))
-            return false;
-    return true;
-}
-
-} // namespace
 
 std::string ResolveReadPath(const std::string& path)
 {

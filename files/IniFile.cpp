@@ -1,6 +1,7 @@
 // INI text reading and writing on bytes, and the per-user file's place.
 #include "files/IniFile.h"
 
+#include "core/AsciiCase.h"
 #include "core/NativeFile.h"
 
 #include <cstdlib>
@@ -24,21 +25,6 @@ std::string_view TrimBlanks(std::string_view s)
     while (!s.empty() && IsBlank(s.back()))
         s.remove_suffix(1);
     return s;
-}
-
-char LowerAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (LowerAscii(a[i]) != LowerAscii(b[i]))
-            return false;
-    return true;
 }
 
 bool IsQuoted(std::string_view v)

@@ -1,6 +1,7 @@
 // Scanning numbers and words as the C library's scanf does in the "C" locale.
 #include "files/ScanFormat.h"
 
+#include "core/AsciiCase.h"
 #include "core/Numeric.h"
 
 #include <algorithm>
@@ -84,17 +85,12 @@ float OutOfRangeValue(std::string_view body, bool hex)
     return magnitude <= 0 ? 0.0f : std::numeric_limits<float>::infinity();
 }
 
-char Lower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool StartsNoCase(std::string_view s, std::size_t at, std::string_view word)
 {
     if (s.size() - std::min(at, s.size()) < word.size())
         return false;
     for (std::size_t k = 0; k < word.size(); ++k)
-        if (Lower(s[at + k]) != word[k])
+        if (LowerAscii(s[at + k]) != word[k])
             return false;
     return true;
 }
@@ -114,7 +110,7 @@ std::size_t FloatItemLength(std::string_view s)
         return i + 3;
     if (StartsNoCase(s, i, "inf")) {
         i += 3;
-        if (i < s.size() && Lower(s[i]) == 'i')
+        if (i < s.size() && LowerAscii(s[i]) == 'i')
             return StartsNoCase(s, i, "inity") ? i + 5 : 0;
         return i;
     }
@@ -127,9 +123,9 @@ std::size_t FloatItemLength(std::string_view s)
         const char c = s[i];
         if (IsDigit(c) || (hex && !exponent && IsHexDigit(c)))
             digit = true;
-        else if (exponent && Lower(s[i - 1]) == expMark && (c == '+' || c == '-'))
+        else if (exponent && LowerAscii(s[i - 1]) == expMark && (c == '+' || c == '-'))
             continue;
-        else if (digit && !exponent && Lower(c) == expMark)
+        else if (digit && !exponent && LowerAscii(c) == expMark)
             exponent = dot = true;
         else if (!dot && c == '.')
             dot = true;

@@ -1,9 +1,26 @@
-// The dialogs' integer fields.
+// The dialogs' step deltas and integer fields.
 #include "session/DialogSteps.h"
 
 #include <charconv>
 
 namespace tv {
+
+std::int32_t StepDelta(BarStep step, std::int32_t page)
+{
+    switch (step) {
+    case BarStep::LineBack:
+        return -1;
+    case BarStep::LineForth:
+        return 1;
+    case BarStep::PageBack:
+        return -page;
+    case BarStep::PageForth:
+        return page;
+    case BarStep::Other:
+        break;
+    }
+    return 0;
+}
 
 std::int32_t ReadDialogInteger(std::string_view text)
 {

@@ -13,6 +13,10 @@ namespace tv {
 // else (the thumb dragged or released, the ends) is Other.
 enum class BarStep { LineBack, LineForth, PageBack, PageForth, Other };
 
+// How far a step moves a value: -1 or +1 for a line, -page or +page for a
+// page; 0 for Other, which moves nothing.
+std::int32_t StepDelta(BarStep step, std::int32_t page);
+
 // An integer field as the dialogs read it: leading blanks, then an optional
 // minus sign and decimal digits within the int32 range, nothing after them;
 // anything else (empty, "+5", "12a", "5 ", too large) reads as 0.

@@ -1,6 +1,7 @@
 // The open and export procedures over the shared file-name buffer.
 #include "session/FileCommands.h"
 
+#include "core/AsciiCase.h"
 #include "core/Drawing.h"
 #include "core/UndoJournal.h"
 #include "core/ViewTransform.h"
@@ -44,13 +45,6 @@ void SetScrollRanges(AppState& state)
 {
     state.scrollRanges = UpdateScrollRanges(state.doc.drawing, state.doc.view, state.choices, state.client.width,
                                             state.client.height);
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
 }
 
 std::string DatWrittenName(const std::string& chosen)

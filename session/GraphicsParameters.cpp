@@ -50,24 +50,9 @@ const StepValue* FindStepValue(int barId)
 
 std::optional<std::int32_t> StepValueAfter(std::int32_t value, BarStep step)
 {
-    std::int64_t delta = 0;
-    switch (step) {
-    case BarStep::LineBack:
-        delta = -1;
-        break;
-    case BarStep::LineForth:
-        delta = 1;
-        break;
-    case BarStep::PageBack:
-        delta = -5;
-        break;
-    case BarStep::PageForth:
-        delta = 5;
-        break;
-    case BarStep::Other:
+    if (step == BarStep::Other)
         return std::nullopt;
-    }
-    return SaturateToInt32(std::int64_t{value} + delta);
+    return SaturateToInt32(std::int64_t{value} + StepDelta(step, 5));
 }
 
 std::string_view ValuePrefix(int language, bool large)

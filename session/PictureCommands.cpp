@@ -1,6 +1,7 @@
 // Opening a picture of any format as the run's one-bit bitmap.
 #include "session/PictureCommands.h"
 
+#include "core/AsciiCase.h"
 #include "core/Drawing.h"
 #include "files/FileNames.h"
 #include "files/ProjectFile.h"
@@ -83,11 +84,9 @@ bool IsPictureFileName(std::string_view path)
     const std::size_t dot = file.rfind('.');
     if (dot == std::string_view::npos)
         return false;
-    std::string ext(file.substr(dot + 1));
-    for (char& c : ext)
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    const std::string_view ext = file.substr(dot + 1);
     for (const char* known : {"png", "jpg", "jpeg", "tif", "tiff", "webp", "gif", "pbm", "pgm", "ppm"})
-        if (ext == known)
+        if (EqualNoCase(ext, known))
             return true;
     return false;
 }

@@ -22,23 +22,9 @@ ScreenPos PlacePointDialog(const ScreenRect& owner, int dialogWidth, int dialogH
 
 bool NudgePoint(DrawingPoint& point, int barId, BarStep step)
 {
-    std::int64_t delta = 0;
-    switch (step) {
-    case BarStep::LineBack:
-        delta = -1;
-        break;
-    case BarStep::LineForth:
-        delta = 1;
-        break;
-    case BarStep::PageBack:
-        delta = -10;
-        break;
-    case BarStep::PageForth:
-        delta = 10;
-        break;
-    case BarStep::Other:
+    if (step == BarStep::Other)
         return false;
-    }
+    const std::int64_t delta = StepDelta(step, 10);
     if (barId == PointXBar)
         point.x = SaturateToInt32(std::int64_t{point.x} + delta);
     else if (barId == PointYBar)
