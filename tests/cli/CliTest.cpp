@@ -1,6 +1,7 @@
 // Runs the built torvelin-cli and checks its output, its messages, its files and its exit status.
 #include "../BmpBuilder.h"
 #include "../TestSupport.h"
+#include "CliRunner.h"
 
 #include <gtest/gtest.h>
 
@@ -20,19 +21,8 @@ using test::ReadFile;
 using test::TempDir;
 using test::WriteFile;
 
-struct CliResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Quote(const std::string& s)
-{
-    std::string q = "'";
-    for (const char c : s)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
+using test::CliResult;
+using test::Quote;
 
 // Each test runs in a folder of its own, which is also the child's HOME and
 // configuration folder, so the real user's settings are never touched.
@@ -42,20 +32,7 @@ protected:
 
     CliResult Run(const std::vector<std::string>& args, const std::string& locale = "C")
     {
-        const std::string home = dir.Path().string();
-        // A run that never ends is cut off (status 124) rather than hanging the suite.
-        std::string cmd = "cd " + Quote(home) + " && env HOME=" + Quote(home) + " XDG_CONFIG_HOME=" +
-                          Quote(home + "/config") + " LANG=" + locale + " LC_ALL=" + locale + " timeout 120 " +
-                          Quote(TORVELIN_CLI);
-        for (const std::string& a : args)
-            cmd += " " + Quote(a);
-        cmd += " >" + Quote(home + "/stdout.txt") + " 2>" + Quote(home + "/stderr.txt");
-        const int raw = std::system(cmd.c_str());
-        CliResult r;
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.out = ReadFile(home + "/stdout.txt");
-        r.err = ReadFile(home + "/stderr.txt");
-        return r;
+        return test::RunCli(TORVELIN_CLI, dir.Path().string(), args, locale);
     }
 
     std::string File(const std::string& name) const { return dir.File(name); }

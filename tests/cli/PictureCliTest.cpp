@@ -1,6 +1,7 @@
 // Runs torvelin-cli --open-picture as a child: the choices, the threshold note, the refusals, the missing module.
 #include "../BmpBuilder.h"
 #include "../TestSupport.h"
+#include "CliRunner.h"
 
 #include <gtest/gtest.h>
 
@@ -18,19 +19,8 @@ namespace {
 using test::ReadFile;
 using test::WriteFile;
 
-struct CliResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Quote(const std::string& s)
-{
-    std::string q = "'";
-    for (const char c : s)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
+using test::CliResult;
+using test::Quote;
 
 class PictureCli : public ::testing::Test {
 protected:
@@ -38,18 +28,7 @@ protected:
 
     CliResult Run(const std::vector<std::string>& args, const std::string& program = TORVELIN_CLI)
     {
-        const std::string home = dir.Path().string();
-        std::string cmd = "cd " + Quote(home) + " && env HOME=" + Quote(home) + " XDG_CONFIG_HOME=" +
-                          Quote(home + "/config") + " LANG=C LC_ALL=C " + Quote(program);
-        for (const std::string& a : args)
-            cmd += " " + Quote(a);
-        cmd += " >" + Quote(home + "/stdout.txt") + " 2>" + Quote(home + "/stderr.txt");
-        const int raw = std::system(cmd.c_str());
-        CliResult r;
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.out = ReadFile(home + "/stdout.txt");
-        r.err = ReadFile(home + "/stderr.txt");
-        return r;
+        return test::RunCli(program, dir.Path().string(), args);
     }
 
     std::string File(const std::string& name) const { return dir.File(name); }
