@@ -17,7 +17,7 @@ for tool in potrace hyperfine; do
 done
 if [ "${#missing[@]}" -gt 0 ]; then
     source .ci/setup
-    torvelin_as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
+    torvelin_install "${missing[@]}"
 fi
 [ -x "$cli" ] || { echo "no torvelin-cli at $cli (build first)" >&2; exit 1; }
 

@@ -202,7 +202,7 @@ bool OutputFile::Close()
     return !m_failed;
 }
 
-bool PutInPlace(const fs::path& temp, const fs::path& target, bool targetExists)
+bool PutInPlace(const fs::path& temp, const fs::path& target, bool targetExists, bool durable)
 {
     // The new file takes the old one's attributes (hidden, archive...), as
     // ReplaceFileW would give it. ReplaceFileW itself is not used: where it
@@ -214,8 +214,9 @@ bool PutInPlace(const fs::path& temp, const fs::path& target, bool targetExists)
             SetFileAttributesW(temp.c_str(), attributes & ~(FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY));
     }
     // An atomic rename over the old file within its folder, written through
-    // to disk before it returns.
-    return MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    // to disk before it returns when it must last.
+    const DWORD flags = MOVEFILE_REPLACE_EXISTING | (durable ? MOVEFILE_WRITE_THROUGH : 0);
+    return MoveFileExW(temp.c_str(), target.c_str(), flags) != 0;
 }
 
 bool RemoveEntry(const fs::path& path)
@@ -389,10 +390,12 @@ bool OutputFile::Close()
     return !m_failed;
 }
 
-bool PutInPlace(const fs::path& temp, const fs::path& target, bool)
+bool PutInPlace(const fs::path& temp, const fs::path& target, bool, bool durable)
 {
     if (::rename(temp.c_str(), target.c_str()) != 0)
         return false;
+    if (!durable)
+        return true;
     // The rename is durable once its folder is on disk. The new file is in
     // place whatever this says, so its result cannot turn into a failure.
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");

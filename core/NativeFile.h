@@ -67,11 +67,12 @@ private:
 };
 
 // Puts the finished file temp in the place of target: an atomic rename over
-// it (rename on POSIX, then the folder is flushed so the new name survives a
-// power cut; MoveFileExW with MOVEFILE_REPLACE_EXISTING and
-// MOVEFILE_WRITE_THROUGH on Windows, the old file's attributes kept). False
-// when temp is still where it was.
-bool PutInPlace(const std::filesystem::path& temp, const std::filesystem::path& target, bool targetExists);
+// it (rename on POSIX; MoveFileExW with MOVEFILE_REPLACE_EXISTING on Windows,
+// the old file's attributes kept). When durable, the new name is also made to
+// survive a power cut (the folder flushed on POSIX, MOVEFILE_WRITE_THROUGH on
+// Windows). False when temp is still where it was.
+bool PutInPlace(const std::filesystem::path& temp, const std::filesystem::path& target, bool targetExists,
+                bool durable);
 
 // Removes a file or an empty folder without following a link; true when removed.
 bool RemoveEntry(const std::filesystem::path& path);

@@ -96,11 +96,12 @@ bool TextFileWriter::Commit()
         m_direct = false;
         return ok;
     }
-    // The data reaches the disk before the rename, or a power cut could
+    // A user's file reaches the disk before the rename, or a power cut could
     // bring back an empty file in the place of both the old and the new one.
-    const bool flushed = !m_failed && m_file.FlushToDisk();
+    const bool durable = m_links == TargetLinks::Follow;
+    const bool flushed = !m_failed && (!durable || m_file.FlushToDisk());
     const bool closed = m_file.Close();
-    if (!flushed || !closed || !PutInPlace(m_tempPath, m_target, m_targetExists)) {
+    if (!flushed || !closed || !PutInPlace(m_tempPath, m_target, m_targetExists, durable)) {
         RemoveEntry(m_tempPath);
         m_tempPath.clear();
         return false;

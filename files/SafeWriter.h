@@ -18,9 +18,11 @@ enum class TargetLinks {
     // A user's file: a symbolic link is followed (the file it names is
     // replaced, the link stays), as opening the name for writing would.
     Follow,
-    // A file of the program's own folder: a link, anything that is not a
-    // regular file, or a file of another user is never written through or
-    // replaced; the write cannot be created.
+    // A file of the run's own folder (a snapshot): a link, anything that is
+    // not a regular file, or a file of another user is never written through
+    // or replaced; the write cannot be created. Such a file lives only as long
+    // as the run, so it is not flushed to disk: after a power cut nothing
+    // would read it again.
     Refuse,
 };
 
