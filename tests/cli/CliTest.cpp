@@ -6,13 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <vector>
+#endif
 
 namespace tv {
 namespace {
@@ -22,10 +23,10 @@ using test::TempDir;
 using test::WriteFile;
 
 using test::CliResult;
-using test::Quote;
 
 // Each test runs in a folder of its own, which is also the child's HOME and
-// configuration folder, so the real user's settings are never touched.
+// configuration folder (%APPDATA% on Windows), so the real user's settings
+// are never touched.
 class CliTest : public ::testing::Test {
 protected:
     TempDir dir;
@@ -36,6 +37,18 @@ protected:
     }
 
     std::string File(const std::string& name) const { return dir.File(name); }
+
+    // Whether the folder holds a file of exactly this name, case included:
+    // on Windows, exists("out.dat") is true of "out.DAT" too.
+    bool HasFile(const std::string& name) const
+    {
+        const std::filesystem::path path = dir.Path() / name;
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(path.parent_path(), ec))
+            if (entry.path().filename().string() == path.filename().string())
+                return true;
+        return false;
+    }
 };
 
 TEST_F(CliTest, FreshStateIsTheFirstPaintedMainWindow)
@@ -137,13 +150,11 @@ TEST_F(CliTest, IndexOutsideTheDrawingIsAUsageErrorWhenItsActionRuns)
 TEST_F(CliTest, MissingInputIsReportedAndTheRunGoesOn)
 {
     std::filesystem::create_directories(File("folder.DAT"));
-    ASSERT_EQ(mkfifo(File("pipe.DAT").c_str(), 0600), 0);
-    std::filesystem::create_symlink("/dev/zero", File("zero.DAT"));
     struct Case {
         std::vector<std::string> open;
         std::string lookedFor; // as the reader forces the name
     };
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {{"--open-dat", "nothing.dat"}, "nothing.DAT"},
         {{"--open-tvl", "nothing.tvl"}, "nothing.TVL"},
         {{"--open-wng", "nothing.wng"}, "nothing.WNG"},
@@ -152,9 +163,13 @@ TEST_F(CliTest, MissingInputIsReportedAndTheRunGoesOn)
         {{"--open-dxf", "nothing.dxf"}, "nothing.DXF"},
         {{"--open-image", "nothing.bmp"}, "nothing.bmp"},
         {{"--open-dat", "folder.dat"}, "folder.DAT"}, // a folder cannot be read
-        {{"--open-dat", "pipe.dat"}, "pipe.DAT"},     // nor a named pipe, which would wait for a writer
-        {{"--open-dat", "zero.dat"}, "zero.DAT"},     // nor a device, which may never end
     };
+#ifndef _WIN32
+    ASSERT_EQ(mkfifo(File("pipe.DAT").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", File("zero.DAT"));
+    cases.push_back({{"--open-dat", "pipe.dat"}, "pipe.DAT"}); // nor a named pipe, which would wait for a writer
+    cases.push_back({{"--open-dat", "zero.dat"}, "zero.DAT"}); // nor a device, which may never end
+#endif
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.open));
         std::vector<std::string> args = c.open;
@@ -171,7 +186,7 @@ TEST_F(CliTest, MissingInputIsReportedAndTheRunGoesOn)
     const CliResult found = Run({"--open-dat", "RIB.dat", "--export-dat", "out.dat"});
     EXPECT_EQ(found.status, 0) << found.err;
     EXPECT_EQ(found.err, "");
-    EXPECT_TRUE(std::filesystem::exists(File("out.DAT")));
+    EXPECT_TRUE(HasFile("out.DAT"));
 }
 
 TEST_F(CliTest, MessagesGoToStandardErrorInTheInterfaceLanguage)
@@ -213,7 +228,9 @@ TEST_F(CliTest, WritersFollowTheirOwnNameRules)
     const CliResult r = Run({"--append", "20,0", "--append", "0,5", "--append", "0,-5", "--export-dat", "out.dat",
                              "--save-tvl", "proj.tvl"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_FALSE(std::filesystem::exists(File("out.dat")));
+    EXPECT_FALSE(HasFile("out.dat"));
+    EXPECT_TRUE(HasFile("out.DAT"));
+    EXPECT_TRUE(HasFile("proj.TVL"));
     EXPECT_EQ(ReadFile(File("out.DAT")), "1.00000 0.00000\r\n0.00000 0.25000\r\n0.00000 -0.25000\r\n"
                                          "1.00000 0.00000\r\n");
     EXPECT_EQ(ReadFile(File("proj.TVL")), "OffsetZero 10 300 20\r\nOffsetImage 0 0\r\nECRAN 20 0\r\n"
@@ -236,12 +253,27 @@ TEST_F(CliTest, DatReaderScalesByTheClientWidth)
 
 TEST_F(CliTest, ExportIsTheSameUnderAFrenchLocale)
 {
-    if (!std::setlocale(LC_ALL, "fr_FR.UTF-8"))
-        GTEST_SKIP() << "the fr_FR.UTF-8 locale is not installed (./test generates it)";
-    std::setlocale(LC_ALL, "C");
+    // The child takes its numeric locale as torvelin-cli does; a probe started
+    // the same way shows whether it really is French. On Linux it is the
+    // LC_ALL given. On Windows it is the user's locale, which every child
+    // inherits: .ci/windows runs this executable under a French one, so
+    // there the plain run below is French too and the bytes it wrote are
+    // what shows a French printf.
+    const std::string french = "fr_FR.UTF-8";
+    const CliResult probe = test::RunCli(TORVELIN_LOCALE_PROBE, dir.Path().string(), {}, french);
+    ASSERT_EQ(probe.status, 0);
+    if (probe.out.substr(probe.out.find('\n') + 1) != ",\n")
+        GTEST_SKIP() << "a child is not given a French numeric locale (./test generates fr_FR.UTF-8; "
+                        "under Wine, LC_ALL=fr_FR.UTF-8 sets the user's): "
+                     << probe.out;
+#ifdef _WIN32
+    EXPECT_EQ(probe.out, "French_France.1252\n,\n");
+#else
+    EXPECT_EQ(probe.out, french + "\n,\n");
+#endif
     const std::string profile = std::string(TORVELIN_TEST_DATA) + "/airfoils/clarky.dat";
     const CliResult c = Run({"--open-dat", profile, "--export-dat", "c.dat", "--print"});
-    const CliResult f = Run({"--open-dat", profile, "--export-dat", "f.dat", "--print"}, "fr_FR.UTF-8");
+    const CliResult f = Run({"--open-dat", profile, "--export-dat", "f.dat", "--print"}, french);
     EXPECT_EQ(c.status, 0) << c.err;
     EXPECT_EQ(f.status, 0) << f.err;
     const std::string dat = ReadFile(File("c.DAT"));
@@ -290,13 +322,13 @@ TEST_F(CliTest, ImportsWriteTheirCoordinateFileBeside)
     WriteFile(File("wing.KOO"), "WinFoil\n100 0\n50 5\n0 0\n50 -5\n100 0\n");
     CliResult r = Run({"--open-koo", "wing.koo", "--export-wng", "wing.wng"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(std::filesystem::exists(File("wingC.DAT")));
-    ASSERT_TRUE(std::filesystem::exists(File("wing.WNG")));
+    EXPECT_TRUE(HasFile("wingC.DAT"));
+    ASSERT_TRUE(HasFile("wing.WNG"));
 
     r = Run({"--open-wng", "wing.WNG", "--print"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("ECRAN"), std::string::npos);
-    EXPECT_TRUE(std::filesystem::exists(File("wing.DAT")));
+    EXPECT_TRUE(HasFile("wing.DAT"));
 }
 
 TEST_F(CliTest, ScanIsTracedWithoutAPaint)
@@ -343,21 +375,27 @@ TEST_F(CliTest, FolderOfDxfRibsConvertsToDat)
     std::filesystem::create_directories(File("ribs"));
     WriteFile(File("ribs/r1.dxf"), rib);
     WriteFile(File("ribs/r2.dxf"), rib);
-    const std::string loop = "cd " + Quote(dir.Path().string()) + " && HOME=. XDG_CONFIG_HOME=./config; " +
-                             "for f in ribs/*.dxf; do " + Quote(TORVELIN_CLI) +
-                             " --open-dxf \"$f\" --export-dat \"${f%.*}.dat\" || exit 1; done";
-    ASSERT_EQ(std::system(loop.c_str()), 0);
+    // As a script's loop over ribs/*.dxf would: one run per rib, relative names.
+    for (const std::string stem : {"ribs/r1", "ribs/r2"}) {
+        const CliResult r = Run({"--open-dxf", stem + ".dxf", "--export-dat", stem + ".dat"});
+        ASSERT_EQ(r.status, 0) << stem << ": " << r.err;
+        EXPECT_EQ(r.err, "");
+    }
     // Scaled to span 800 - 2 - 10 = 788 pixels and centred: (0, -78), (788, -78),
     // (394, 79); written from the trailing edge round, closed by its copy.
-    for (const char* name : {"ribs/r1.DAT", "ribs/r2.DAT"})
+    for (const char* name : {"ribs/r1.DAT", "ribs/r2.DAT"}) {
+        EXPECT_TRUE(HasFile(name)) << name;
         EXPECT_EQ(ReadFile(File(name)), "1.00000 -0.09898\r\n0.50000 0.10025\r\n0.00000 -0.09898\r\n"
                                         "1.00000 -0.09898\r\n");
+    }
 }
 
+#ifndef _WIN32
 TEST_F(CliTest, LostPrintIsNotASuccess)
 {
     if (!std::filesystem::exists("/dev/full"))
         GTEST_SKIP() << "no /dev/full";
+    using test::Quote;
     const std::string home = Quote(dir.Path().string());
     const std::string cmd = "cd " + home + " && env HOME=" + home + " XDG_CONFIG_HOME=" + home + " " +
                             Quote(TORVELIN_CLI) + " --append 1,2 --print >/dev/full 2>/dev/null";
@@ -365,6 +403,7 @@ TEST_F(CliTest, LostPrintIsNotASuccess)
     ASSERT_TRUE(WIFEXITED(raw));
     EXPECT_EQ(WEXITSTATUS(raw), 1);
 }
+#endif
 
 TEST_F(CliTest, HelpAndVersion)
 {
