@@ -1,10 +1,10 @@
 // Drawing one planned 1280 x 800 frame with 3000 points over an A4 600 dpi
 // one-bit scan into an offscreen image with QPainter, at each zoom, as the
 // main window's paint does it.
+#include "bench/A4Scan.h"
 #include "desktop/FramePainter.h"
 #include "files/ImageDib.h"
 #include "paint/FramePlan.h"
-#include "tests/BmpBuilder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,34 +16,10 @@
 
 namespace {
 
-constexpr int ScanWidth = 4960;
-constexpr int ScanHeight = 7016;
-
-// The scan in memory: white, with a black ellipse near its top-left corner.
+// The scan in memory.
 tv::ImageDib MakeScan()
 {
-    using tv::test::PutLe;
-    const std::uint32_t stride = (ScanWidth + 31) / 32 * 4;
-    std::string file = "BM";
-    PutLe(file, 14 + 48 + stride * ScanHeight, 4);
-    PutLe(file, 0, 4);
-    PutLe(file, 14 + 48, 4);
-    for (std::uint32_t v : {40u, std::uint32_t(ScanWidth), std::uint32_t(ScanHeight)})
-        PutLe(file, v, 4);
-    PutLe(file, 1, 2);
-    PutLe(file, 1, 2);
-    for (int k = 0; k < 6; ++k)
-        PutLe(file, 0, 4);
-    PutLe(file, 0x000000, 4);
-    PutLe(file, 0xFFFFFF, 4);
-    std::string rows(std::size_t(stride) * ScanHeight, '\xFF');
-    for (int k = 0; k < 20000; ++k) {
-        const double t = 2 * 3.14159265358979 * k / 20000;
-        const int x = int(640 + 600 * std::cos(t));
-        const int row = ScanHeight - 1 - int(400 + 300 * std::sin(t));
-        rows[std::size_t(row) * stride + std::size_t(x / 8)] &= char(~(0x80 >> (x % 8)));
-    }
-    return *tv::DecodeImageDib(file + rows);
+    return *tv::DecodeImageDib(tv::bench::A4ScanFileBytes());
 }
 
 // fresh: the picture is rendered again at every frame (after a scroll or a

@@ -1,6 +1,6 @@
 // Benchmarks of loading an A4 600 dpi scan and of planning and drawing one frame over it.
+#include "bench/A4Scan.h"
 #include "files/ImageDib.h"
-#include "tests/BmpBuilder.h"
 #include "paint/FramePlan.h"
 #include "paint/ImageRendering.h"
 
@@ -15,38 +15,12 @@
 
 namespace {
 
-constexpr int ScanWidth = 4960;
-constexpr int ScanHeight = 7016;
-
-using tv::test::PutLe;
-
-// A one-bit scan, white with a black ellipse outline near its top-left corner, written once to the temporary folder.
+// The scan, written once to the temporary folder.
 const std::string& ScanPath()
 {
     static const std::string path = [] {
-        const std::uint32_t stride = (ScanWidth + 31) / 32 * 4;
-        std::string file = "BM";
-        PutLe(file, 14 + 48 + stride * ScanHeight, 4);
-        PutLe(file, 0, 4);
-        PutLe(file, 14 + 48, 4);
-        for (std::uint32_t v : {40u, std::uint32_t(ScanWidth), std::uint32_t(ScanHeight)})
-            PutLe(file, v, 4);
-        PutLe(file, 1, 2);
-        PutLe(file, 1, 2);
-        for (int k = 0; k < 6; ++k)
-            PutLe(file, 0, 4);
-        PutLe(file, 0x000000, 4); // 0 = black
-        PutLe(file, 0xFFFFFF, 4); // 1 = white
-        std::string rows(std::size_t(stride) * ScanHeight, '\xFF');
-        for (int k = 0; k < 20000; ++k) {
-            const double t = 2 * 3.14159265358979 * k / 20000;
-            // Near the top-left corner, the part of the picture a frame shows.
-            const int x = int(640 + 600 * std::cos(t));
-            const int row = ScanHeight - 1 - int(400 + 300 * std::sin(t));
-            rows[std::size_t(row) * stride + std::size_t(x / 8)] &= char(~(0x80 >> (x % 8)));
-        }
         const std::string p = (std::filesystem::temp_directory_path() / "torvelin-bench-scan.bmp").string();
-        std::ofstream(p, std::ios::binary) << file << rows;
+        std::ofstream(p, std::ios::binary) << tv::bench::A4ScanFileBytes();
         return p;
     }();
     return path;
