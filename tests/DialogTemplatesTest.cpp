@@ -36,8 +36,9 @@ TEST(DialogTemplates, EachHasItsControlsOneDefaultAtMostAndDistinctIds)
         int defaults = 0;
         int defaultId = NoControlId;
         for (const ControlTemplate& c : t->controls) {
-            if (c.id != NoControlId)
+            if (c.id != NoControlId) {
                 EXPECT_TRUE(ids.insert(c.id).second) << e.templateId << " repeats " << c.id;
+            }
             EXPECT_GT(c.width, 0);
             EXPECT_LE(c.x + c.width, t->width + 1) << e.templateId << " " << c.id;
             EXPECT_LE(c.y + c.height, t->height) << e.templateId << " " << c.id;

@@ -141,8 +141,9 @@ TEST(FileCommands, ExportClearsUnsavedChangesOnlyWhenWritten)
             r.f.ui.saveChoices.push_back(r.dir.File(*c.choice));
         EXPECT_EQ(RunExportCommand(r.state, r.f.messenger, c.id), c.written);
         EXPECT_EQ(r.state.unsavedChanges, !c.written);
-        if (c.file)
+        if (c.file) {
             EXPECT_TRUE(std::filesystem::exists(r.dir.File(c.file))) << c.file;
+        }
         if (c.choice && !c.written) {
             ASSERT_FALSE(r.f.ui.messages.empty());
             EXPECT_EQ(r.f.ui.messages.back().text.rfind("Creation failed : ", 0), 0u);

@@ -108,8 +108,9 @@ TEST(MenuTexts, TemplateHoldsKnownCommandsAndTheInitialCheckMarks)
     // The recognition is reached from its toolbar button only.
     EXPECT_FALSE(ids.count(CmdRecognition));
     for (const CommandInfo& c : CommandTable())
-        if (c.id != CmdRecognition)
+        if (c.id != CmdRecognition) {
             EXPECT_TRUE(ids.count(c.id)) << "no menu item for " << c.id;
+        }
 }
 
 TEST(StringTable, TooltipsFollowTheLanguage)

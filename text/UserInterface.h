@@ -33,7 +33,7 @@ struct FileDialogRequest {
     std::string defaultSuffix = "bmp";
     // Save dialogs: the name the writer will write for a chosen name (it
     // forces its extension), so the dialog asks about replacing that file.
-    std::function<std::string(const std::string&)> writtenName;
+    std::function<std::string(const std::string&)> writtenName = {};
 };
 
 class UserInterface {

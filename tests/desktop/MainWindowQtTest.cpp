@@ -431,8 +431,9 @@ TEST_F(WindowTest, CloseQuestion)
             window->RunCommand(CmdUndo); // the history is still there
             EXPECT_EQ(State().doc.drawing.count, 1);
         }
-        if (c.save && c.closes)
+        if (c.save && c.closes) {
             EXPECT_TRUE(std::filesystem::exists(dir.File(*c.save)));
+        }
         window->State().unsavedChanges = false;
         window.reset();
     }
@@ -552,13 +553,3 @@ TEST(Artwork, ToolbarStripAndCursors)
 
 } // namespace
 } // namespace tv
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    std::setlocale(LC_ALL, "C");
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

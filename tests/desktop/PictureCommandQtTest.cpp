@@ -22,7 +22,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <clocale>
 #include <functional>
 #include <memory>
 
@@ -225,13 +224,3 @@ TEST_F(PictureCommandTest, ABadPictureSaysSoWithoutADialog)
 
 } // namespace
 } // namespace tv
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    std::setlocale(LC_ALL, "C");
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -41,8 +41,9 @@ TEST(DialogUnits, EveryTemplateIsPlacedThroughTheHelperInTableOrder)
                 continue;
             QWidget* w = dialog.Control(c.id);
             ASSERT_NE(w, nullptr) << id << " " << c.id;
-            if (c.kind != ControlKind::Icon)
+            if (c.kind != ControlKind::Icon) {
                 EXPECT_EQ(w->geometry(), u.Rect(c.x, c.y, c.width, c.height)) << id << " " << c.id;
+            }
             if (auto* button = qobject_cast<QPushButton*>(w)) {
                 EXPECT_FALSE(button->autoDefault()) << id << " " << c.id;
                 EXPECT_EQ(button->isDefault(), (c.style & DefaultButton) != 0) << id << " " << c.id;
