@@ -1,7 +1,7 @@
 // Drawing one planned 1280 x 800 frame with 3000 points over an A4 600 dpi
 // one-bit scan into an offscreen image with QPainter, at each zoom, as the
 // main window's paint does it.
-#include "bench/A4Scan.h"
+#include "bench/BenchData.h"
 #include "desktop/FramePainter.h"
 #include "files/ImageDib.h"
 #include "paint/FramePlan.h"
@@ -29,16 +29,8 @@ void DrawFrame(benchmark::State& st, bool fresh)
     const float zooms[] = {0.5f, 1.0f, 2.0f, 4.0f};
     tv::AppState state;
     state.image = MakeScan();
-    state.client = {1280, 800};
-    state.doc.view = {10, 400, zooms[st.range(0)]};
-    state.doc.imageOffset = {10, 400};
-    state.choices.gridChoice = tv::CmdGrid20;
-    tv::Drawing outline;
-    for (int i = 0; i < tv::MaxPoints; ++i) {
-        const double t = 2 * 3.14159265358979 * i / tv::MaxPoints;
-        outline[i] = {std::int32_t(1200 + 1200 * std::cos(t)), std::int32_t(300 * std::sin(t) + (i % 3))};
-    }
-    outline.count = tv::MaxPoints;
+    tv::bench::SetUpFrameState(state, zooms[st.range(0)]);
+    const tv::Drawing outline = state.doc.drawing;
     const tv::FrameSettings settings;
     tv::FramePainter painter;
     QImage target(1280, 800, QImage::Format_ARGB32_Premultiplied);

@@ -1,5 +1,5 @@
 // Benchmarks of loading an A4 600 dpi scan and of planning and drawing one frame over it.
-#include "bench/A4Scan.h"
+#include "bench/BenchData.h"
 #include "files/ImageDib.h"
 #include "paint/FramePlan.h"
 #include "paint/ImageRendering.h"
@@ -44,16 +44,8 @@ void BM_PlanAndDrawFrame(benchmark::State& st)
     const float zooms[] = {0.5f, 1.0f, 2.0f, 4.0f};
     tv::AppState state;
     tv::LoadImageDib(state.image, ScanPath());
-    state.client = {1280, 800};
-    state.doc.view = {10, 400, zooms[st.range(0)]};
-    state.doc.imageOffset = {10, 400}; // the picture's corner at the window's top, so it fills the client area
-    state.choices.gridChoice = tv::CmdGrid20;
-    tv::Drawing outline;
-    for (int i = 0; i < tv::MaxPoints; ++i) {
-        const double t = 2 * 3.14159265358979 * i / tv::MaxPoints;
-        outline[i] = {std::int32_t(1200 + 1200 * std::cos(t)), std::int32_t(300 * std::sin(t) + (i % 3))};
-    }
-    outline.count = tv::MaxPoints;
+    tv::bench::SetUpFrameState(state, zooms[st.range(0)]);
+    const tv::Drawing outline = state.doc.drawing;
     const tv::FrameSettings settings;
     tv::ClientPixels pixels;
     std::size_t lines = 0;

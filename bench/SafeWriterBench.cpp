@@ -1,6 +1,7 @@
 // What flushing to disk costs a save: a 3000-point .DAT export through the
 // safe writer (data flushed before the rename, the folder after it), against
 // the same bytes written to a temporary file and renamed without any flush.
+#include "bench/BenchData.h"
 #include "files/CoordinateFile.h"
 #include "text/Messages.h"
 #include "text/SilentUi.h"
@@ -16,18 +17,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::unique_ptr<tv::Drawing> FullProfile()
-{
-    auto d = std::make_unique<tv::Drawing>();
-    const int half = tv::MaxPoints / 2;
-    for (int i = 0; i < tv::MaxPoints; ++i) {
-        const double t = i < half ? 1.0 - double(i) / half : double(i - half) / half;
-        const double y = 60.0 * std::sqrt(t) * (1.0 - t) * (i < half ? 1 : -1);
-        (*d)[d->count++] = {static_cast<std::int32_t>(t * 790), static_cast<std::int32_t>(y)};
-    }
-    return d;
-}
 
 // A folder of its own in the system's temporary folder (on this machine's
 // disk unless /tmp is a memory file system, where flushing costs nothing).
@@ -47,7 +36,7 @@ void BM_ExportDatFlushedToDisk(benchmark::State& state)
     tv::SilentUi ui;
     const int language = 2;
     const tv::Messenger messenger{ui, language};
-    auto d = FullProfile();
+    auto d = tv::bench::FullProfile();
     for (auto _ : state) {
         std::string name = (folder.path / "wing.DAT").string();
         if (!tv::ExportDatFile(*d, messenger, name))
@@ -62,7 +51,7 @@ void BM_SameBytesRenamedWithoutFlush(benchmark::State& state)
     tv::SilentUi ui;
     const int language = 2;
     const tv::Messenger messenger{ui, language};
-    auto d = FullProfile();
+    auto d = tv::bench::FullProfile();
     std::string name = (folder.path / "wing.DAT").string();
     tv::ExportDatFile(*d, messenger, name);
     std::FILE* f = std::fopen((folder.path / "wing.DAT").string().c_str(), "rb");
