@@ -118,11 +118,18 @@ std::string WngFileText(const Drawing& drawing, float k, std::string_view fileNa
     return out;
 }
 
+std::string WngExportName(const std::string& chosen)
+{
+    std::string name = chosen;
+    ForceExtension(name, "WNG");
+    return name;
+}
+
 bool ExportWngFile(const Drawing& drawing, const ViewTransform& view, const Messenger& messenger, std::string& name,
                    std::int16_t clientWidth)
 {
     const float k = PercentScale(clientWidth, view);
-    ForceExtension(name, "WNG");
+    name = WngExportName(name);
     const std::string_view fileName = std::string_view(name).substr(FileNameStart(name));
     TextFileWriter file(name);
     if (!file.Create()) {

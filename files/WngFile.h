@@ -28,8 +28,11 @@ struct WngRow {
 // count line still gives the number of points.
 std::string WngFileText(const Drawing& drawing, float k, std::string_view fileName);
 
-// Writes the Drawing as a WNG file; the last three characters of name become
-// "WNG". The Drawing is not changed. A failure shows MsgCannotCreate or
+// The name ExportWngFile writes for a chosen name: its last three characters
+// become "WNG".
+std::string WngExportName(const std::string& chosen);
+
+// Writes the Drawing as a WNG file under WngExportName(name), which name takes. The Drawing is not changed. A failure shows MsgCannotCreate or
 // MsgCannotWrite with the path and leaves any earlier file intact. Returns
 // true when the file was written completely.
 bool ExportWngFile(const Drawing& drawing, const ViewTransform& view, const Messenger& messenger, std::string& name,

@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 
 namespace tv {
 
@@ -45,18 +44,6 @@ void SetScrollRanges(AppState& state)
 {
     state.scrollRanges = UpdateScrollRanges(state.doc.drawing, state.doc.view, state.choices, state.client.width,
                                             state.client.height);
-}
-
-std::string DatWrittenName(const std::string& chosen)
-{
-    return DatExportName(chosen);
-}
-
-std::string WngWrittenName(const std::string& chosen)
-{
-    std::string name = chosen;
-    ForceExtension(name, "WNG");
-    return name;
 }
 
 } // namespace
@@ -177,7 +164,7 @@ bool RunExportCommand(AppState& state, const Messenger& messenger, int id)
     if (name.size() >= 3)
         ForceExtension(name, dat ? "DAT" : "WNG");
     FileDialogRequest request{name, FiltersFor(dat ? FilterKind::Dat : FilterKind::Wng)};
-    request.writtenName = dat ? DatWrittenName : WngWrittenName;
+    request.writtenName = dat ? DatExportName : WngExportName;
     const std::optional<std::string> chosen = messenger.ui.PickSaveFile(request);
     if (!chosen)
         return false;
@@ -209,7 +196,7 @@ bool ConfirmClose(AppState& state, const Messenger& messenger)
         return true;
     // The buffer is offered as it stands: its extension is not replaced here.
     FileDialogRequest request{state.fileName, FiltersFor(FilterKind::Dat)};
-    request.writtenName = DatWrittenName;
+    request.writtenName = DatExportName;
     const std::optional<std::string> chosen = messenger.ui.PickSaveFile(request);
     if (!chosen)
         return false;
