@@ -7,6 +7,8 @@
 // The chord runs CHORD pixels from a margin on the left, the zero line across
 // the middle; the outline is one pixel wide, closed from the last point to
 // the first.
+#include "tests/LinePlot.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -49,27 +51,6 @@ void Put(std::vector<std::uint8_t>& bits, int stride, int width, int height, int
     bits[static_cast<std::size_t>(height - 1 - y) * stride + x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
 }
 
-void Line(std::vector<std::uint8_t>& bits, int stride, int width, int height, int x0, int y0, int x1, int y1)
-{
-    const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
-    const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
-    int err = dx + dy;
-    for (;;) {
-        Put(bits, stride, width, height, x0, y0);
-        if (x0 == x1 && y0 == y1)
-            return;
-        const int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x0 += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y0 += sy;
-        }
-    }
-}
-
 void Le(std::string& out, std::uint32_t v, int bytes)
 {
     for (int k = 0; k < bytes; ++k)
@@ -100,7 +81,7 @@ int main(int argc, char** argv)
     for (std::size_t i = 0; i < pairs.size(); ++i) {
         const Pair& a = pairs[i];
         const Pair& b = pairs[(i + 1) % pairs.size()];
-        Line(bits, stride, width, height, px(a), py(a), px(b), py(b));
+        tv::test::PlotLine(px(a), py(a), px(b), py(b), [&](int x, int y) { Put(bits, stride, width, height, x, y); });
     }
 
     // Index 0 white, 1 black: the ink is the set bits.

@@ -5,6 +5,7 @@
 #include "picture/DecodedPicture.h"
 #include "picture/PictureDecoder.h"
 #include "picture/PictureToBitmap.h"
+#include "tests/LinePlot.h"
 
 #include <QColor>
 #include <QImage>
@@ -56,26 +57,10 @@ inline std::vector<std::uint8_t> CleanInk(const QPolygonF& outline)
             ink[static_cast<std::size_t>(y) * PictureWidth + x] = 1;
     };
     for (int i = 0; i + 1 < outline.size(); ++i) {
-        int x0 = static_cast<int>(std::lround(outline[i].x())), y0 = static_cast<int>(std::lround(outline[i].y()));
+        const int x0 = static_cast<int>(std::lround(outline[i].x())), y0 = static_cast<int>(std::lround(outline[i].y()));
         const int x1 = static_cast<int>(std::lround(outline[i + 1].x())),
                   y1 = static_cast<int>(std::lround(outline[i + 1].y()));
-        const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
-        const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-        int err = dx + dy;
-        for (;;) {
-            plot(x0, y0);
-            if (x0 == x1 && y0 == y1)
-                break;
-            const int e2 = 2 * err;
-            if (e2 >= dy) {
-                err += dy;
-                x0 += sx;
-            }
-            if (e2 <= dx) {
-                err += dx;
-                y0 += sy;
-            }
-        }
+        PlotLine(x0, y0, x1, y1, plot);
     }
     return ink;
 }
