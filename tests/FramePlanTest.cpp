@@ -3,6 +3,7 @@
 
 #include "BmpBuilder.h"
 #include "core/Numeric.h"
+#include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -27,13 +28,6 @@ std::vector<std::int32_t> Places(const std::vector<PlannedLine>& lines, bool ver
         if ((l.from.x == l.to.x) == vertical)
             out.push_back(vertical ? l.from.x : l.from.y);
     return out;
-}
-
-void SetPoints(AppState& state, std::initializer_list<DrawingPoint> points)
-{
-    state.doc.drawing.count = 0;
-    for (DrawingPoint p : points)
-        state.doc.drawing[state.doc.drawing.count++] = p;
 }
 
 TEST(FramePlan, FirstPaintPlacesTheOriginAndDrawsTheAxes)
@@ -211,7 +205,7 @@ TEST(FramePlan, CrossAtZoomHalfAndPens)
     AppState state;
     state.client = {640, 480};
     state.doc.view = {10, 240, 0.5f};
-    SetPoints(state, {{190, 40}}); // window (100, 100)
+    state.doc.drawing = test::MakeDrawing({{190, 40}}); // window (100, 100)
     const FrameSettings settings{5, 0x0000AA, 0x00BB00, 0xCC0000};
     const FramePlan plan = PlanFrame(state, settings);
     const std::vector<PlannedLine> cross = LinesOf(plan, LineKind::Cross);
@@ -228,7 +222,7 @@ TEST(FramePlan, CollinearPointsAreShownAndKeptAsTwo)
 {
     AppState state;
     state.doc.view = {10, 240, 1.0f};
-    SetPoints(state, {{0, 0}, {1, 1}, {2, 2}, {3, 3}});
+    state.doc.drawing = test::MakeDrawing({{0, 0}, {1, 1}, {2, 2}, {3, 3}});
     const FrameSettings settings{5, 1, 2, 3};
     const FramePlan plan = PlanFrame(state, settings);
     EXPECT_EQ(state.doc.drawing.count, 2);
@@ -257,7 +251,7 @@ TEST(FramePlan, MarkPensForPointsEndAndHighlight)
     };
     for (const Case& c : cases) {
         AppState state;
-        SetPoints(state, {{0, 0}, {10, 5}, {20, 0}});
+        state.doc.drawing = test::MakeDrawing({{0, 0}, {10, 5}, {20, 0}});
         state.highlightedPoint = c.highlighted;
         const std::vector<PlannedLine> cross = LinesOf(PlanFrame(state, {4, 0x11, 0x22, 0x33}), LineKind::Cross);
         ASSERT_EQ(cross.size(), 6u);
@@ -273,12 +267,12 @@ TEST(FramePlan, TrailingEdgeLineFollowsThePreviousPaint)
     AppState state;
     state.client = {640, 400};
     state.doc.view = {10, 200, 1.0f};
-    SetPoints(state, {{300, 0}, {0, 20}, {-5, -20}});
+    state.doc.drawing = test::MakeDrawing({{300, 0}, {0, 20}, {-5, -20}});
     EXPECT_TRUE(LinesOf(PlanFrame(state, {}), LineKind::TrailingEdge).empty());
     EXPECT_EQ(state.outlineMaxX, 300);
     EXPECT_EQ(state.outlineMaxXFloat, 300.0f);
 
-    SetPoints(state, {{100, 0}, {0, 20}});
+    state.doc.drawing = test::MakeDrawing({{100, 0}, {0, 20}});
     std::vector<PlannedLine> edge = LinesOf(PlanFrame(state, {}), LineKind::TrailingEdge);
     ASSERT_EQ(edge.size(), 1u);
     EXPECT_EQ(edge[0].from, (WindowPoint{310, 0}));
@@ -286,7 +280,7 @@ TEST(FramePlan, TrailingEdgeLineFollowsThePreviousPaint)
     EXPECT_EQ(state.outlineMaxX, 100);
 
     // An empty Drawing keeps the value; a trailing edge off the window is not drawn.
-    SetPoints(state, {});
+    state.doc.drawing = test::MakeDrawing({});
     state.doc.view.originX = 600;
     EXPECT_TRUE(LinesOf(PlanFrame(state, {}), LineKind::TrailingEdge).empty());
     EXPECT_EQ(state.outlineMaxX, 100);
@@ -298,7 +292,7 @@ TEST(FramePlan, HugeCoordinatesSaturate)
     state.doc.view = {Int32Max, Int32Min, 4.0f};
     state.doc.imageOffset = {Int32Max, Int32Max};
     state.image = DecodeImageDib(test::MakeBmp({}));
-    SetPoints(state, {{Int32Max, Int32Min}, {Int32Min, Int32Max}});
+    state.doc.drawing = test::MakeDrawing({{Int32Max, Int32Min}, {Int32Min, Int32Max}});
     const FramePlan plan = PlanFrame(state, {Int32Max, 0, 0, 0});
     EXPECT_EQ(state.outlineMaxX, Int32Max);
     EXPECT_EQ(LinesOf(plan, LineKind::Cross).size(), 4u);

@@ -21,13 +21,6 @@ using test::TempDir;
 using test::UiFixture;
 using namespace std::string_literals;
 
-void SetPoints(Drawing& d, const std::vector<DrawingPoint>& pts)
-{
-    d.count = 0;
-    for (const DrawingPoint& p : pts)
-        d[d.count++] = p;
-}
-
 const char* const Golden = "OffsetZero 10 240 200\r\n"
                            "OffsetImage 10 120\r\n"
                            "ECRAN 0 0\r\n"
@@ -40,7 +33,7 @@ Document GoldenDocument()
     doc.view.originX = 10;
     doc.view.originY = 240;
     doc.imageOffset = {10, 120};
-    SetPoints(doc.drawing, {{0, 0}, {100, 20}, {200, 0}});
+    doc.drawing = test::MakeDrawing({{0, 0}, {100, 20}, {200, 0}});
     return doc;
 }
 
@@ -78,7 +71,7 @@ TEST(SaveProjectFile, NegativeAndExtremeNumbersRoundTrip)
     doc.view.originX = -5;
     doc.view.originY = -1;
     doc.imageOffset = {-7, Int32Min};
-    SetPoints(doc.drawing, {{-30, -40}, {Int32Max, Int32Min}, {Int32Min, 0}});
+    doc.drawing = test::MakeDrawing({{-30, -40}, {Int32Max, Int32Min}, {Int32Min, 0}});
     const std::string text = ProjectFileText(doc);
     // The chord spans more than the int32 range; its field keeps to it.
     EXPECT_EQ(text.substr(0, text.find("\r\n") + 2), "OffsetZero -5 -1 2147483647\r\n") << text;
@@ -110,7 +103,7 @@ TEST(SaveProjectFile, EmptyDrawingWritesNothing)
 TEST(SaveProjectFile, ChordFromTheFirstPointSeededScan)
 {
     Document doc;
-    SetPoints(doc.drawing, {{50, 0}, {-20, 0}, {70, 0}, {10, 0}});
+    doc.drawing = test::MakeDrawing({{50, 0}, {-20, 0}, {70, 0}, {10, 0}});
     const std::string text = ProjectFileText(doc);
     EXPECT_EQ(text.substr(0, text.find("\r\n")), "OffsetZero 10 -1 90");
 }
@@ -151,7 +144,7 @@ TEST(ParseProjectFile, LineKinds)
     for (const ParseCase& c : cases) {
         UiFixture f;
         Document doc;
-        SetPoints(doc.drawing, {{9, 9}});
+        doc.drawing = test::MakeDrawing({{9, 9}});
         doc.view.originX = 1;
         doc.view.originY = 2;
         doc.view.zoom = 2.0f;

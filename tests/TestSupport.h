@@ -5,6 +5,7 @@
 #include "text/Messages.h"
 #include "text/UserInterface.h"
 
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -34,6 +35,18 @@ inline Drawing MakeDrawing(const std::vector<DrawingPoint>& points)
 inline std::vector<DrawingPoint> Points(const Drawing& d)
 {
     return {d.begin(), d.end()};
+}
+
+// The CRC-32 of PNG chunks and zlib's crc32, for pictures built byte by byte.
+inline std::uint32_t Crc32(const std::string& data)
+{
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (const char ch : data) {
+        crc ^= static_cast<std::uint8_t>(ch);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
 }
 
 // Records every box and sound; answers Yes/No boxes from a script (No when

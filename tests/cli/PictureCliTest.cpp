@@ -137,17 +137,6 @@ TEST_F(PictureCli, ChoicesWithoutTheirPictureAreUsageErrors)
     }
 }
 
-std::uint32_t Crc32(const std::string& data)
-{
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (const char ch : data) {
-        crc ^= static_cast<std::uint8_t>(ch);
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
 std::string Chunk(const std::string& type, const std::string& data)
 {
     std::string c;
@@ -155,7 +144,7 @@ std::string Chunk(const std::string& type, const std::string& data)
         for (int k = 3; k >= 0; --k)
             c += static_cast<char>((v >> (8 * k)) & 0xFF);
     c += type + data;
-    const std::uint32_t crc = Crc32(type + data);
+    const std::uint32_t crc = test::Crc32(type + data);
     for (int k = 3; k >= 0; --k)
         c += static_cast<char>((crc >> (8 * k)) & 0xFF);
     return c;

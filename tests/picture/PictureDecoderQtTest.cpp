@@ -25,17 +25,6 @@ std::string Bytes(const QImage& image, const char* format, int quality = -1)
     return bytes.toStdString();
 }
 
-std::uint32_t Crc32(const std::string& data)
-{
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (const char ch : data) {
-        crc ^= static_cast<std::uint8_t>(ch);
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
 void PutBe(std::string& out, std::uint32_t v)
 {
     for (int k = 3; k >= 0; --k)
@@ -47,7 +36,7 @@ std::string Chunk(const std::string& type, const std::string& data)
     std::string c;
     PutBe(c, static_cast<std::uint32_t>(data.size()));
     c += type + data;
-    PutBe(c, Crc32(type + data));
+    PutBe(c, test::Crc32(type + data));
     return c;
 }
 
