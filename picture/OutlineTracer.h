@@ -20,6 +20,11 @@ constexpr int DefaultTracePoints = 160;
 struct TraceRequest {
     int pointCount = DefaultTracePoints; // MinTracePoints ... MaxTracePoints, in all
     PointSpacing spacing = PointSpacing::Cosine;
+    // Each point is the pixel centre (x = column + 0.5, y = row + 0.5)
+    // closest to the traced curve near its station, no two consecutive ones
+    // equal, so that the Drawing's integer grid adds no rounding error of its
+    // own; off, the points lie on the sub-pixel curve.
+    bool snapToPixelCentres = true;
 };
 
 // The picture as the tracer reads it: the grey at full resolution with its
