@@ -1,17 +1,55 @@
-// The desktop program's entry: the language, the main window, a file given
-// on the command line, and the event loop.
+// The desktop program's entry: --help and --version, the language, the main
+// window, a file given on the command line, and the event loop.
 #include "desktop/MainWindow.h"
 #include "desktop/QtUserInterface.h"
 #include "settings/SettingsStore.h"
 
 #include <QApplication>
 
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr const char* UsageText =
+    "usage: torvelin [FILE]\n"
+    "Opens the main window; FILE, when given, is opened in it, chosen by its extension:\n"
+    "a .BMP or .DIB scan, a .TVL project, a .DAT coordinate file, a .WNG, .DXF or\n"
+    "WinFoil .KOO profile, or any other picture (PNG, JPEG, TIFF, WebP...).\n"
+    "\n"
+    "  --help                print this text\n"
+    "  --version             print the version\n"
+    "\n"
+    "Qt's own options (-platform NAME, -style NAME...) are taken too.\n";
+
+// Answered before the toolkit starts, so both work without a display.
+int AnswerInformationOption(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::fputs(UsageText, stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::fputs("torvelin " TORVELIN_VERSION "\n", stdout);
+            return 0;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
+    if (const int status = AnswerInformationOption(argc, argv); status >= 0)
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? status : 1;
+
     // Qt sets the process locale from the environment here; the engine's
     // writers and readers keep '.' as the decimal point whatever it is.
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TorVelin"));
+    QApplication::setApplicationVersion(QStringLiteral(TORVELIN_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("torvelin"));
 
     tv::SettingsStore store;

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# The bash completion of torvelin-cli, run as bash runs it: the actions come
+# from the program's --help, an open action offers only the files its reader
+# takes (extension in any case) and the folders, every step word it offers is
+# one the program accepts.
+# Usage: CompletionTest.sh COMPLETION_SCRIPT TORVELIN_CLI
+set -uo pipefail
+script=$(realpath "$1")
+cli=$(realpath "$2")
+# shellcheck source=/dev/null
+source "$script"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+mkdir ribs
+touch wing.TVL rib.tvl 'with space.tvl' a.DAT b.dat c.KOO d.wng e.DXF f.png g.JPG h.bmp i.Dib j.txt tvl ribs/k.tvl
+
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# Completes the words given, the last being the one under the cursor, and
+# prints the answers sorted, one a line.
+complete_words() {
+    COMP_WORDS=("$cli" "$@")
+    COMP_CWORD=$#
+    COMPREPLY=()
+    _torvelin_cli 2>/dev/null
+    printf '%s\n' "${COMPREPLY[@]}" | sed '/^$/d' | LC_ALL=C sort
+}
+
+expect() {
+    local want=$1
+    shift
+    local got
+    got=$(complete_words "$@" | tr '\n' ' ')
+    [[ $got == "$want" ]] || fail "completing '$*': got '$got', want '$want'"
+}
+
+# action words                          expected answers
+expect 'rib.tvl ribs wing.TVL with space.tvl ' --open-tvl ''
+expect 'ribs/k.tvl ' --open-tvl ribs/
+expect 'a.DAT b.dat ribs ' --open-dat ''
+expect 'a.DAT b.dat ribs ' --print --open-kelmora ''
+expect 'c.KOO ribs ' --open-koo ''
+expect 'd.wng ribs ' --open-wng ''
+expect 'e.DXF ribs ' --open-dxf ''
+expect 'h.bmp i.Dib ribs ' --open-image ''
+expect 'f.png g.JPG h.bmp i.Dib ribs ' --open-picture ''
+expect '0.5 1 2 4 ' --zoom ''
+expect '0.5 1 2 4 ' --zoom = ''
+expect 'rib.tvl ribs ' --open-tvl = r
+expect 'auto ' --threshold ''
+expect 'mirror move: ' --step m
+
+# Every action of --help is offered after another action, and only actions.
+help_actions=$("$cli" --help | sed -n 's/^  \(--[a-z][a-z0-9-]*\).*/\1/p' | LC_ALL=C sort)
+[[ $(echo "$help_actions" | wc -l) -gt 10 ]] || fail "too few actions read from --help: $help_actions"
+offered=$(complete_words --centre --)
+[[ $offered == "$help_actions" ]] || fail "actions offered differ from --help: $(diff <(echo "$help_actions") <(echo "$offered"))"
+
+# A new open action of --help needs its file kind here.
+for action in $(echo "$help_actions" | grep '^--open-'); do
+    [[ -n $(_torvelin_cli_extensions "$action") ]] || fail "no file kind for $action"
+done
+
+# Each step word offered runs (numbers filled in where the word wants them).
+for step in $(complete_words --step ''); do
+    case $step in
+        move:) step=move:1,1 ;;
+        *:) step=${step}5 ;;
+    esac
+    "$cli" --append 10,10 --append 100,0 --step "$step" >/dev/null 2>&1 || fail "torvelin-cli refuses --step $step"
+done
+
+if [[ $failures -ne 0 ]]; then
+    echo "$failures failure(s)"
+    exit 1
+fi
+echo "completion: all cases pass"
