@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Takes docs/screenshot.png: the program on an X display of its own (Xvfb)
-# with the scan of a real profile, traced by the automatic recognition, the
-# pointer resting on the trailing edge. Needs xvfb-run, xdotool and
-# ImageMagick's import. Usage: docs/make-screenshot.sh [BUILD_DIR]
+# under a window manager, with the scan of a real profile, traced by the
+# automatic recognition, the pointer resting on the trailing edge.
+# Usage: docs/make-screenshot.sh [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build}"
+source .ci/setup
+torvelin_setup_screenshots
 cmake --build "$build" --target torvelin torvelin-profile-bmp >/dev/null
 
 work="$(mktemp -d)"
@@ -18,17 +20,24 @@ printf '[TORVELIN]\r\nLangue=2\r\nTips=0\r\nSon=0\r\nTaille_Croix=3\r\nCouleur_C
 
 cat >"$work/shoot.sh" <<'SHOT'
 set -euo pipefail
+source docs/window-manager.sh
+torvelin_start_window_manager
 XDG_CONFIG_HOME="$WORK/config" "$PROGRAM" "$WORK/clarky.bmp" &
 pid=$!
-wid="$(xdotool search --sync --name '^TorVelin$' | head -n 1)"
+wid="$(xdotool search --sync --onlyvisible --name '^TorVelin$' | head -n 1)"
+torvelin_place_window "$wid" 1100 780
 sleep 1
 # The recognition button, 24th entry of the toolbar (below the menu bar).
 xdotool mousemove --window "$wid" 597 37 click 1
 sleep 1
+# The trailing-edge line follows the outline one paint late: the window is
+# brought to its full size, and that paint draws it.
+xdotool windowsize "$wid" 1100 800
+sleep 1
 # The pointer over the trailing edge, where the outline starts.
 xdotool mousemove --window "$wid" 970 402
 sleep 1
-import -window "$wid" "$OUT"
+torvelin_frame_shot "$wid" "$OUT"
 kill "$pid"
 SHOT
 WORK="$work" PROGRAM="$PWD/$build/desktop/torvelin" OUT="$PWD/docs/screenshot.png" \

@@ -1,7 +1,6 @@
 // Takes a picture of every dialog in French and in English, to compare with
-// the control tables: each dialog is shown with sample data, grabbed, and
-// saved with its caption written above it (the pictures have no window
-// manager to draw the title bar).
+// the control tables: each dialog is shown with sample data under the window
+// manager of the display and grabbed from the screen with its frame.
 #include "core/Document.h"
 #include "desktop/dialogs/CoordinatesListDialog.h"
 #include "desktop/dialogs/DeformationsDialog.h"
@@ -16,10 +15,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QListWidget>
-#include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -40,24 +40,22 @@ struct Sample {
     ViewTransform view{10, 400, 1.0f};
 };
 
+// Shows the dialog as on a desktop, where the window manager frames, places
+// and focuses it, and saves what the screen shows of its frame.
 void Save(QWidget& dialog, const QString& folder, const QString& name)
 {
     dialog.show();
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-    const QImage shot = dialog.grab().toImage();
-    const QString caption = dialog.windowTitle().isEmpty() ? QStringLiteral("(no caption)")
-                                                           : QStringLiteral("caption: ") + dialog.windowTitle();
-    const int strip = 22;
-    QImage out(shot.width() + 2, shot.height() + strip + 2, QImage::Format_RGB32);
-    out.fill(QColor(90, 90, 90));
-    QPainter p(&out);
-    p.setPen(Qt::white);
-    p.drawText(QRect(4, 0, out.width() - 8, strip), Qt::AlignVCenter | Qt::AlignLeft, caption);
-    p.drawImage(1, strip + 1, shot);
-    p.end();
+    dialog.raise();
+    dialog.activateWindow();
+    // The window manager answers in its own time; the focus is its last word.
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 3000 && !(dialog.isActiveWindow() && waited.elapsed() > 400))
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    const QRect frame = dialog.frameGeometry();
+    const QImage shot = dialog.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).toImage();
     const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
-    if (!out.save(path))
+    if (!shot.save(path))
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
     dialog.hide();
 }

@@ -1,32 +1,36 @@
 #!/usr/bin/env bash
 # The coordinates list and the point coordinates dialog over the running
-# program, under Xvfb: the second point highlighted behind them.
-# Writes docs/dialogs/in-the-window.png.
+# program, under Xvfb with a window manager: the second point highlighted
+# behind them. Writes docs/dialogs/in-the-window.png.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build="${1:-build}"
 if [ -z "${TORVELIN_UNDER_XVFB:-}" ]; then
+    source .ci/setup
+    torvelin_setup_screenshots
     cmake -S . -B "$build" -G Ninja >/dev/null
     cmake --build "$build" --target torvelin
     exec env TORVELIN_UNDER_XVFB=1 xvfb-run -a -s '-screen 0 1280x1024x24' "$0" "$build"
 fi
+source docs/window-manager.sh
+torvelin_start_window_manager
 config="$(mktemp -d)"
-trap 'rm -rf "$config"' EXIT
+trap 'rm -rf "$config"; kill "$torvelin_window_manager" 2>/dev/null || true' EXIT
 mkdir -p "$config/TorVelin"
 printf '[TORVELIN]\nTips=0\nLangue=1\nTaille_Croix=6\nCouleur_Croix_Fin=255\n' >"$config/TorVelin/TorVelin.ini"
 XDG_CONFIG_HOME="$config" "$build/desktop/torvelin" tests/data/airfoils/a18.dat &
 pid=$!
-xdotool search --sync --onlyvisible --name TorVelin >/dev/null
+wid="$(xdotool search --sync --onlyvisible --name '^TorVelin$' | head -n 1)"
+# A size that shows the whole profile, in the screen's top-left corner.
+torvelin_place_window "$wid" 1100 760
 sleep 1
-# No window manager gives the focus: ask for it, and keep the pointer over the window.
-for w in $(xdotool search --onlyvisible --name TorVelin); do xdotool windowfocus "$w" 2>/dev/null || true; done
-xdotool mousemove 500 500
+xdotool mousemove --window "$wid" 500 500
 sleep 0.5
 xdotool key ctrl+l   # the list; the focus starts on Fin
 sleep 1
 xdotool key Down Down Down space   # to the list's second line, then Edit
 sleep 1
-import -window root -crop 1100x800+0+0 docs/dialogs/in-the-window.png
+torvelin_frame_shot "$wid" docs/dialogs/in-the-window.png
 kill "$pid"
 wait "$pid" 2>/dev/null || true
 echo docs/dialogs/in-the-window.png

@@ -1,0 +1,42 @@
+# Sourced by the picture scripts, inside an X display of their own (Xvfb):
+# a light window manager, so the windows get their title bars, the focus and
+# their places as on a desktop, and a shot of a window with its frame.
+
+# Starts openbox on $DISPLAY and waits until it manages the screen; it is
+# stopped when the calling shell exits.
+torvelin_start_window_manager() {
+    xsetroot -solid '#6b7f93' 2>/dev/null || true
+    openbox --sm-disable >/dev/null 2>&1 &
+    torvelin_window_manager=$!
+    trap 'kill "$torvelin_window_manager" 2>/dev/null || true' EXIT
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        sleep 0.1
+    done
+    echo "openbox did not start" >&2
+    return 1
+}
+
+# Sizes the window to WIDTH x HEIGHT and puts its frame in the screen's
+# top-left corner (the program's windows place by their client area).
+torvelin_place_window() {
+    local wid=$1 l t
+    read -r l _ t _ < <(xprop -id "$wid" _NET_FRAME_EXTENTS | sed -n 's/.*= *\([0-9]*\), *\([0-9]*\), *\([0-9]*\), *\([0-9]*\).*/\1 \2 \3 \4/p')
+    xdotool windowsize "$wid" "$2" "$3" windowmove "$wid" "${l:-0}" "${t:-0}"
+}
+
+# The window's frame on the screen, title bar and borders included, as
+# WIDTHxHEIGHT+X+Y for import's -crop.
+torvelin_frame_geometry() {
+    local wid=$1 x y w h l r t b
+    eval "$(xwininfo -id "$wid" | sed -n \
+        -e 's/^ *Absolute upper-left X: *\(-*[0-9]*\)/x=\1/p' -e 's/^ *Absolute upper-left Y: *\(-*[0-9]*\)/y=\1/p' \
+        -e 's/^ *Width: *\([0-9]*\)/w=\1/p' -e 's/^ *Height: *\([0-9]*\)/h=\1/p')"
+    read -r l r t b < <(xprop -id "$wid" _NET_FRAME_EXTENTS | sed -n 's/.*= *\([0-9]*\), *\([0-9]*\), *\([0-9]*\), *\([0-9]*\).*/\1 \2 \3 \4/p')
+    echo "$((w + ${l:-0} + ${r:-0}))x$((h + ${t:-0} + ${b:-0}))+$((x - ${l:-0}))+$((y - ${t:-0}))"
+}
+
+# Saves what the screen shows of the window's frame (dialogs over it included).
+torvelin_frame_shot() {
+    import -window root -crop "$(torvelin_frame_geometry "$1")" +repage "$2"
+}
