@@ -37,7 +37,7 @@ sleep 1
 # The pointer over the trailing edge, where the outline starts.
 xdotool mousemove --window "$wid" 970 402
 sleep 1
-torvelin_frame_shot "$wid" "$OUT"
+torvelin_frame_shot "$OUT" "$wid"
 kill "$pid"
 SHOT
 WORK="$work" PROGRAM="$PWD/$build/desktop/torvelin" OUT="$PWD/docs/screenshot.png" \

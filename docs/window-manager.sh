@@ -36,7 +36,20 @@ torvelin_frame_geometry() {
     echo "$((w + ${l:-0} + ${r:-0}))x$((h + ${t:-0} + ${b:-0}))+$((x - ${l:-0}))+$((y - ${t:-0}))"
 }
 
-# Saves what the screen shows of the window's frame (dialogs over it included).
+# Saves what the screen shows of the windows' frames, all in one picture
+# (the smallest rectangle that holds them): OUT WID [WID...].
 torvelin_frame_shot() {
-    import -window root -crop "$(torvelin_frame_geometry "$1")" +repage "$2"
+    local out=$1 wid g x0=99999 y0=99999 x1=0 y1=0 w h x y
+    shift
+    for wid in "$@"; do
+        g=$(torvelin_frame_geometry "$wid")
+        IFS='x+' read -r w h x y <<<"$g"
+        ((x < x0)) && x0=$x
+        ((y < y0)) && y0=$y
+        ((x + w > x1)) && x1=$((x + w))
+        ((y + h > y1)) && y1=$((y + h))
+    done
+    ((x0 < 0)) && x0=0
+    ((y0 < 0)) && y0=0
+    import -window root -crop "$((x1 - x0))x$((y1 - y0))+$x0+$y0" +repage "$out"
 }

@@ -30,7 +30,7 @@ xdotool key ctrl+l   # the list; the focus starts on Fin
 sleep 1
 xdotool key Down Down Down space   # to the list's second line, then Edit
 sleep 1
-torvelin_frame_shot "$wid" docs/dialogs/in-the-window.png
+torvelin_frame_shot docs/dialogs/in-the-window.png "$wid"
 kill "$pid"
 wait "$pid" 2>/dev/null || true
 echo docs/dialogs/in-the-window.png
