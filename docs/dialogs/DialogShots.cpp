@@ -8,6 +8,7 @@
 #include "desktop/dialogs/OtherParametersDialog.h"
 #include "desktop/dialogs/PointCoordinatesDialog.h"
 #include "desktop/dialogs/TipAndAboutDialogs.h"
+#include "desktop/picture/PictureThresholdDialog.h"
 #include "desktop/resources/Artwork.h"
 #include "settings/SettingsStore.h"
 #include "text/Messages.h"
@@ -114,6 +115,10 @@ int main(int argc, char** argv)
         {
             TipOfTheDayDialog d(dialogOwner, store, language);
             Save(d, folder, QStringLiteral("tip-of-the-day-") + tag);
+        }
+        {
+            PictureThresholdDialog d(&owner, language, 167, [](const PictureChoices&) {});
+            Save(d, folder, QStringLiteral("picture-threshold-") + tag);
         }
         if (language == 1) { // the About box has no English texts
             AboutDialog d(dialogOwner);

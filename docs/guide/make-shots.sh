@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The pictures of the user guide, under Xvfb with a window manager: a photo
-# of a rib opened as a picture, its outline traced, checked in the
-# coordinates list, and the File menu that saves and exports it.
-# Writes docs/guide/*.png. Usage: docs/guide/make-shots.sh [BUILD_DIR]
+# of a rib (docs/guide/rib.jpg, made here) opened as a picture, its outline
+# traced, checked in the coordinates list, and the File menu that saves and
+# exports it. Writes docs/guide/*.png. Usage: docs/guide/make-shots.sh [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build="${1:-build}"
@@ -22,7 +22,8 @@ trap 'rm -rf "$work"; kill "$torvelin_window_manager" 2>/dev/null || true' EXIT
 "$build/desktop/torvelin-profile-bmp" tests/data/airfoils/clarky.dat "$work/print.bmp" 1000 300 900
 convert "$work/print.bmp" -colorspace gray -morphology Erode Disk:1.5 -blur 0x1.2 \
     \( -size 1000x300 gradient:'#f4f4f4-#a8a8a8' -rotate 90 -resize 1000x300\! \) -compose multiply -composite \
-    -attenuate 0.4 +noise Gaussian -quality 88 "$work/rib.jpg"
+    -seed 18 -attenuate 0.4 +noise Gaussian -quality 88 docs/guide/rib.jpg
+cp docs/guide/rib.jpg "$work/rib.jpg"
 mkdir -p "$work/config/TorVelin"
 printf '[TORVELIN]\r\nLangue=2\r\nTips=0\r\nSon=0\r\nTaille_Croix=3\r\nCouleur_Croix_Point=255\r\nCouleur_Trait=16711680\r\nCouleur_Croix_Fin=32768\r\nREP_INSTALL=%s\r\n' \
     "$work" >"$work/config/TorVelin/TorVelin.ini"
