@@ -270,8 +270,7 @@ void MainWindow::ClientResized(QSize size)
 {
     const auto to16 = [](int v) { return static_cast<std::int16_t>(std::clamp(v, -32768, 32767)); };
     m_state.client = {to16(size.width()), to16(size.height())};
-    m_state.scrollRanges = UpdateScrollRanges(m_state.doc.drawing, m_state.doc.view, m_state.choices,
-                                              m_state.client.width, m_state.client.height);
+    RefreshScrollRanges(m_state);
     ApplyScrollRanges();
     PlaceBars();
 }
