@@ -24,6 +24,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 
 namespace tv {
@@ -327,6 +328,12 @@ void MainWindow::PaintClient(QPainter& painter)
     const bool imageShown = m_painter.PrepareImage(plan, m_state.image ? &*m_state.image : nullptr, m_state.client);
     painter.fillRect(QRect(QPoint(0, 0), m_canvas->size()), Qt::white);
     m_painter.Paint(painter, plan);
+    if (m_markPictureFrame && imageShown && m_state.image) {
+        // The process bench times the first frame that shows a picture by this line.
+        m_markPictureFrame = false;
+        std::fputs("torvelin: picture shown\n", stderr);
+        std::fflush(stderr);
+    }
     if (!imageShown && !m_displayProblemQueued) {
         // No modal box inside a paint: it is shown once the paint is over.
         m_displayProblemQueued = true;

@@ -124,6 +124,8 @@ private:
     FramePainter m_painter;
     bool m_displayProblemQueued = false;
     bool m_painted = false;
+    // Set by TORVELIN_MARK_PICTURE_FRAME, for the process bench.
+    bool m_markPictureFrame = qEnvironmentVariableIsSet("TORVELIN_MARK_PICTURE_FRAME");
     std::optional<std::string> m_fileAfterFirstPaint;
 };
 
