@@ -49,28 +49,26 @@ bool IndexInRange(Run& run, const Action& action)
     return false;
 }
 
-bool Open(Run& run, int command, const Action& action)
+void Open(Run& run, int command, const Action& action)
 {
     OpenNamedFile(run.state, run.messenger, command, action.file);
-    return true;
 }
 
-bool Export(Run& run, int command, const Action& action)
+void Export(Run& run, int command, const Action& action)
 {
     ExportNamedFile(run.state, run.messenger, command, action.file);
-    return true;
 }
 
 // The picture command with the dialog's choices given on the command line;
 // the automatic threshold is a note for the user, not a message box.
-bool OpenPicture(Run& run, const Action& action)
+void OpenPicture(Run& run, const Action& action)
 {
     std::string why;
     const std::optional<DecodedPicture> decoded = DecodeWithPictureModule(action.file, why);
     if (!decoded) {
         WriteLine(run.errors, "torvelin-cli: --open-picture needs the picture module: " + why + "\n");
         run.result.moduleMissing = true;
-        return true;
+        return;
     }
     AppState& state = run.state;
     state.fileName = action.file;
@@ -79,20 +77,18 @@ bool OpenPicture(Run& run, const Action& action)
     if (threshold && !action.picture.threshold)
         WriteLine(run.errors, "torvelin-cli: " + action.file + ": threshold " + std::to_string(*threshold) +
                                   " (automatic)\n");
-    return true;
 }
 
-bool Print(Run& run, const Action&)
+void Print(Run& run, const Action&)
 {
     WriteLine(run.out, PrintText(run.state));
-    return true;
 }
 
-// An action's row returns false when the run stops there.
-using ActionFn = bool (*)(Run&, const Action&);
+using ActionFn = void (*)(Run&, const Action&);
 struct ActionRow {
     ActionKind kind;
     ActionFn run;
+    bool onAPoint = false; // its first number is a point index, checked first
 };
 
 // In the order of ActionKind, one row each.
@@ -100,105 +96,48 @@ constexpr std::array ActionRows{
     ActionRow{ActionKind::Client,
               [](Run& r, const Action& a) {
                   r.state.client = ClientSize{static_cast<std::int16_t>(a.a), static_cast<std::int16_t>(a.b)};
-                  return true;
               }},
     ActionRow{ActionKind::Origin,
               [](Run& r, const Action& a) {
                   r.state.doc.view.originX = a.a;
                   r.state.doc.view.originY = a.b;
-                  return true;
               }},
     ActionRow{ActionKind::Zoom,
-              [](Run& r, const Action& a) {
-                  ApplyZoomCommand(r.state.doc.view, r.state.choices, a.zoomCommand);
-                  return true;
-              }},
-    ActionRow{ActionKind::ImageOffset,
-              [](Run& r, const Action& a) {
-                  r.state.doc.imageOffset = {a.a, a.b};
-                  return true;
-              }},
-    ActionRow{ActionKind::Language,
-              [](Run& r, const Action& a) {
-                  r.state.interfaceLanguage = a.a;
-                  return true;
-              }},
-    ActionRow{ActionKind::OpenTvl, [](Run& r, const Action& a) { return Open(r, CmdOpenProject, a); }},
-    ActionRow{ActionKind::OpenDat, [](Run& r, const Action& a) { return Open(r, CmdOpenDat, a); }},
-    ActionRow{ActionKind::OpenImage, [](Run& r, const Action& a) { return Open(r, CmdOpenImage, a); }},
-    ActionRow{ActionKind::OpenWng, [](Run& r, const Action& a) { return Open(r, CmdOpenWng, a); }},
-    ActionRow{ActionKind::OpenKelmora, [](Run& r, const Action& a) { return Open(r, CmdOpenKelmora, a); }},
-    ActionRow{ActionKind::OpenKoo, [](Run& r, const Action& a) { return Open(r, CmdOpenKoo, a); }},
-    ActionRow{ActionKind::OpenDxf, [](Run& r, const Action& a) { return Open(r, CmdOpenDxf, a); }},
+              [](Run& r, const Action& a) { ApplyZoomCommand(r.state.doc.view, r.state.choices, a.zoomCommand); }},
+    ActionRow{ActionKind::ImageOffset, [](Run& r, const Action& a) { r.state.doc.imageOffset = {a.a, a.b}; }},
+    ActionRow{ActionKind::Language, [](Run& r, const Action& a) { r.state.interfaceLanguage = a.a; }},
+    ActionRow{ActionKind::OpenTvl, [](Run& r, const Action& a) { Open(r, CmdOpenProject, a); }},
+    ActionRow{ActionKind::OpenDat, [](Run& r, const Action& a) { Open(r, CmdOpenDat, a); }},
+    ActionRow{ActionKind::OpenImage, [](Run& r, const Action& a) { Open(r, CmdOpenImage, a); }},
+    ActionRow{ActionKind::OpenWng, [](Run& r, const Action& a) { Open(r, CmdOpenWng, a); }},
+    ActionRow{ActionKind::OpenKelmora, [](Run& r, const Action& a) { Open(r, CmdOpenKelmora, a); }},
+    ActionRow{ActionKind::OpenKoo, [](Run& r, const Action& a) { Open(r, CmdOpenKoo, a); }},
+    ActionRow{ActionKind::OpenDxf, [](Run& r, const Action& a) { Open(r, CmdOpenDxf, a); }},
     ActionRow{ActionKind::OpenPicture, OpenPicture},
     // Folded into their --open-picture by the parser.
-    ActionRow{ActionKind::PictureThreshold, [](Run&, const Action&) { return true; }},
-    ActionRow{ActionKind::PictureDespeckle, [](Run&, const Action&) { return true; }},
-    ActionRow{ActionKind::PictureKeepAll, [](Run&, const Action&) { return true; }},
-    ActionRow{ActionKind::PictureNoThin, [](Run&, const Action&) { return true; }},
+    ActionRow{ActionKind::PictureThreshold, [](Run&, const Action&) {}},
+    ActionRow{ActionKind::PictureDespeckle, [](Run&, const Action&) {}},
+    ActionRow{ActionKind::PictureKeepAll, [](Run&, const Action&) {}},
+    ActionRow{ActionKind::PictureNoThin, [](Run&, const Action&) {}},
     ActionRow{ActionKind::Append,
-              [](Run& r, const Action& a) {
-                  AppendPointCommand(r.state, r.messenger, a.a, a.b);
-                  return true;
-              }},
-    ActionRow{ActionKind::Move,
-              [](Run& r, const Action& a) {
-                  if (!IndexInRange(r, a))
-                      return false;
-                  MovePointCommand(r.state, r.messenger, a.a, a.b, a.c);
-                  return true;
-              }},
-    ActionRow{ActionKind::Delete,
-              [](Run& r, const Action& a) {
-                  if (!IndexInRange(r, a))
-                      return false;
-                  DeletePointCommand(r.state, r.messenger, a.a);
-                  return true;
-              }},
-    ActionRow{ActionKind::Insert,
-              [](Run& r, const Action& a) {
-                  if (!IndexInRange(r, a))
-                      return false;
-                  InsertPointCommand(r.state, a.a, a.b, a.c);
-                  return true;
-              }},
+              [](Run& r, const Action& a) { AppendPointCommand(r.state, r.messenger, a.a, a.b); }},
+    ActionRow{ActionKind::Move, [](Run& r, const Action& a) { MovePointCommand(r.state, r.messenger, a.a, a.b, a.c); },
+              true},
+    ActionRow{ActionKind::Delete, [](Run& r, const Action& a) { DeletePointCommand(r.state, r.messenger, a.a); }, true},
+    ActionRow{ActionKind::Insert, [](Run& r, const Action& a) { InsertPointCommand(r.state, a.a, a.b, a.c); }, true},
     ActionRow{ActionKind::Centre,
-              [](Run& r, const Action&) {
-                  RunEditCommand(r.state, r.messenger, CmdCentreDrawing);
-                  return true;
-              }},
-    ActionRow{ActionKind::Prune,
-              [](Run& r, const Action&) {
-                  PruneCollinearPoints(r.state.doc.drawing);
-                  return true;
-              }},
-    ActionRow{ActionKind::Clear,
-              [](Run& r, const Action&) {
-                  ResetCoordinates(r.state);
-                  return true;
-              }},
-    ActionRow{ActionKind::Undo,
-              [](Run& r, const Action&) {
-                  RunEditCommand(r.state, r.messenger, CmdUndo);
-                  return true;
-              }},
+              [](Run& r, const Action&) { RunEditCommand(r.state, r.messenger, CmdCentreDrawing); }},
+    ActionRow{ActionKind::Prune, [](Run& r, const Action&) { PruneCollinearPoints(r.state.doc.drawing); }},
+    ActionRow{ActionKind::Clear, [](Run& r, const Action&) { ResetCoordinates(r.state); }},
+    ActionRow{ActionKind::Undo, [](Run& r, const Action&) { RunEditCommand(r.state, r.messenger, CmdUndo); }},
     ActionRow{ActionKind::Recognise,
               [](Run& r, const Action&) {
                   RunRecognitionCommand(r.state, r.messenger); // places the painted rectangle itself
-                  return true;
               }},
-    ActionRow{ActionKind::Step,
-              [](Run& r, const Action& a) {
-                  ApplyDeformation(r.state.doc, r.messenger, a.step);
-                  return true;
-              }},
-    ActionRow{ActionKind::ExportDat, [](Run& r, const Action& a) { return Export(r, CmdExportDat, a); }},
-    ActionRow{ActionKind::SaveTvl,
-              [](Run& r, const Action& a) {
-                  SaveNamedProject(r.state, r.messenger, a.file);
-                  return true;
-              }},
-    ActionRow{ActionKind::ExportWng, [](Run& r, const Action& a) { return Export(r, CmdExportWng, a); }},
+    ActionRow{ActionKind::Step, [](Run& r, const Action& a) { ApplyDeformation(r.state.doc, r.messenger, a.step); }},
+    ActionRow{ActionKind::ExportDat, [](Run& r, const Action& a) { Export(r, CmdExportDat, a); }},
+    ActionRow{ActionKind::SaveTvl, [](Run& r, const Action& a) { SaveNamedProject(r.state, r.messenger, a.file); }},
+    ActionRow{ActionKind::ExportWng, [](Run& r, const Action& a) { Export(r, CmdExportWng, a); }},
     ActionRow{ActionKind::Print, Print},
 };
 
@@ -239,9 +178,12 @@ RunResult RunActions(AppState& state, const Messenger& messenger, const std::vec
 {
     RunResult result;
     Run run{state, messenger, out, errors, result};
-    for (const Action& action : actions)
-        if (!ActionRows[static_cast<std::size_t>(action.kind)].run(run, action))
+    for (const Action& action : actions) {
+        const ActionRow& row = ActionRows[static_cast<std::size_t>(action.kind)];
+        if (row.onAPoint && !IndexInRange(run, action))
             break;
+        row.run(run, action);
+    }
     return result;
 }
 
