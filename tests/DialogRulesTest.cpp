@@ -321,6 +321,40 @@ TEST(OtherParameters, SoundAndLanguageButtons)
     EXPECT_EQ(LanguageButtonForValue(3), OtherEnglishButton);
 }
 
+// OK writes the folder, the language and the sound in this order, and the
+// run takes the language and the sound; the folder is cut at 255 of the
+// field's characters, never inside one.
+TEST(OtherParameters, OkWritesFolderLanguageAndSoundInThisOrder)
+{
+    int language = 2;
+    int sound = 1;
+    std::vector<SettingWrite> writes = ConfirmOtherParameters({"D:\\Ailes", 1, 4}, language, sound);
+    EXPECT_EQ(writes, (std::vector<SettingWrite>{{"REP_INSTALL", "D:\\Ailes"}, {"Langue", "1"}, {"Son", "4"}}));
+    EXPECT_EQ(language, 1);
+    EXPECT_EQ(sound, 4);
+
+    // No language button checked: the language is neither written nor changed.
+    writes = ConfirmOtherParameters({"", std::nullopt, 0}, language, sound);
+    EXPECT_EQ(writes, (std::vector<SettingWrite>{{"REP_INSTALL", ""}, {"Son", "0"}}));
+    EXPECT_EQ(language, 1);
+    EXPECT_EQ(sound, 0);
+
+    const std::string e = "\xC3\xA9";         // é: one character
+    const std::string plane1 = "\xF0\x9F\x9B\xA9"; // a character beyond U+FFFF counts two
+    struct Case {
+        std::string typed;
+        std::string kept;
+    };
+    const Case cases[] = {
+        {std::string(300, 'a'), std::string(255, 'a')},
+        {std::string(254, 'a') + e + "b", std::string(254, 'a') + e},
+        {std::string(254, 'a') + plane1, std::string(254, 'a')},
+        {std::string(253, 'a') + plane1 + "b", std::string(253, 'a') + plane1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ConfirmOtherParameters({c.typed, 2, 1}, language, sound).front().value, c.kept) << c.typed.size();
+}
+
 TEST(TipOfTheDay, RotationAndNumbersOutsideTheList)
 {
     EXPECT_EQ(NextTipNumber(0), 1);
