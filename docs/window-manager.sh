@@ -1,11 +1,26 @@
-# Sourced by the picture scripts, inside an X display of their own (Xvfb):
-# a light window manager, so the windows get their title bars, the focus and
-# their places as on a desktop, and a shot of a window with its frame.
+# Sourced by the picture scripts from the repository folder: their run again
+# inside an X display of their own (Xvfb), a light window manager there, so
+# the windows get their title bars, the focus and their places as on a
+# desktop, and a shot of windows with their frames.
+
+# Outside the display: installs what the picture scripts need, builds the
+# targets and runs the calling script (its path from the repository folder)
+# again under Xvfb with the build folder.
+# Inside it, returns at once. Usage: torvelin_under_xvfb SCRIPT BUILD TARGET...
+torvelin_under_xvfb() {
+    local script=$1 build=$2
+    shift 2
+    [ -n "${TORVELIN_UNDER_XVFB:-}" ] && return 0
+    source .ci/setup
+    torvelin_setup_screenshots
+    cmake -S . -B "$build" -G Ninja >/dev/null
+    cmake --build "$build" --target "$@"
+    exec env TORVELIN_UNDER_XVFB=1 xvfb-run -a -s '-screen 0 1280x1024x24' "$script" "$build"
+}
 
 # Starts openbox on $DISPLAY and waits until it manages the screen; it is
 # stopped when the calling shell exits.
 torvelin_start_window_manager() {
-    xsetroot -solid '#6b7f93' 2>/dev/null || true
     openbox --sm-disable >/dev/null 2>&1 &
     torvelin_window_manager=$!
     trap 'kill "$torvelin_window_manager" 2>/dev/null || true' EXIT
