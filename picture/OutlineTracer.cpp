@@ -3,6 +3,7 @@
 #include "picture/OutlineTracer.h"
 
 #include "picture/InkContours.h"
+#include "picture/LineGaps.h"
 #include "picture/OutlineCurve.h"
 
 #include <algorithm>
@@ -20,6 +21,8 @@ constexpr int MinLoopCrossings = 24;
 constexpr std::int64_t MaxLoopPoints = 8'000'000;
 // The spacing of the curve between the contour and the stations.
 constexpr double CurveStep = 0.5;
+// The widest gap in a drawn line that is bridged: 2 * MaxGapRadius pixels.
+constexpr int MaxGapRadius = 8;
 
 struct Candidate {
     std::size_t loop = 0;
@@ -61,9 +64,11 @@ std::vector<Holes> HolesOfEachOutside(const std::vector<InkLoop>& loops)
 
 // The outsides that may be the profile: a drawn line round an empty inside,
 // or a solid shape, elongated as a profile is (thickness under 40 % of the
-// chord), not a frame or a filled box. The largest wins.
-bool ChooseProfile(const std::vector<InkLoop>& loops, Candidate& chosen)
+// chord), not a frame or a filled box. The largest wins. openLine is the
+// longest thin line with no inside, if any (loops.size() if none).
+bool ChooseProfile(const std::vector<InkLoop>& loops, Candidate& chosen, std::size_t& openLine)
 {
+    openLine = loops.size();
     const std::vector<Holes> holes = HolesOfEachOutside(loops);
     bool found = false;
     for (std::size_t k = 0; k < loops.size(); ++k) {
@@ -84,7 +89,10 @@ bool ChooseProfile(const std::vector<InkLoop>& loops, Candidate& chosen)
             c.drawnLine = true;
             c.lineWidth = 2.0 * ink / (out.perimeter + holes[k].perimeter);
         } else if (2.0 * ink / out.perimeter < std::max(3.0, 0.02 * std::sqrt(diagonal2))) {
-            continue; // a thin open line: no inside to trace round
+            // A thin open line: no inside to trace round.
+            if (openLine == loops.size() || out.perimeter > loops[openLine].perimeter)
+                openLine = k;
+            continue;
         }
         if (!found || c.area > chosen.area) {
             chosen = c;
@@ -92,6 +100,69 @@ bool ChooseProfile(const std::vector<InkLoop>& loops, Candidate& chosen)
         }
     }
     return found;
+}
+
+bool Overlap(const InkLoop& loop, const PixelBox& box)
+{
+    return loop.maxX >= static_cast<float>(box.left) && loop.minX <= static_cast<float>(box.right) &&
+           loop.maxY >= static_cast<float>(box.top) && loop.minY <= static_cast<float>(box.bottom);
+}
+
+// A drawn line broken by small gaps: the box round the longest open line
+// and the ink near it, widened by growing discs until a profile's loop goes
+// round, as a thicker drawn line. The loop comes back in picture pixels.
+bool BridgeGaps(const TracePicture& picture, const std::vector<InkLoop>& loops, std::size_t openLine,
+                std::vector<ContourPoint>& outline, Candidate& chosen)
+{
+    const int margin = 4 * MaxGapRadius + 2;
+    PixelBox box{static_cast<std::int32_t>(loops[openLine].minX) - margin,
+                 static_cast<std::int32_t>(loops[openLine].minY) - margin,
+                 static_cast<std::int32_t>(loops[openLine].maxX) + margin + 1,
+                 static_cast<std::int32_t>(loops[openLine].maxY) + margin + 1};
+    // The other pieces of the line reach out of the first one's box.
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (const InkLoop& loop : loops) {
+            if (loop.area <= 0.0 || !Overlap(loop, box))
+                continue;
+            const PixelBox wider{std::min(box.left, static_cast<std::int32_t>(loop.minX) - margin),
+                                 std::min(box.top, static_cast<std::int32_t>(loop.minY) - margin),
+                                 std::max(box.right, static_cast<std::int32_t>(loop.maxX) + margin + 1),
+                                 std::max(box.bottom, static_cast<std::int32_t>(loop.maxY) + margin + 1)};
+            if (wider.left != box.left || wider.top != box.top || wider.right != box.right ||
+                wider.bottom != box.bottom) {
+                box = wider;
+                grown = true;
+            }
+        }
+    }
+    const auto widenedLoop = [&](int radius, std::vector<ContourPoint>& loop) {
+        PixelBox clipped = box;
+        InkContours widened = TraceInkContours(WidenInk(picture.grey, picture.threshold, clipped, radius),
+                                               picture.threshold, MinLoopCrossings, MaxLoopPoints, {});
+        std::size_t stillOpen = 0;
+        if (widened.status != ContourStatus::Ok || !ChooseProfile(widened.loops, chosen, stillOpen) ||
+            !chosen.drawnLine)
+            return false;
+        loop = std::move(widened.loops[chosen.loop].points);
+        for (ContourPoint& p : loop) {
+            p.x += static_cast<float>(clipped.left);
+            p.y += static_cast<float>(clipped.top);
+        }
+        return true;
+    };
+    // The first width that closes the loop leaves the bridge pinched to a
+    // point; twice that width bridges the gap with a sag of an eighth of it,
+    // where the inside is wide enough to stay open.
+    for (const int radius : {1, 2, 3, 4, 6, MaxGapRadius}) {
+        if (!widenedLoop(radius, outline))
+            continue;
+        for (const int wider : {2 * radius, radius + (radius + 1) / 2})
+            if (widenedLoop(wider, outline))
+                return true;
+        return widenedLoop(radius, outline);
+    }
+    return false;
 }
 
 TracedOutline Failed(TraceStatus status)
@@ -115,13 +186,16 @@ TracedOutline Trace(const TracePicture& picture, const TraceRequest& request, co
         return Failed(TraceStatus::NoInk);
 
     Candidate chosen;
-    if (!ChooseProfile(contours.loops, chosen))
+    std::size_t openLine = 0;
+    std::vector<ContourPoint> outline;
+    if (ChooseProfile(contours.loops, chosen, openLine))
+        outline = contours.loops[chosen.loop].points;
+    else if (openLine == contours.loops.size() || !BridgeGaps(picture, contours.loops, openLine, outline, chosen))
         return Failed(TraceStatus::NotClosed);
     if (!stepDone(0.85))
         return Failed(TraceStatus::Cancelled);
 
-    std::vector<CurvePoint> curve =
-        SmoothLoop(ResampleLoop(contours.loops[chosen.loop].points, CurveStep), CurveStep);
+    std::vector<CurvePoint> curve = SmoothLoop(ResampleLoop(outline, CurveStep), CurveStep);
     // A drawn line's outside lies half its width outside its centre, all
     // round, even where the two surfaces run into one stroke at the tail.
     if (chosen.drawnLine)

@@ -27,6 +27,9 @@ enum class Kind {
     Filled,     // a photo of a cut rib: the inside filled
     Plot,       // an antialiased 1.5 px line in a plot with a frame, axes with ticks and a title
     Turned,     // the one-pixel line turned by 1.5 degrees
+    Broken,     // the one-pixel line with gaps of 4 and 8 px (a pen lift, a scanner's drop-out)
+    Thick,      // a 9 px round-pen line
+    Mirrored,   // the one-pixel line with the leading edge on the right
 };
 
 const char* KindName(Kind k)
@@ -38,6 +41,9 @@ const char* KindName(Kind k)
     case Kind::Filled: return "Filled";
     case Kind::Plot: return "Plot";
     case Kind::Turned: return "Turned";
+    case Kind::Broken: return "Broken";
+    case Kind::Thick: return "Thick";
+    case Kind::Mirrored: return "Mirrored";
     }
     return "";
 }
@@ -79,6 +85,7 @@ CasePicture MakeCase(const TraceCase& c)
     const double band = plot ? 60 + 0.05 * c.chord : 0; // room for the title and the axes
     Placement place;
     place.chord = c.chord;
+    place.mirrored = c.kind == Kind::Mirrored;
     place.turnDegrees = c.kind == Kind::Turned ? 1.5 : 0.0;
     place.left = margin + band;
     place.middle = margin + band + top * c.chord;
@@ -90,7 +97,23 @@ CasePicture MakeCase(const TraceCase& c)
     switch (c.kind) {
     case Kind::OnePixel:
     case Kind::Turned:
+    case Kind::Mirrored:
         test::DrawOnePixelLine(ink, truth.Points());
+        break;
+    case Kind::Broken: {
+        test::DrawOnePixelLine(ink, truth.Points());
+        const std::vector<Vec>& all = truth.Points();
+        for (const auto& [share, gap] : {std::pair{0.3, 4.0}, std::pair{0.75, 8.0}}) {
+            const Vec at = all[static_cast<std::size_t>(share * static_cast<double>(all.size()))];
+            for (long y = static_cast<long>(at.y) - 8; y <= static_cast<long>(at.y) + 8; ++y)
+                for (long x = static_cast<long>(at.x) - 8; x <= static_cast<long>(at.x) + 8; ++x)
+                    if (std::hypot(x + 0.5 - at.x, y + 0.5 - at.y) < gap / 2)
+                        test::SetInk(ink, x, y, 255);
+        }
+        break;
+    }
+    case Kind::Thick:
+        test::DrawThickLine(ink, truth.Points(), 9.0);
         break;
     case Kind::ThreePixel:
         test::DrawThickLine(ink, truth.Points(), 3.0);
@@ -211,6 +234,8 @@ Figures ExpectWholeOutline(const TracedOutline& r, const TrueCurve& truth, int c
         const double d = nose     ? truth.Distance(r.points[i].x, r.points[i].y, &arc)
                          : i < le ? truth.UpperDistance(r.points[i].x, r.points[i].y, &arc)
                                   : truth.LowerDistance(r.points[i].x, r.points[i].y, &arc);
+        if (!nose && i > le && arc < truth.LeadingArc())
+            arc += truth.Perimeter(); // the tail's very point, on the lower side
         EXPECT_LE(d, limit) << "point " << i << (i < le ? " off the upper surface" : " off the lower surface");
         worstBack = std::min(worstBack, arc - previous);
         widest = std::max(widest, arc - previous);
@@ -280,6 +305,11 @@ std::vector<TraceCase> AllCases()
             cases.push_back({profiles[k % 16], kind, chord, points});
             ++k;
         }
+    for (const Kind kind : {Kind::Broken, Kind::Thick, Kind::Mirrored})
+        for (const double chord : {300.0, 1000.0, 3000.0}) {
+            cases.push_back({profiles[k % 16], kind, chord, 160});
+            ++k;
+        }
     // Every real profile as a one-bit line at the chord of a rib scan.
     for (const char* p : profiles)
         cases.push_back({p, Kind::OnePixel, 1000.0, 100});
@@ -329,6 +359,11 @@ TEST(OutlineTracer, NothingToTraceOrNoClosedOutlineIsNeverOk)
     rows.push_back({"specks only", specks, TraceStatus::NoInk});
     rows.push_back({"the upper surface alone", OnePixelPicture(truth, 0.0, 0.5), TraceStatus::NotClosed});
     rows.push_back({"a fragment of 80 %", OnePixelPicture(truth, 0.1, 0.9), TraceStatus::NotClosed});
+    TracePicture gap = OnePixelPicture(truth);
+    for (int y = 0; y < gap.grey.height; ++y)
+        for (int x = 500; x < 540; ++x)
+            test::SetInk(gap.grey, x, y, 255);
+    rows.push_back({"broken by gaps of 40 px", gap, TraceStatus::NotClosed});
     TracePicture frame{test::WhitePicture(800, 400), 127};
     for (int x = 20; x < 780; ++x)
         for (int y : {20, 21, 379, 380})
