@@ -6,10 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__linux__)
+#include <sys/resource.h>
+#endif
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -445,6 +451,58 @@ TEST(OutlineTracer, EvenSpacingAndPointsOffThePixelCentres)
             EXPECT_GT(offCentre, 150);
     }
 }
+
+// A 4000 x 3000 picture of nested one-pixel frames two pixels apart: twenty
+// million pixels of boundary, more than any profile picture holds.
+TEST(OutlineTracer, AHostilePictureEndsInTooMuchWork)
+{
+    TracePicture maze{test::WhitePicture(4000, 3000), 127};
+    for (int k = 0; 2 * k < 1500; ++k) {
+        const int x0 = 2 * k, y0 = 2 * k, x1 = 3999 - 2 * k, y1 = 2999 - 2 * k;
+        for (int x = x0; x <= x1; ++x) {
+            test::SetInk(maze.grey, x, y0);
+            test::SetInk(maze.grey, x, y1);
+        }
+        for (int y = y0; y <= y1; ++y) {
+            test::SetInk(maze.grey, x0, y);
+            test::SetInk(maze.grey, x1, y);
+        }
+    }
+    const TracedOutline r = TraceOutline(maze, TraceRequest{});
+    EXPECT_EQ(r.status, TraceStatus::TooMuchWork);
+    EXPECT_TRUE(r.points.empty());
+}
+
+#if defined(__linux__) && !defined(__SANITIZE_ADDRESS__) && !defined(__has_feature)
+#define TORVELIN_MEMORY_LIMIT_TEST 1
+#elif defined(__linux__) && defined(__has_feature)
+#if !__has_feature(address_sanitizer)
+#define TORVELIN_MEMORY_LIMIT_TEST 1
+#endif
+#endif
+
+#if defined(TORVELIN_MEMORY_LIMIT_TEST)
+// With the address space capped at what the A4 page already takes, the
+// trace's own allocations fail: a status, not an abort.
+[[noreturn]] void TraceUnderAMemoryCap(const TracePicture& page)
+{
+    std::ifstream statm("/proc/self/statm");
+    unsigned long pages = 0;
+    statm >> pages;
+    rlimit cap;
+    cap.rlim_cur = cap.rlim_max = pages * 4096ul;
+    setrlimit(RLIMIT_AS, &cap);
+    const TracedOutline r = TraceOutline(page, TraceRequest{});
+    std::_Exit(r.status == TraceStatus::TooMuchWork && r.points.empty() ? 0 : 1);
+}
+
+TEST(OutlineTracerDeathTest, AnAllocationFailureIsTooMuchWork)
+{
+    TracePicture page{test::WhitePicture(4960, 7016), 127};
+    test::DrawOnePixelLine(page.grey, Clarky1000().Points());
+    EXPECT_EXIT(TraceUnderAMemoryCap(page), testing::ExitedWithCode(0), "");
+}
+#endif
 
 } // namespace
 } // namespace tv
