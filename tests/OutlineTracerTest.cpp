@@ -36,6 +36,7 @@ enum class Kind {
     Broken,     // the one-pixel line with gaps of 4 and 8 px (a pen lift, a scanner's drop-out)
     Thick,      // a 9 px round-pen line
     Mirrored,   // the one-pixel line with the leading edge on the right
+    Rib,        // a filled rib with two lightening holes, photographed
 };
 
 const char* KindName(Kind k)
@@ -50,6 +51,7 @@ const char* KindName(Kind k)
     case Kind::Broken: return "Broken";
     case Kind::Thick: return "Thick";
     case Kind::Mirrored: return "Mirrored";
+    case Kind::Rib: return "Rib";
     }
     return "";
 }
@@ -134,6 +136,25 @@ CasePicture MakeCase(const TraceCase& c)
     case Kind::Filled:
         test::FillInside(ink, truth.Points());
         break;
+    case Kind::Rib: {
+        test::FillInside(ink, truth.Points());
+        // Lightening holes on the mean line, a third of the rib's depth there.
+        for (const double at : {0.3, 0.55}) {
+            const long column = static_cast<long>(place.left + at * c.chord);
+            long first = height, last = 0;
+            for (long y = 0; y < height; ++y)
+                if (ink.pixels[static_cast<std::size_t>(y * width + column)] == 0) {
+                    first = std::min(first, y);
+                    last = std::max(last, y);
+                }
+            const double cy = (first + last + 1) / 2.0, radius = (last - first) / 6.0;
+            for (long y = first; y <= last; ++y)
+                for (long x = column - static_cast<long>(radius) - 1; x <= column + static_cast<long>(radius) + 1; ++x)
+                    if (std::hypot(x - column, y + 0.5 - cy) < radius)
+                        test::SetInk(ink, x, y, 255);
+        }
+        break;
+    }
     case Kind::Plot: {
         // A plotting program's antialiased 1.5 px line.
         const std::vector<float> d = test::DistanceField(width, height, truth.Points(), 3.0);
@@ -185,7 +206,7 @@ CasePicture MakeCase(const TraceCase& c)
             PreparePicture(c.kind == Kind::Plot ? ink : test::PhotoOf(ink, 0.8, 0.7, 5.0, 17));
         out.picture.grey = prepared.evened;
         out.picture.threshold = prepared.autoThreshold;
-    } else if (c.kind == Kind::Filled) {
+    } else if (c.kind == Kind::Filled || c.kind == Kind::Rib) {
         // An evened-out photo: blurred edge and grain on even light.
         out.picture.grey = test::PhotoOf(ink, 1.0, 1.0, 4.0, 29);
         out.picture.threshold = OtsuThreshold(HistogramOf(out.picture.grey));
@@ -311,7 +332,7 @@ std::vector<TraceCase> AllCases()
             cases.push_back({profiles[k % 16], kind, chord, points});
             ++k;
         }
-    for (const Kind kind : {Kind::Broken, Kind::Thick, Kind::Mirrored})
+    for (const Kind kind : {Kind::Broken, Kind::Thick, Kind::Mirrored, Kind::Rib})
         for (const double chord : {300.0, 1000.0, 3000.0}) {
             cases.push_back({profiles[k % 16], kind, chord, 160});
             ++k;
