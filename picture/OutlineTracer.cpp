@@ -175,6 +175,9 @@ TracedOutline Failed(TraceStatus status)
 TracedOutline Trace(const TracePicture& picture, const TraceRequest& request, const TraceProgress& progress)
 {
     const auto stepDone = [&](double done) { return !progress || progress(done); };
+    // Every pixel ink: one block, no outline in it.
+    if (picture.threshold >= 255 && !picture.grey.pixels.empty())
+        return Failed(TraceStatus::NotClosed);
     const InkContours contours = TraceInkContours(picture.grey, picture.threshold, MinLoopCrossings, MaxLoopPoints,
                                                   [&](double done) { return stepDone(0.8 * done); });
     if (contours.status == ContourStatus::Cancelled)

@@ -309,6 +309,9 @@ TEST(OutlineTracer, NothingToTraceOrNoClosedOutlineIsNeverOk)
     for (int k = 0; k < 40; ++k)
         test::SetInk(specks.grey, (k * 37) % 800, (k * 53) % 400);
     rows.push_back({"specks only", specks, TraceStatus::NoInk});
+    TracePicture allInk = OnePixelPicture(truth);
+    allInk.threshold = 255;
+    rows.push_back({"every pixel ink (threshold 255)", allInk, TraceStatus::NotClosed});
     rows.push_back({"the upper surface alone", OnePixelPicture(truth, 0.0, 0.5), TraceStatus::NotClosed});
     rows.push_back({"a fragment of 80 %", OnePixelPicture(truth, 0.1, 0.9), TraceStatus::NotClosed});
     TracePicture gap = OnePixelPicture(truth);
