@@ -34,6 +34,7 @@ struct Candidate {
 struct Holes {
     double area = 0.0;
     double perimeter = 0.0;
+    std::vector<std::size_t> loops;
 };
 
 // The ink island each hole belongs to: the smallest outside that holds it.
@@ -57,20 +58,69 @@ std::vector<Holes> HolesOfEachOutside(const std::vector<InkLoop>& loops)
         if (owner < loops.size()) {
             holes[owner].area += -hole.area;
             holes[owner].perimeter += hole.perimeter;
+            holes[owner].loops.push_back(static_cast<std::size_t>(&hole - loops.data()));
         }
     }
     return holes;
 }
 
+// The length of the outside that lies farther than reach from every point
+// of its holes: a drawn line's round ends and the stretch where its surfaces
+// run into one stroke, and any line joined to it from outside.
+double LengthAwayFromHoles(const std::vector<InkLoop>& loops, std::size_t outside, const Holes& holes, double reach)
+{
+    const InkLoop& out = loops[outside];
+    const double cell = std::max(4.0, reach);
+    const auto cellsX = static_cast<std::size_t>((out.maxX - out.minX) / cell) + 1;
+    const auto cellsY = static_cast<std::size_t>((out.maxY - out.minY) / cell) + 1;
+    const auto cellOf = [&](const ContourPoint& p) {
+        const auto cx = std::min(cellsX - 1, static_cast<std::size_t>(std::max(0.0, (p.x - out.minX) / cell)));
+        const auto cy = std::min(cellsY - 1, static_cast<std::size_t>(std::max(0.0, (p.y - out.minY) / cell)));
+        return cy * cellsX + cx;
+    };
+    // The holes' points sorted by cell.
+    std::vector<std::size_t> start(cellsX * cellsY + 1, 0);
+    for (const std::size_t h : holes.loops)
+        for (const ContourPoint& p : loops[h].points)
+            ++start[cellOf(p) + 1];
+    for (std::size_t c = 1; c < start.size(); ++c)
+        start[c] += start[c - 1];
+    std::vector<ContourPoint> sorted(start.back());
+    std::vector<std::size_t> fill(start.begin(), start.end() - 1);
+    for (const std::size_t h : holes.loops)
+        for (const ContourPoint& p : loops[h].points)
+            sorted[fill[cellOf(p)]++] = p;
+
+    double away = 0.0;
+    const std::size_t n = out.points.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const ContourPoint& p = out.points[i];
+        const std::size_t c = cellOf(p);
+        const std::size_t cx = c % cellsX, cy = c / cellsX;
+        bool near = false;
+        for (std::size_t y = cy > 0 ? cy - 1 : 0; y <= std::min(cellsY - 1, cy + 1) && !near; ++y)
+            for (std::size_t x = cx > 0 ? cx - 1 : 0; x <= std::min(cellsX - 1, cx + 1) && !near; ++x)
+                for (std::size_t k = start[y * cellsX + x]; k < start[y * cellsX + x + 1] && !near; ++k)
+                    near = std::hypot(sorted[k].x - p.x, sorted[k].y - p.y) <= reach;
+        if (!near) {
+            const ContourPoint& q = out.points[(i + 1) % n];
+            away += std::hypot(q.x - p.x, q.y - p.y);
+        }
+    }
+    return away;
+}
+
 // The outsides that may be the profile: a drawn line round an empty inside,
 // or a solid shape, elongated as a profile is (thickness under 40 % of the
-// chord), not a frame or a filled box. The largest wins. openLine is the
-// longest thin line with no inside, if any (loops.size() if none).
+// chord), not a frame or a filled box. The largest wins, unless a larger
+// drawn line has other ink joined to it. openLine is the longest thin line
+// with no inside, if any (loops.size() if none).
 bool ChooseProfile(const std::vector<InkLoop>& loops, Candidate& chosen, std::size_t& openLine)
 {
     openLine = loops.size();
     const std::vector<Holes> holes = HolesOfEachOutside(loops);
     bool found = false;
+    double joined = 0.0; // the largest drawn line with something joined to it
     for (std::size_t k = 0; k < loops.size(); ++k) {
         const InkLoop& out = loops[k];
         if (out.area <= 0.0)
@@ -88,6 +138,15 @@ bool ChooseProfile(const std::vector<InkLoop>& loops, Candidate& chosen, std::si
         if (holes[k].area >= 0.35 * out.area) {
             c.drawnLine = true;
             c.lineWidth = 2.0 * ink / (out.perimeter + holes[k].perimeter);
+            // A drawn line's outside runs round its inside a width away,
+            // farther only at its round ends and where the surfaces run into
+            // one stroke at the tail (some tens of widths at a cusp). Farther
+            // along more, something joins it from outside (an axis, a datum
+            // line): tracing that would give a wrong outline.
+            if (LengthAwayFromHoles(loops, k, holes[k], 2.0 * c.lineWidth + 2.0) > 60.0 * c.lineWidth + 20.0) {
+                joined = std::max(joined, out.area);
+                continue;
+            }
         } else if (2.0 * ink / out.perimeter < std::max(3.0, 0.02 * std::sqrt(diagonal2))) {
             // A thin open line: no inside to trace round.
             if (openLine == loops.size() || out.perimeter > loops[openLine].perimeter)
@@ -99,7 +158,7 @@ bool ChooseProfile(const std::vector<InkLoop>& loops, Candidate& chosen, std::si
             found = true;
         }
     }
-    return found;
+    return found && chosen.area > joined;
 }
 
 bool Overlap(const InkLoop& loop, const PixelBox& box)

@@ -319,6 +319,18 @@ TEST(OutlineTracer, NothingToTraceOrNoClosedOutlineIsNeverOk)
         for (int x = 500; x < 540; ++x)
             test::SetInk(gap.grey, x, y, 255);
     rows.push_back({"broken by gaps of 40 px", gap, TraceStatus::NotClosed});
+    // Other lines joined to the outline: never traced as part of it.
+    TracePicture datum = OnePixelPicture(truth);
+    for (int x = 0; x < 1120; ++x)
+        test::SetInk(datum.grey, x, 150); // the chord line drawn out past both edges
+    rows.push_back({"a datum line through the profile", datum, TraceStatus::NotClosed});
+    TracePicture axes = OnePixelPicture(truth);
+    const long axisX = static_cast<long>(std::floor(truth.MinX()));
+    for (int y = 10; y < axes.grey.height; ++y)
+        test::SetInk(axes.grey, axisX, y); // the nose on the y axis
+    for (int x = static_cast<int>(axisX); x < 1100; ++x)
+        test::SetInk(axes.grey, x, axes.grey.height - 10);
+    rows.push_back({"axes touching the nose", axes, TraceStatus::NotClosed});
     TracePicture frame{test::WhitePicture(800, 400), 127};
     for (int x = 20; x < 780; ++x)
         for (int y : {20, 21, 379, 380})
