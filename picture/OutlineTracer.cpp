@@ -110,9 +110,43 @@ double LengthAwayFromHoles(const std::vector<InkLoop>& loops, std::size_t outsid
     return away;
 }
 
+// How much of the rectangle along its principal axis and across it the
+// loop fills: about 0.7 for a profile, 0.79 for an ellipse, near 1 for a box
+// or a ruler however turned.
+double Boxiness(const InkLoop& loop)
+{
+    double mx = 0.0, my = 0.0;
+    for (const ContourPoint& p : loop.points) {
+        mx += p.x;
+        my += p.y;
+    }
+    const double n = static_cast<double>(loop.points.size());
+    mx /= n;
+    my /= n;
+    double sxx = 0.0, syy = 0.0, sxy = 0.0;
+    for (const ContourPoint& p : loop.points) {
+        sxx += (p.x - mx) * (p.x - mx);
+        syy += (p.y - my) * (p.y - my);
+        sxy += (p.x - mx) * (p.y - my);
+    }
+    const double angle = 0.5 * std::atan2(2.0 * sxy, sxx - syy);
+    const double ux = std::cos(angle), uy = std::sin(angle);
+    double lowU = 0.0, highU = 0.0, lowV = 0.0, highV = 0.0;
+    for (const ContourPoint& p : loop.points) {
+        const double u = (p.x - mx) * ux + (p.y - my) * uy;
+        const double v = -(p.x - mx) * uy + (p.y - my) * ux;
+        lowU = std::min(lowU, u);
+        highU = std::max(highU, u);
+        lowV = std::min(lowV, v);
+        highV = std::max(highV, v);
+    }
+    const double box = (highU - lowU) * (highV - lowV);
+    return box > 0.0 ? loop.area / box : 1.0;
+}
+
 // The outsides that may be the profile: a drawn line round an empty inside,
 // or a solid shape, elongated as a profile is (thickness under 40 % of the
-// chord), not a frame or a filled box. The largest wins, unless a larger
+// chord), not a frame, a filled box or a ruler. The largest wins, unless a larger
 // drawn line has other ink joined to it. openLine is the longest thin line
 // with no inside, if any (loops.size() if none).
 bool ChooseProfile(const std::vector<InkLoop>& loops, Candidate& chosen, std::size_t& openLine)
@@ -129,7 +163,7 @@ bool ChooseProfile(const std::vector<InkLoop>& loops, Candidate& chosen, std::si
         const double h = static_cast<double>(out.maxY) - out.minY;
         const double boxArea = w * h;
         const double diagonal2 = w * w + h * h;
-        if (boxArea <= 0.0 || out.area > 0.9 * boxArea || out.area > 0.3 * diagonal2)
+        if (boxArea <= 0.0 || out.area > 0.9 * boxArea || out.area > 0.3 * diagonal2 || Boxiness(out) > 0.88)
             continue;
         const double ink = out.area - holes[k].area;
         Candidate c;

@@ -331,6 +331,19 @@ TEST(OutlineTracer, NothingToTraceOrNoClosedOutlineIsNeverOk)
     for (int x = static_cast<int>(axisX); x < 1100; ++x)
         test::SetInk(axes.grey, x, axes.grey.height - 10);
     rows.push_back({"axes touching the nose", axes, TraceStatus::NotClosed});
+    // A ruler laid beside a filled rib, turned: the rib is traced, not the ruler.
+    TracePicture ruler{test::WhitePicture(1400, 700), 127};
+    test::FillInside(ruler.grey, truth.Points());
+    for (int y = 0; y < 700; ++y)
+        for (int x = 0; x < 1400; ++x) {
+            const double along = (x - 100) * std::cos(0.1) + (y - 400) * std::sin(0.1);
+            const double across = -(x - 100) * std::sin(0.1) + (y - 400) * std::cos(0.1);
+            if (along > 0 && along < 1250 && across > 0 && across < 120)
+                test::SetInk(ruler.grey, x, y);
+        }
+    const TracedOutline rib = TraceOutline(ruler, TraceRequest{});
+    ASSERT_EQ(rib.status, TraceStatus::Ok);
+    EXPECT_LE(test::DistancesTo(rib.points, truth).max, 1.5);
     TracePicture frame{test::WhitePicture(800, 400), 127};
     for (int x = 20; x < 780; ++x)
         for (int y : {20, 21, 379, 380})
