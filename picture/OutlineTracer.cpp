@@ -245,12 +245,13 @@ bool BridgeGaps(const TracePicture& picture, const std::vector<InkLoop>& loops, 
         return true;
     };
     // The first width that closes the loop leaves the bridge pinched to a
-    // point; twice that width bridges the gap with a sag of an eighth of it,
-    // where the inside is wide enough to stay open.
+    // point; half as wide again bridges the gap with a sag of a quarter of
+    // it, where the inside is wide enough to stay open (twice: an eighth,
+    // but each widening blurs the line's own staircase more).
     for (const int radius : {1, 2, 3, 4, 6, MaxGapRadius}) {
         if (!widenedLoop(radius, outline))
             continue;
-        for (const int wider : {2 * radius, radius + (radius + 1) / 2})
+        for (const int wider : {radius + (radius + 1) / 2, 2 * radius})
             if (widenedLoop(wider, outline))
                 return true;
         return widenedLoop(radius, outline);
