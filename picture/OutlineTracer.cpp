@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <new>
 #include <stdexcept>
 
@@ -204,8 +205,10 @@ bool Overlap(const InkLoop& loop, const PixelBox& box)
 // A drawn line broken by small gaps: the box round the longest open line
 // and the ink near it, widened by growing discs until a profile's loop goes
 // round, as a thicker drawn line. The loop comes back in picture pixels.
-bool BridgeGaps(const TracePicture& picture, const std::vector<InkLoop>& loops, std::size_t openLine,
-                std::vector<ContourPoint>& outline, Candidate& chosen)
+enum class Bridged { Yes, No, Cancelled };
+
+Bridged BridgeGaps(const TracePicture& picture, const std::vector<InkLoop>& loops, std::size_t openLine,
+                   std::vector<ContourPoint>& outline, Candidate& chosen, const std::function<bool()>& goOn)
 {
     const int margin = 4 * MaxGapRadius + 2;
     PixelBox box{static_cast<std::int32_t>(loops[openLine].minX) - margin,
@@ -245,18 +248,20 @@ bool BridgeGaps(const TracePicture& picture, const std::vector<InkLoop>& loops, 
         return true;
     };
     // The first width that closes the loop leaves the bridge pinched to a
-    // point; half as wide again bridges the gap with a sag of a quarter of
+    // point; half as wide again bridges the gap with a sag of a fifth of
     // it, where the inside is wide enough to stay open (twice: an eighth,
     // but each widening blurs the line's own staircase more).
     for (const int radius : {1, 2, 3, 4, 6, MaxGapRadius}) {
+        if (!goOn())
+            return Bridged::Cancelled;
         if (!widenedLoop(radius, outline))
             continue;
         for (const int wider : {radius + (radius + 1) / 2, 2 * radius})
             if (widenedLoop(wider, outline))
-                return true;
-        return widenedLoop(radius, outline);
+                return Bridged::Yes;
+        return widenedLoop(radius, outline) ? Bridged::Yes : Bridged::No;
     }
-    return false;
+    return Bridged::No;
 }
 
 TracedOutline Failed(TraceStatus status)
@@ -285,10 +290,16 @@ TracedOutline Trace(const TracePicture& picture, const TraceRequest& request, co
     Candidate chosen;
     std::size_t openLine = 0;
     std::vector<ContourPoint> outline;
-    if (ChooseProfile(contours.loops, chosen, openLine))
+    if (ChooseProfile(contours.loops, chosen, openLine)) {
         outline = contours.loops[chosen.loop].points;
-    else if (openLine == contours.loops.size() || !BridgeGaps(picture, contours.loops, openLine, outline, chosen))
-        return Failed(TraceStatus::NotClosed);
+    } else {
+        if (openLine == contours.loops.size())
+            return Failed(TraceStatus::NotClosed);
+        const Bridged bridged =
+            BridgeGaps(picture, contours.loops, openLine, outline, chosen, [&] { return stepDone(0.8); });
+        if (bridged != Bridged::Yes)
+            return Failed(bridged == Bridged::Cancelled ? TraceStatus::Cancelled : TraceStatus::NotClosed);
+    }
     if (!stepDone(0.85))
         return Failed(TraceStatus::Cancelled);
 

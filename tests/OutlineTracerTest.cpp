@@ -367,21 +367,27 @@ TEST(OutlineTracer, NothingToTraceOrNoClosedOutlineIsNeverOk)
 
 TEST(OutlineTracer, ProgressRunsUpToTheEndAndCancelStopsAnywhere)
 {
-    const TracePicture picture = OnePixelPicture(Clarky1000());
-    std::vector<double> seen;
-    const TracedOutline whole = TraceOutline(picture, TraceRequest{}, [&](double done) {
-        seen.push_back(done);
-        return true;
-    });
-    ASSERT_EQ(whole.status, TraceStatus::Ok);
-    ASSERT_GE(seen.size(), 3u);
-    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
-    EXPECT_DOUBLE_EQ(seen.back(), 1.0);
-    for (std::size_t stopAt = 0; stopAt < seen.size(); ++stopAt) {
-        std::size_t calls = 0;
-        const TracedOutline r = TraceOutline(picture, TraceRequest{}, [&](double) { return calls++ < stopAt; });
-        EXPECT_EQ(r.status, TraceStatus::Cancelled) << "stopped at call " << stopAt;
-        EXPECT_TRUE(r.points.empty());
+    // A clean line, and one with a gap bridged after the first look.
+    TracePicture broken = OnePixelPicture(Clarky1000());
+    for (int y = 0; y < broken.grey.height; ++y)
+        for (int x = 500; x < 506; ++x)
+            test::SetInk(broken.grey, x, y, 255);
+    for (const TracePicture& picture : {OnePixelPicture(Clarky1000()), broken}) {
+        std::vector<double> seen;
+        const TracedOutline whole = TraceOutline(picture, TraceRequest{}, [&](double done) {
+            seen.push_back(done);
+            return true;
+        });
+        ASSERT_EQ(whole.status, TraceStatus::Ok);
+        ASSERT_GE(seen.size(), 3u);
+        EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+        EXPECT_DOUBLE_EQ(seen.back(), 1.0);
+        for (std::size_t stopAt = 0; stopAt < seen.size(); ++stopAt) {
+            std::size_t calls = 0;
+            const TracedOutline r = TraceOutline(picture, TraceRequest{}, [&](double) { return calls++ < stopAt; });
+            EXPECT_EQ(r.status, TraceStatus::Cancelled) << "stopped at call " << stopAt;
+            EXPECT_TRUE(r.points.empty());
+        }
     }
 }
 
