@@ -27,7 +27,7 @@ PreparedPicture PreparePicture(const GreyImage& grey)
 {
     PreparedPicture picture;
     picture.evened = EvenOutPaper(grey);
-    picture.autoThreshold = OtsuThreshold(HistogramOf(picture.evened));
+    picture.autoThreshold = AutomaticThreshold(HistogramOf(picture.evened));
     return picture;
 }
 
