@@ -65,7 +65,7 @@ void BM_CutToBitmap(benchmark::State& st)
     tv::PictureChoices choices;
     choices.minSpeck = st.range(0);
     for (auto _ : st)
-        benchmark::DoNotOptimize(tv::MakeBlackAndWhiteDib(tv::CutPicture(prepared, choices)));
+        benchmark::DoNotOptimize(tv::MakeBlackAndWhiteDib(*tv::CutPicture(prepared, choices)));
 }
 BENCHMARK(BM_CutToBitmap)->Arg(0)->Arg(20)->Unit(benchmark::kMillisecond);
 

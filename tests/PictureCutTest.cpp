@@ -83,7 +83,7 @@ TEST(PictureCut, EveryPageKeepsItsWholeOutlineWithTheAutomaticThreshold)
          {test::NoisyA4Photo, test::CleanA4Scan, test::FilledRibPhoto, test::SolidPrint}) {
         const Page page = make(chords);
         const PreparedPicture prepared = PreparePicture(page.grey);
-        const InkMask cut = CutPicture(prepared, choices);
+        const InkMask cut = CutPicture(prepared, choices).value();
         SCOPED_TRACE(std::string(page.what) + ", threshold " + std::to_string(prepared.autoThreshold));
         const auto ink = [&](int x, int y) {
             return x >= 0 && y >= 0 && x < cut.width && y < cut.height &&

@@ -28,6 +28,14 @@ std::string PictureProblemText(int language, PictureProblem problem, const std::
     case PictureProblem::Empty:
         text = french ? "Image vide (" + size + " pixels) : " : "Empty picture (" + size + " pixels) : ";
         break;
+    case PictureProblem::NoMemory:
+        text = french ? "Pas assez de mémoire pour l'image (" + size + " pixels) : "
+                      : "Not enough memory for the picture (" + size + " pixels) : ";
+        break;
+    case PictureProblem::TooMuchInk:
+        text = french ? "Trop d'encre pour amincir les traits (plus de 16 millions de pixels noirs) : "
+                      : "Too much ink to thin the lines (more than 16 million black pixels) : ";
+        break;
     }
     return text + fileName;
 }

@@ -6,7 +6,7 @@
 
 namespace tv {
 
-enum class PictureProblem { CannotOpen, Unsupported, Damaged, TooLarge, Empty };
+enum class PictureProblem { CannotOpen, Unsupported, Damaged, TooLarge, Empty, NoMemory, TooMuchInk };
 
 // The message for a picture that cannot be opened, naming the file (and the
 // size where the size is the fault). French for language 1, English

@@ -133,11 +133,7 @@ inline QImage DrawnOf(const QPolygonF& outline, double lineWidth, double dotRadi
 // Decodes a saved file as the program does.
 inline DecodedPicture DecodeFile(const std::string& path)
 {
-    TvGreyPicture raw{};
-    tv_decode_grey_picture(path.c_str(), MaxPictureSide, MaxPicturePixels, &raw);
-    DecodedPicture decoded = FromDecoder(raw);
-    tv_free_grey_picture(&raw);
-    return decoded;
+    return DecodePictureFile(path, tv_decode_grey_picture, tv_free_grey_picture);
 }
 
 } // namespace tv::test
