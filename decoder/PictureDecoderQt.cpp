@@ -9,9 +9,18 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -86,11 +95,10 @@ void Listen(QtMsgType type, const QMessageLogContext& context, const QString& te
             g_previous(type, context, text);
         return;
     }
-    // libjpeg's "extraneous bytes before marker" is common in camera files
-    // that decode whole; its other "Corrupt JPEG data" lines mean garbage.
-    const bool corrupt = text.contains(QLatin1String("corrupt"), Qt::CaseInsensitive) &&
-                         !text.contains(QLatin1String("extraneous bytes"), Qt::CaseInsensitive);
-    if (corrupt || text.contains(QLatin1String("premature end"), Qt::CaseInsensitive) ||
+    // libjpeg's "Corrupt JPEG data" lines all mean its decoding lost step
+    // with the data, "extraneous bytes before marker" included: what it
+    // returns then is not the picture.
+    if (text.contains(QLatin1String("corrupt"), Qt::CaseInsensitive) || text.contains(QLatin1String("premature end"), Qt::CaseInsensitive) ||
         text.contains(QLatin1String("libpng error"), Qt::CaseInsensitive) ||
         text.contains(QLatin1String("truncated"), Qt::CaseInsensitive))
         t_lines->brokenData = true;
@@ -111,6 +119,51 @@ struct ListenToReaders {
         t_lines = nullptr;
         qInstallMessageHandler(previous);
     }
+};
+
+// libpng's own error lines ("libpng error: Read Error") go straight to
+// standard error, past any message handler, as Qt leaves libpng's default
+// error function in place: standard error points at the null device while
+// a reader runs, so each message of the program stays one line.
+class SilenceStandardError {
+public:
+    SilenceStandardError()
+    {
+        std::fflush(stderr);
+#ifdef _WIN32
+        const int null = _open("NUL", _O_WRONLY);
+        m_saved = null >= 0 ? _dup(2) : -1;
+        if (m_saved >= 0)
+            _dup2(null, 2);
+        if (null >= 0)
+            _close(null);
+#else
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        m_saved = null >= 0 ? ::fcntl(2, F_DUPFD_CLOEXEC, 3) : -1;
+        if (m_saved >= 0)
+            ::dup2(null, 2);
+        if (null >= 0)
+            ::close(null);
+#endif
+    }
+    ~SilenceStandardError()
+    {
+        std::fflush(stderr);
+        if (m_saved < 0)
+            return;
+#ifdef _WIN32
+        _dup2(m_saved, 2);
+        _close(m_saved);
+#else
+        ::dup2(m_saved, 2);
+        ::close(m_saved);
+#endif
+    }
+    SilenceStandardError(const SilenceStandardError&) = delete;
+    SilenceStandardError& operator=(const SilenceStandardError&) = delete;
+
+private:
+    int m_saved = -1;
 };
 
 // The bytes a decoded picture of that size takes in the reader's format,
@@ -139,6 +192,7 @@ void tv_decode_grey_picture(const uint8_t* bytes, int64_t size, int32_t maxSide,
     if (!bytes || size <= 0 || size > std::numeric_limits<qsizetype>::max())
         return;
     const ListenToReaders listen;
+    const SilenceStandardError silence;
     const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(size));
     QBuffer buffer;
     buffer.setData(data);
