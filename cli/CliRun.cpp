@@ -18,6 +18,7 @@
 #include "session/ImageCommands.h"
 #include "session/PictureCommands.h"
 #include "text/Messages.h"
+#include "text/PictureTexts.h"
 #include "transform/Transformations.h"
 
 #include <optional>
@@ -267,7 +268,8 @@ RunResult RunActions(AppState& state, const Messenger& messenger, const std::vec
             UndoLastChange(doc, messenger);
             break;
         case ActionKind::Recognise:
-            RunRecognitionCommand(state, messenger); // places the painted rectangle itself
+            if (const RecognitionOutcome o = RunRecognitionCommand(state, messenger); o.notClosed) // places the painted rectangle itself
+                WriteLine(errors, "torvelin-cli: " + OpenOutlineNote(state.interfaceLanguage, o.endGap) + "\n");
             break;
         case ActionKind::Step:
             RunStep(doc, messenger, action.step);

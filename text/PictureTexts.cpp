@@ -40,6 +40,13 @@ std::string PictureProblemText(int language, PictureProblem problem, const std::
     return text + fileName;
 }
 
+std::string OpenOutlineNote(int language, std::int64_t endGap)
+{
+    const std::string gap = std::to_string(endGap);
+    return language == 1 ? "Contour non fermé : la reconnaissance finit à " + gap + " unités de son départ"
+                         : "Outline not closed: the recognition ended " + gap + " units from its start";
+}
+
 std::string PictureTextFor(int language, PictureText text)
 {
     const bool french = language == 1;

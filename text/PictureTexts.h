@@ -14,6 +14,10 @@ enum class PictureProblem { CannotOpen, Unsupported, Damaged, TooLarge, Empty, N
 std::string PictureProblemText(int language, PictureProblem problem, const std::string& fileName,
                                std::int64_t width = 0, std::int64_t height = 0);
 
+// The note after an automatic recognition whose chain did not come back to
+// its start: the Drawing is a piece of an outline, not a whole one.
+std::string OpenOutlineNote(int language, std::int64_t endGap);
+
 enum class PictureText {
     DialogCaption,
     Threshold,       // label of the slider and its number field

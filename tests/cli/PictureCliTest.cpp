@@ -105,7 +105,10 @@ TEST_F(PictureCli, TheChoicesFollowTheirPicture)
     // only --keep-all lets the chain reach, and which a despeckle of 300
     // pixels removes again.
     const CliResult line = traced({"--threshold", "200", "--keep-all"});
-    EXPECT_EQ(line.err, "") << "a threshold given is not noted";
+    // A threshold given is not noted; the chain that ran on into the line
+    // ends far from its start, and says so.
+    EXPECT_EQ(line.err.rfind("torvelin-cli: Outline not closed: the recognition ended ", 0), 0u) << line.err;
+    EXPECT_EQ(std::count(line.err.begin(), line.err.end(), '\n'), 1);
     EXPECT_EQ(Points(line.out), outline + 200);
     EXPECT_EQ(Points(traced({"--threshold=200"}).out), outline);
     EXPECT_EQ(Points(traced({"--threshold", "200", "--keep-all", "--despeckle", "300"}).out), outline);
