@@ -440,8 +440,8 @@ TEST(Recognition, AChainThatEndsFarFromItsStartIsNotClosed)
         EXPECT_EQ(outcome.notClosed, ChainIsOpen(pc.state.doc.drawing)) << c.what;
         EXPECT_EQ(outcome.endGap, ChainEndGap(pc.state.doc.drawing)) << c.what;
     }
-    EXPECT_EQ(OpenOutlineNote(1, 42), "Contour non fermé : la reconnaissance finit à 42 unités de son départ");
-    EXPECT_EQ(OpenOutlineNote(2, 42), "Outline not closed: the recognition ended 42 units from its start");
+    EXPECT_EQ(OpenOutlineNote(1, 42), "Contour non fermé (écart 42)");
+    EXPECT_EQ(OpenOutlineNote(2, 42), "Outline not closed (gap 42)");
 }
 
 TEST(Recognition, PicturesAgreeWithTheReference)

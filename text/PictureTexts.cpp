@@ -43,8 +43,8 @@ std::string PictureProblemText(int language, PictureProblem problem, const std::
 std::string OpenOutlineNote(int language, std::int64_t endGap)
 {
     const std::string gap = std::to_string(endGap);
-    return language == 1 ? "Contour non fermé : la reconnaissance finit à " + gap + " unités de son départ"
-                         : "Outline not closed: the recognition ended " + gap + " units from its start";
+    // Short enough for the status bar's message part.
+    return language == 1 ? "Contour non fermé (écart " + gap + ")" : "Outline not closed (gap " + gap + ")";
 }
 
 std::string PictureTextFor(int language, PictureText text)

@@ -15,7 +15,8 @@ std::string PictureProblemText(int language, PictureProblem problem, const std::
                                std::int64_t width = 0, std::int64_t height = 0);
 
 // The note after an automatic recognition whose chain did not come back to
-// its start: the Drawing is a piece of an outline, not a whole one.
+// its start (endGap: how far its end lies from its start, in drawing units):
+// the Drawing is a piece of an outline, not a whole one.
 std::string OpenOutlineNote(int language, std::int64_t endGap);
 
 enum class PictureText {

@@ -107,7 +107,7 @@ TEST_F(PictureCli, TheChoicesFollowTheirPicture)
     const CliResult line = traced({"--threshold", "200", "--keep-all"});
     // A threshold given is not noted; the chain that ran on into the line
     // ends far from its start, and says so.
-    EXPECT_EQ(line.err.rfind("torvelin-cli: Outline not closed: the recognition ended ", 0), 0u) << line.err;
+    EXPECT_EQ(line.err.rfind("torvelin-cli: Outline not closed (gap ", 0), 0u) << line.err;
     EXPECT_EQ(std::count(line.err.begin(), line.err.end(), '\n'), 1);
     EXPECT_EQ(Points(line.out), outline + 200);
     EXPECT_EQ(Points(traced({"--threshold=200"}).out), outline);
