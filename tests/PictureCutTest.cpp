@@ -3,7 +3,7 @@
 #include "picture/GreyImage.h"
 #include "picture/InkMask.h"
 #include "picture/PictureToBitmap.h"
-#include "tests/PagePictures.h"
+#include "tests/PageChecks.h"
 
 #include <gtest/gtest.h>
 

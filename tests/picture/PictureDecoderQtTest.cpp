@@ -1,7 +1,7 @@
 // Tests of the picture decoder: formats, EXIF orientation, luma over white, and the files it must refuse.
 #include "ProfilePictures.h"
 
-#include "tests/PagePictures.h"
+#include "tests/PageChecks.h"
 #include "tests/TestSupport.h"
 
 #include <QBuffer>
