@@ -154,16 +154,21 @@ std::string Chunk(const std::string& type, const std::string& data)
     return c;
 }
 
-// A grey PNG whose header announces width x height, with a token of pixel data.
-std::string PngAnnouncing(std::uint32_t width, std::uint32_t height)
+// An 8-bit grey PNG of width x height whose pixel data is the zlib stream idat.
+std::string GreyPng(std::uint32_t width, std::uint32_t height, const std::string& idat)
 {
     std::string ihdr;
     for (const std::uint32_t v : {width, height})
         for (int k = 3; k >= 0; --k)
             ihdr += static_cast<char>((v >> (8 * k)) & 0xFF);
     ihdr += std::string("\x08\x00\x00\x00\x00", 5);
-    return std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", ihdr) +
-           Chunk("IDAT", std::string("\x78\x9c\x63\x00\x00", 5)) + Chunk("IEND", "");
+    return std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", ihdr) + Chunk("IDAT", idat) + Chunk("IEND", "");
+}
+
+// A grey PNG whose header announces width x height, with a token of pixel data.
+std::string PngAnnouncing(std::uint32_t width, std::uint32_t height)
+{
+    return GreyPng(width, height, std::string("\x78\x9c\x63\x00\x00", 5));
 }
 
 TEST_F(PictureCli, ABadPictureIsReportedAndChangesNothing)
@@ -222,21 +227,11 @@ std::string TinyJpegAnnouncingAHugeOne()
     return jpeg;
 }
 
-// Runs in a shell bounded to limitKiB of address space (setrlimit RLIMIT_AS
-// through ulimit -v) and to 60 seconds.
+// Runs bounded to limitKiB of address space (setrlimit RLIMIT_AS through
+// the shell's ulimit -v) and to 60 seconds.
 CliResult RunLimited(const std::string& folder, const std::vector<std::string>& args, long limitKiB)
 {
-    std::string cmd = "cd " + Quote(folder) + " && ulimit -v " + std::to_string(limitKiB) + " && env HOME=" +
-                      Quote(folder) + " LC_ALL=C timeout 60 " + Quote(TORVELIN_CLI);
-    for (const std::string& a : args)
-        cmd += " " + Quote(a);
-    cmd += " >" + Quote(folder + "/stdout.txt") + " 2>" + Quote(folder + "/stderr.txt");
-    const int raw = std::system(cmd.c_str());
-    CliResult r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = ReadFile(folder + "/stdout.txt");
-    r.err = ReadFile(folder + "/stderr.txt");
-    return r;
+    return test::RunCli(TORVELIN_CLI, folder, args, "C", "ulimit -v " + std::to_string(limitKiB) + " && timeout 60 ");
 }
 
 class HostilePicture : public PictureCli {
@@ -322,13 +317,7 @@ std::string ZlibOfZeros(std::uint64_t count)
 // A black 8-bit grey PNG of side x side pixels, 1.3 MB for 14142.
 std::string BlackPng(std::uint32_t side)
 {
-    std::string ihdr;
-    for (const std::uint32_t v : {side, side})
-        for (int k = 3; k >= 0; --k)
-            ihdr += static_cast<char>((v >> (8 * k)) & 0xFF);
-    ihdr += std::string("\x08\x00\x00\x00\x00", 5);
-    return std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", ihdr) +
-           Chunk("IDAT", ZlibOfZeros(std::uint64_t{side} * (side + 1))) + Chunk("IEND", "");
+    return GreyPng(side, side, ZlibOfZeros(std::uint64_t{side} * (side + 1)));
 }
 
 #if defined(__SANITIZE_ADDRESS__)
