@@ -5,12 +5,11 @@
 
 #include "picture/GreyImage.h"
 #include "tests/LinePlot.h"
+#include "tests/PagePictures.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <fstream>
 #include <limits>
 #include <numbers>
 #include <string>
@@ -23,22 +22,14 @@ struct Vec {
     double y = 0.0;
 };
 
-// The (x, y) pairs of a Selig-format file of tests/data/airfoils, in chords.
+// The (x, y) pairs of a Selig-format file of tests/data/airfoils, in chords,
+// a point repeated at once read once (a spline needs distinct knots).
 inline std::vector<Vec> ReadProfileFile(const std::string& name)
 {
-    std::ifstream in(std::string(TORVELIN_TEST_DATA) + "/airfoils/" + name);
     std::vector<Vec> points;
-    std::string line;
-    while (std::getline(in, line)) {
-        for (char& c : line)
-            if (c == ',' || c == '\t')
-                c = ' ';
-        double x = 0, y = 0;
-        char extra = 0;
-        if (std::sscanf(line.c_str(), " %lf %lf %c", &x, &y, &extra) == 2 && x >= -0.01 && x <= 1.01 &&
-            (points.empty() || x != points.back().x || y != points.back().y))
-            points.push_back({x, y});
-    }
+    for (const PagePoint& p : AirfoilInChords(name))
+        if (points.empty() || p.x != points.back().x || p.y != points.back().y)
+            points.push_back({p.x, p.y});
     return points;
 }
 
