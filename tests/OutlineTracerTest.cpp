@@ -2,6 +2,7 @@
 // have them, at chords from 300 to 6000 px, against the true curve.
 #include "picture/OutlineTracer.h"
 #include "picture/PictureToBitmap.h"
+#include "tests/PagePictures.h"
 #include "tests/ProfileCurve.h"
 #include "tests/TraceChecks.h"
 
@@ -33,7 +34,7 @@ enum class Kind {
     OnePixel,   // a one-bit bitmap's one-pixel line
     ThreePixel, // a 3 px round-pen line
     GreyPhoto,  // a 2.5 px grey line, blurred, unevenly lit, with grain, cut by the picture command's threshold
-    Filled,     // a photo of a cut rib: the inside filled
+    Filled,     // a photo of a cut rib: the inside filled, blurred, unevenly lit, with grain
     Plot,       // an antialiased 1.5 px line in a plot with a frame, axes with ticks and a title
     Turned,     // the one-pixel line turned by 1.5 degrees
     Broken,     // the one-pixel line with gaps of 4 and 8 px (a pen lift, a scanner's drop-out)
@@ -204,15 +205,13 @@ CasePicture MakeCase(const TraceCase& c)
     }
 
     CasePicture out{{}, truth};
-    if (c.kind == Kind::GreyPhoto || c.kind == Kind::Plot) {
-        const PreparedPicture prepared =
-            PreparePicture(c.kind == Kind::Plot ? ink : test::PhotoOf(ink, 0.8, 0.7, 5.0, 17));
+    const bool line = c.kind == Kind::GreyPhoto || c.kind == Kind::Plot;
+    if (line || c.kind == Kind::Filled || c.kind == Kind::Rib) {
+        // Through the picture command's own preparation: the paper evened out, the automatic threshold.
+        const PreparedPicture prepared = PreparePicture(
+            c.kind == Kind::Plot ? ink : test::PhotoOf(ink, line ? 0.8 : 1.0, 0.7, line ? 5.0 : 4.0, line ? 17 : 29));
         out.picture.grey = prepared.evened;
         out.picture.threshold = prepared.autoThreshold;
-    } else if (c.kind == Kind::Filled || c.kind == Kind::Rib) {
-        // An evened-out photo: blurred edge and grain on even light.
-        out.picture.grey = test::PhotoOf(ink, 1.0, 1.0, 4.0, 29);
-        out.picture.threshold = OtsuThreshold(HistogramOf(out.picture.grey));
     } else {
         out.picture.grey = std::move(ink);
         out.picture.threshold = 127;
@@ -269,6 +268,48 @@ std::vector<TraceCase> AllCases()
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, TraceCases, testing::ValuesIn(AllCases()), CaseName);
+
+// ---- The picture cut's own pages (an A4 scan, the noisy vignetted A4 photo,
+// a phone photo of a filled rib, a solid print), prepared as the picture
+// command does and traced with its automatic threshold.
+
+struct PageCase {
+    const char* name;
+    test::Page (*make)(const std::vector<test::PagePoint>&);
+    double chord, left, middle; // where the page draws the profile
+};
+
+class CutPages : public testing::TestWithParam<PageCase> {};
+
+TEST_P(CutPages, TraceWhole)
+{
+    const PageCase& c = GetParam();
+    const char* profile = "naca2412.dat";
+    const test::Page page = c.make(test::AirfoilInChords(profile));
+    Placement place;
+    place.chord = c.chord;
+    place.left = c.left;
+    place.middle = c.middle;
+    place.spline = false; // the pages draw the polyline through the file's points
+    const TrueCurve truth(test::ReadProfileFile(profile), place);
+    const PreparedPicture prepared = PreparePicture(page.grey);
+    const TracedOutline r = TraceOutline({prepared.evened, prepared.autoThreshold}, TraceRequest{});
+    // These pages draw straight segments between the file's points, corners
+    // a smooth tracer rounds (about 30 px apart round the nose at chord
+    // 3500), and leave a blunt tail open, a gap to bridge: bounds looser
+    // than the smooth profiles' above.
+    const Figures f = ExpectWholeOutline(r, truth, DefaultTracePoints, c.chord, 2.5);
+    EXPECT_LE(f.max, 2.5);
+    EXPECT_LE(f.rms, 0.5);
+    std::printf("[ figures  ] %s: max %.3f px, rms %.3f px\n", page.what, f.max, f.rms);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, CutPages,
+                         testing::Values(PageCase{"CleanA4Scan", test::CleanA4Scan, 3500, 730, 3508},
+                                         PageCase{"NoisyA4Photo", test::NoisyA4Photo, 3500, 730, 3508},
+                                         PageCase{"FilledRibPhoto", test::FilledRibPhoto, 3200, 400, 1500},
+                                         PageCase{"SolidPrint", test::SolidPrint, 3000, 500, 1500}),
+                         [](const testing::TestParamInfo<PageCase>& info) { return std::string(info.param.name); });
 
 // ---- The same tracer on the cases that must not give an outline, and on its choices.
 

@@ -42,6 +42,7 @@ struct Placement {
     double left = 40.0;
     double middle = 200.0;
     bool mirrored = false; // the leading edge on the right, at left + chord
+    bool spline = true;    // else straight between the file's points, as a polyline drawing is
 };
 
 // The closed true outline: a centripetal Catmull-Rom spline through the
@@ -62,8 +63,11 @@ public:
             const Vec p0 = i > 0 ? p[i - 1] : Vec{2 * p[0].x - p[1].x, 2 * p[0].y - p[1].y};
             const Vec p3 = i + 2 < n ? p[i + 2] : Vec{2 * p[n - 1].x - p[n - 2].x, 2 * p[n - 1].y - p[n - 2].y};
             const int steps = std::max(4, static_cast<int>(std::ceil(4.0 * Length(p[i], p[i + 1]))));
-            for (int s = 0; s < steps; ++s)
-                m_points.push_back(CatmullRom(p0, p[i], p[i + 1], p3, static_cast<double>(s) / steps));
+            for (int s = 0; s < steps; ++s) {
+                const double t = static_cast<double>(s) / steps;
+                m_points.push_back(place.spline ? CatmullRom(p0, p[i], p[i + 1], p3, t)
+                                                : Vec{p[i].x + t * (p[i + 1].x - p[i].x), p[i].y + t * (p[i + 1].y - p[i].y)});
+            }
         }
         const int closing = static_cast<int>(std::ceil(4.0 * Length(p[n - 1], p[0])));
         for (int s = 0; s < closing; ++s) {
