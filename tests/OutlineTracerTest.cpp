@@ -105,7 +105,7 @@ CasePicture MakeCase(const TraceCase& c)
     const int height = static_cast<int>((top - bottom) * c.chord + 2 * margin + 2 * band);
     TrueCurve truth(chords, place);
 
-    GreyImage ink = test::WhitePicture(width, height);
+    GreyImage ink = test::BlankPage(width, height, 255);
     switch (c.kind) {
     case Kind::OnePixel:
     case Kind::Turned:
@@ -138,10 +138,10 @@ CasePicture MakeCase(const TraceCase& c)
         break;
     }
     case Kind::Filled:
-        test::FillInside(ink, truth.Points());
+        test::FillOutline(ink, truth.Points(), 0);
         break;
     case Kind::Rib: {
-        test::FillInside(ink, truth.Points());
+        test::FillOutline(ink, truth.Points(), 0);
         // Lightening holes on the mean line, a third of the rib's depth there.
         for (const double at : {0.3, 0.55}) {
             const long column = static_cast<long>(place.left + at * c.chord);
@@ -318,7 +318,7 @@ INSTANTIATE_TEST_SUITE_P(Pages, CutPages,
 TracePicture OnePixelPicture(const TrueCurve& truth, double from = 0.0, double to = 1.0)
 {
     TracePicture p;
-    p.grey = test::WhitePicture(static_cast<int>(truth.MaxX() + 60), static_cast<int>(truth.MaxY() + 60));
+    p.grey = test::BlankPage(static_cast<int>(truth.MaxX() + 60), static_cast<int>(truth.MaxY() + 60), 255);
     const std::vector<Vec>& all = truth.Points();
     const std::vector<Vec> part(all.begin() + static_cast<std::ptrdiff_t>(from * static_cast<double>(all.size())),
                                 all.begin() + static_cast<std::ptrdiff_t>(to * static_cast<double>(all.size())));
@@ -344,9 +344,9 @@ TEST(OutlineTracer, NothingToTraceOrNoClosedOutlineIsNeverOk)
         TraceStatus expected;
     };
     std::vector<Row> rows;
-    rows.push_back({"white page", {test::WhitePicture(800, 400), 127}, TraceStatus::NoInk});
+    rows.push_back({"white page", {test::BlankPage(800, 400, 255), 127}, TraceStatus::NoInk});
     rows.push_back({"no pixels", {GreyImage{}, 127}, TraceStatus::NoInk});
-    TracePicture specks{test::WhitePicture(800, 400), 127};
+    TracePicture specks{test::BlankPage(800, 400, 255), 127};
     for (int k = 0; k < 40; ++k)
         test::SetInk(specks.grey, (k * 37) % 800, (k * 53) % 400);
     rows.push_back({"specks only", specks, TraceStatus::NoInk});
@@ -373,8 +373,8 @@ TEST(OutlineTracer, NothingToTraceOrNoClosedOutlineIsNeverOk)
         test::SetInk(axes.grey, x, axes.grey.height - 10);
     rows.push_back({"axes touching the nose", axes, TraceStatus::NotClosed});
     // A ruler laid beside a filled rib, turned: the rib is traced, not the ruler.
-    TracePicture ruler{test::WhitePicture(1400, 700), 127};
-    test::FillInside(ruler.grey, truth.Points());
+    TracePicture ruler{test::BlankPage(1400, 700, 255), 127};
+    test::FillOutline(ruler.grey, truth.Points(), 0);
     for (int y = 0; y < 700; ++y)
         for (int x = 0; x < 1400; ++x) {
             const double along = (x - 100) * std::cos(0.1) + (y - 400) * std::sin(0.1);
@@ -385,7 +385,7 @@ TEST(OutlineTracer, NothingToTraceOrNoClosedOutlineIsNeverOk)
     const TracedOutline rib = TraceOutline(ruler, TraceRequest{});
     ASSERT_EQ(rib.status, TraceStatus::Ok);
     EXPECT_LE(test::DistancesTo(rib.points, truth).max, 1.5);
-    TracePicture frame{test::WhitePicture(800, 400), 127};
+    TracePicture frame{test::BlankPage(800, 400, 255), 127};
     for (int x = 20; x < 780; ++x)
         for (int y : {20, 21, 379, 380})
             test::SetInk(frame.grey, x, y);
@@ -393,7 +393,7 @@ TEST(OutlineTracer, NothingToTraceOrNoClosedOutlineIsNeverOk)
         for (int x : {20, 21, 778, 779})
             test::SetInk(frame.grey, x, y);
     rows.push_back({"a frame", frame, TraceStatus::NotClosed});
-    TracePicture disc{test::WhitePicture(400, 400), 127};
+    TracePicture disc{test::BlankPage(400, 400, 255), 127};
     for (int y = 0; y < 400; ++y)
         for (int x = 0; x < 400; ++x)
             if (std::hypot(x - 200, y - 200) < 150)
@@ -473,7 +473,7 @@ TEST(OutlineTracer, EvenSpacingAndPointsOffThePixelCentres)
 // million pixels of boundary, more than any profile picture holds.
 TEST(OutlineTracer, AHostilePictureEndsInTooMuchWork)
 {
-    TracePicture maze{test::WhitePicture(4000, 3000), 127};
+    TracePicture maze{test::BlankPage(4000, 3000, 255), 127};
     for (int k = 0; 2 * k < 1500; ++k) {
         const int x0 = 2 * k, y0 = 2 * k, x1 = 3999 - 2 * k, y1 = 2999 - 2 * k;
         for (int x = x0; x <= x1; ++x) {
@@ -515,7 +515,7 @@ TEST(OutlineTracer, AHostilePictureEndsInTooMuchWork)
 
 TEST(OutlineTracerDeathTest, AnAllocationFailureIsTooMuchWork)
 {
-    TracePicture page{test::WhitePicture(4960, 7016), 127};
+    TracePicture page{test::BlankPage(4960, 7016, 255), 127};
     test::DrawOnePixelLine(page.grey, Clarky1000().Points());
     EXPECT_EXIT(TraceUnderAMemoryCap(page), testing::ExitedWithCode(0), "");
 }

@@ -17,10 +17,7 @@
 
 namespace tv::test {
 
-struct Vec {
-    double x = 0.0;
-    double y = 0.0;
-};
+using Vec = PagePoint;
 
 // The (x, y) pairs of a Selig-format file of tests/data/airfoils, in chords,
 // a point repeated at once read once (a spline needs distinct knots).
@@ -208,16 +205,6 @@ private:
     std::vector<std::vector<std::size_t>> m_grid;
 };
 
-// A white picture of the given size.
-inline GreyImage WhitePicture(int width, int height)
-{
-    GreyImage g;
-    g.width = width;
-    g.height = height;
-    g.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 255);
-    return g;
-}
-
 inline void SetInk(GreyImage& g, long x, long y, std::uint8_t level = 0)
 {
     if (x >= 0 && y >= 0 && x < g.width && y < g.height)
@@ -263,25 +250,6 @@ inline void DrawThickLine(GreyImage& g, const std::vector<Vec>& curve, double wi
     for (std::size_t i = 0; i < d.size(); ++i)
         if (d[i] <= width / 2)
             g.pixels[i] = 0;
-}
-
-// The closed curve filled: ink at every pixel centre inside it.
-inline void FillInside(GreyImage& g, const std::vector<Vec>& curve)
-{
-    std::vector<double> xs;
-    for (int y = 0; y < g.height; ++y) {
-        const double yc = y + 0.5;
-        xs.clear();
-        for (std::size_t i = 0; i < curve.size(); ++i) {
-            const Vec a = curve[i], b = curve[(i + 1) % curve.size()];
-            if ((a.y > yc) != (b.y > yc))
-                xs.push_back(a.x + (yc - a.y) * (b.x - a.x) / (b.y - a.y));
-        }
-        std::sort(xs.begin(), xs.end());
-        for (std::size_t k = 0; k + 1 < xs.size(); k += 2)
-            for (long x = static_cast<long>(std::ceil(xs[k] - 0.5)); x + 0.5 < xs[k + 1]; ++x)
-                SetInk(g, x, y);
-    }
 }
 
 // A cheap repeatable noise, roughly Gaussian of the given spread (sum of
