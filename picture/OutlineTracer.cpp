@@ -232,14 +232,20 @@ Bridged BridgeGaps(const TracePicture& picture, const std::vector<InkLoop>& loop
             }
         }
     }
-    const auto widenedLoop = [&](int radius, std::vector<ContourPoint>& loop) {
+    const auto widenedLoop = [&](int radius, std::vector<ContourPoint>& loop, bool fillGapsOnly) {
         PixelBox clipped = box;
-        InkContours widened = TraceInkContours(WidenInk(picture.grey, picture.threshold, clipped, radius),
-                                               picture.threshold, MinLoopCrossings, MaxLoopPoints, {});
+        InkContours widened =
+            TraceInkContours(fillGapsOnly ? BridgeInkGaps(picture.grey, picture.threshold, clipped, radius)
+                                          : WidenInk(picture.grey, picture.threshold, clipped, radius),
+                             picture.threshold, MinLoopCrossings, MaxLoopPoints, {});
         std::size_t stillOpen = 0;
         if (widened.status != ContourStatus::Ok || !ChooseProfile(widened.loops, chosen, stillOpen) ||
             !chosen.drawnLine)
             return false;
+        // Filling also fills the inside where the surfaces run closer than
+        // the gap: the line's width is then the open line's own.
+        if (fillGapsOnly)
+            chosen.lineWidth = 2.0 * loops[openLine].area / loops[openLine].perimeter;
         loop = std::move(widened.loops[chosen.loop].points);
         for (ContourPoint& p : loop) {
             p.x += static_cast<float>(clipped.left);
@@ -251,15 +257,23 @@ Bridged BridgeGaps(const TracePicture& picture, const std::vector<InkLoop>& loop
     // point; half as wide again bridges the gap with a sag of a fifth of
     // it, where the inside is wide enough to stay open (twice: an eighth,
     // but each widening blurs the line's own staircase more).
+    // Filling only the gaps keeps the line's own edge; where a gap is too
+    // slanted for the sixteen directions, the whole line is widened.
     for (const int radius : {1, 2, 3, 4, 6, MaxGapRadius}) {
         if (!goOn())
             return Bridged::Cancelled;
-        if (!widenedLoop(radius, outline))
+        if (widenedLoop(radius, outline, true))
+            return Bridged::Yes;
+    }
+    for (const int radius : {1, 2, 3, 4, 6, MaxGapRadius}) {
+        if (!goOn())
+            return Bridged::Cancelled;
+        if (!widenedLoop(radius, outline, false))
             continue;
         for (const int wider : {radius + (radius + 1) / 2, 2 * radius})
-            if (widenedLoop(wider, outline))
+            if (widenedLoop(wider, outline, false))
                 return Bridged::Yes;
-        return widenedLoop(radius, outline) ? Bridged::Yes : Bridged::No;
+        return widenedLoop(radius, outline, false) ? Bridged::Yes : Bridged::No;
     }
     return Bridged::No;
 }
