@@ -469,6 +469,30 @@ TEST(OutlineTracer, EvenSpacingAndPointsOffThePixelCentres)
     }
 }
 
+// More points than the outline has pixels (3000 on a chord of 300 px): still
+// exactly that many, each at a pixel centre near the curve, none equal to
+// the one before.
+TEST(OutlineTracer, MorePointsThanPixelsStillGivesThemAll)
+{
+    Placement place;
+    place.chord = 300;
+    place.left = 30;
+    place.middle = 60;
+    const TrueCurve truth(test::ReadProfileFile("e387.dat"), place);
+    TracePicture picture{test::BlankPage(380, 120, 255), 127};
+    test::DrawOnePixelLine(picture.grey, truth.Points());
+    TraceRequest request;
+    request.pointCount = MaxTracePoints;
+    const TracedOutline r = TraceOutline(picture, request);
+    ASSERT_EQ(r.status, TraceStatus::Ok);
+    ASSERT_EQ(r.points.size(), static_cast<std::size_t>(MaxTracePoints));
+    for (std::size_t i = 0; i < r.points.size(); ++i) {
+        const PicturePoint a = r.points[i], b = r.points[(i + 1) % r.points.size()];
+        EXPECT_FALSE(a.x == b.x && a.y == b.y) << i;
+    }
+    EXPECT_LE(test::DistancesTo(r.points, truth).max, 2.5);
+}
+
 // A 4000 x 3000 picture of nested one-pixel frames two pixels apart: twenty
 // million pixels of boundary, more than any profile picture holds.
 TEST(OutlineTracer, AHostilePictureEndsInTooMuchWork)
