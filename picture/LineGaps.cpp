@@ -83,17 +83,20 @@ GreyImage BridgeInkGaps(const GreyImage& grey, int threshold, PixelBox& box, int
     std::vector<std::uint8_t> widened;
     GreyImage part = WidenedPart(grey, threshold, box, radius, widened);
     const std::int32_t w = part.width, h = part.height;
+    // The pixel steps along sixteen directions, both ways, out to radius.
     constexpr int Directions = 16;
-    std::array<double, Directions> dx{}, dy{};
-    for (int k = 0; k < Directions; ++k) {
-        dx[static_cast<std::size_t>(k)] = std::cos(std::numbers::pi * k / Directions);
-        dy[static_cast<std::size_t>(k)] = std::sin(std::numbers::pi * k / Directions);
-    }
-    const auto inkAlong = [&](std::int32_t x, std::int32_t y, double ux, double uy) {
+    std::vector<std::array<std::int32_t, 2>> steps(static_cast<std::size_t>(Directions * radius));
+    for (int k = 0; k < Directions; ++k)
         for (int step = 1; step <= radius; ++step)
-            if (InkAt(part, x + static_cast<std::int32_t>(std::lround(step * ux)),
-                      y + static_cast<std::int32_t>(std::lround(step * uy)), threshold))
+            steps[static_cast<std::size_t>(k * radius + step - 1)] = {
+                static_cast<std::int32_t>(std::lround(step * std::cos(std::numbers::pi * k / Directions))),
+                static_cast<std::int32_t>(std::lround(step * std::sin(std::numbers::pi * k / Directions)))};
+    const auto inkAlong = [&](std::int32_t x, std::int32_t y, int k, std::int32_t sign) {
+        for (int step = 0; step < radius; ++step) {
+            const auto& d = steps[static_cast<std::size_t>(k * radius + step)];
+            if (InkAt(part, x + sign * d[0], y + sign * d[1], threshold))
                 return true;
+        }
         return false;
     };
     std::vector<std::size_t> bridge;
@@ -102,8 +105,8 @@ GreyImage BridgeInkGaps(const GreyImage& grey, int threshold, PixelBox& box, int
             const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
             if (!widened[i] || part.pixels[i] <= threshold)
                 continue;
-            for (std::size_t k = 0; k < Directions; ++k)
-                if (inkAlong(x, y, dx[k], dy[k]) && inkAlong(x, y, -dx[k], -dy[k])) {
+            for (int k = 0; k < Directions; ++k)
+                if (inkAlong(x, y, k, 1) && inkAlong(x, y, k, -1)) {
                     bridge.push_back(i);
                     break;
                 }

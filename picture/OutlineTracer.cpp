@@ -183,8 +183,10 @@ bool ChooseProfile(const std::vector<InkLoop>& loops, Candidate& chosen, std::si
                 continue;
             }
         } else if (2.0 * ink / out.perimeter < std::max(3.0, 0.02 * std::sqrt(diagonal2))) {
-            // A thin open line: no inside to trace round.
-            if (openLine == loops.size() || out.perimeter > loops[openLine].perimeter)
+            // A thin open line: no inside to trace round. Elongated as a
+            // profile is, it may be one broken by gaps (an axis's L is not).
+            if (std::min(w, h) <= 0.5 * std::max(w, h) &&
+                (openLine == loops.size() || out.perimeter > loops[openLine].perimeter))
                 openLine = k;
             continue;
         }
@@ -196,10 +198,18 @@ bool ChooseProfile(const std::vector<InkLoop>& loops, Candidate& chosen, std::si
     return found && chosen.area > joined;
 }
 
+// Whether some point of the loop lies in the box (an axis's L spans the
+// box of a profile beside it without coming near).
 bool Overlap(const InkLoop& loop, const PixelBox& box)
 {
-    return loop.maxX >= static_cast<float>(box.left) && loop.minX <= static_cast<float>(box.right) &&
-           loop.maxY >= static_cast<float>(box.top) && loop.minY <= static_cast<float>(box.bottom);
+    if (loop.maxX < static_cast<float>(box.left) || loop.minX > static_cast<float>(box.right) ||
+        loop.maxY < static_cast<float>(box.top) || loop.minY > static_cast<float>(box.bottom))
+        return false;
+    for (const ContourPoint& p : loop.points)
+        if (p.x >= static_cast<float>(box.left) && p.x <= static_cast<float>(box.right) &&
+            p.y >= static_cast<float>(box.top) && p.y <= static_cast<float>(box.bottom))
+            return true;
+    return false;
 }
 
 // A drawn line broken by small gaps: the box round the longest open line
