@@ -335,7 +335,7 @@ TrueCurve Clarky1000()
     return TrueCurve(test::ReadProfileFile("clarky.dat"), place);
 }
 
-TEST(OutlineTracer, NothingToTraceOrNoClosedOutlineIsNeverOk)
+TEST(OutlineTracer, NoClosedOutlineIsNeverOkAndOtherInkIsNeverTraced)
 {
     const TrueCurve truth = Clarky1000();
     struct Row {
@@ -385,6 +385,20 @@ TEST(OutlineTracer, NothingToTraceOrNoClosedOutlineIsNeverOk)
     const TracedOutline rib = TraceOutline(ruler, TraceRequest{});
     ASSERT_EQ(rib.status, TraceStatus::Ok);
     EXPECT_LE(test::DistancesTo(rib.points, truth).max, 1.5);
+    // A line broken by a 6 px gap beside a plot's axes, longer than it: the
+    // gap is bridged, the axes left out.
+    TracePicture plot{test::BlankPage(1200, 700, 255), 127};
+    test::DrawOnePixelLine(plot.grey, truth.Points());
+    for (int y = 0; y < 120; ++y)
+        for (int x = 600; x < 606; ++x)
+            test::SetInk(plot.grey, x, y, 255);
+    for (int y = 20; y < 650; ++y)
+        test::SetInk(plot.grey, 15, y);
+    for (int x = 15; x < 1180; ++x)
+        test::SetInk(plot.grey, x, 650);
+    const TracedOutline bridged = TraceOutline(plot, TraceRequest{});
+    ASSERT_EQ(bridged.status, TraceStatus::Ok);
+    EXPECT_LE(test::DistancesTo(bridged.points, truth).max, 1.5);
     TracePicture frame{test::BlankPage(800, 400, 255), 127};
     for (int x = 20; x < 780; ++x)
         for (int y : {20, 21, 379, 380})
