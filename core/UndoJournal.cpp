@@ -105,6 +105,16 @@ std::string SnapshotName(int n)
     return name;
 }
 
+bool IsSnapshotName(std::string_view name)
+{
+    if (name.size() != 12 || !name.starts_with("TEMP") || !name.ends_with(".TVL"))
+        return false;
+    for (const char c : name.substr(4, 4))
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
 std::optional<std::string> UndoJournal::SnapshotPath(int n)
 {
     EnsureFolder();

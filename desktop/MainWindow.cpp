@@ -12,6 +12,7 @@
 
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHelpEvent>
@@ -109,6 +110,7 @@ MainWindow::MainWindow(SettingsStore& store, UserInterface& ui, int language)
     connect(m_vbar, &QScrollBar::sliderReleased, this, [this] { ReactToThumbRelease(m_vbar, false); });
 
     BuildMenu();
+    setAcceptDrops(true);
 
     // The creation steps, in order: the origin (10, -1) and the view choices
     // start as the state does, then the cursor, the snapshots of an earlier
@@ -116,6 +118,8 @@ MainWindow::MainWindow(SettingsStore& store, UserInterface& ui, int language)
     m_canvas->setCursor(DrawingCursor());
     DeleteSnapshots(m_state.doc.journal);
     RunWindowSetUp(m_state, m_messenger, *this);
+    ReadRecentFiles();
+    ShowState();
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect avail = screen->availableGeometry();
@@ -124,7 +128,11 @@ MainWindow::MainWindow(SettingsStore& store, UserInterface& ui, int language)
     m_canvas->setFocus();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    if (m_qtTexts)
+        QCoreApplication::removeTranslator(m_qtTexts);
+}
 
 QWidget* MainWindow::Client() const
 {
@@ -151,12 +159,13 @@ void MainWindow::Repaint()
 void MainWindow::BuildMenu()
 {
     QMenu* popup = nullptr;
+    QAction* separator = nullptr;
     for (const MenuRow& row : MenuTemplate()) {
         switch (row.kind) {
         case MenuRowKind::Popup: popup = menuBar()->addMenu(FromUtf8(row.templateLabel)); continue;
         case MenuRowKind::Separator:
             if (popup)
-                popup->addSeparator();
+                separator = popup->addSeparator();
             continue;
         case MenuRowKind::Item:
         case MenuRowKind::TopCommand: break;
@@ -186,6 +195,10 @@ void MainWindow::BuildMenu()
             RunCommand(id);
         });
         m_menuActions[id] = action;
+        if (id == CmdQuit) {
+            m_fileMenu = popup;
+            m_recentAnchor = separator;
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include "desktop/Canvas.h"
 #include "desktop/FramePainter.h"
+#include "session/CommandIds.h"
 #include "session/FileCommands.h"
 #include "session/WindowSetUp.h"
 #include "state/AppState.h"
@@ -20,8 +21,11 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
+class QMenu;
 class QScrollBar;
+class QTranslator;
 class QToolBar;
 
 namespace tv {
@@ -62,6 +66,8 @@ public:
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -82,12 +88,20 @@ private:
     void SetTipsCheckMark(bool checked) override;
     int ReadSoundSetting() override;
 
+    void RunCommandOnly(const CommandInfo& command);
     void BuildMenu();
     void PlaceBars();
 
     // MainWindow_File.cpp
     void RunFileCommand(int id);
     void ApplyEffects(const CommandEffects& effects);
+    void OpenRecentFile(int id);
+    // The title and the recent files follow the state after every change.
+    void ShowState();
+    void ReadRecentFiles();
+    void ShowRecentFiles();
+    void FollowLanguageInQt();
+    void ShowNote(const QString& note);
     // MainWindow_Picture.cpp
     void RunOpenPicture();
     void OpenPicture(const std::string& path);
@@ -126,7 +140,14 @@ private:
     FramePainter m_painter;
     bool m_displayProblemQueued = false;
     bool m_painted = false;
+    qint64 m_noteUntil = 0; // msecs since the epoch: part 0 keeps a note until then
     std::optional<std::string> m_fileAfterFirstPaint;
+    QMenu* m_fileMenu = nullptr;
+    QAction* m_recentAnchor = nullptr;      // the separator above Exit: the recent files go before it
+    std::vector<QAction*> m_recentActions;  // their entries and the separator that opens them
+    std::vector<std::string> m_shownRecent; // what the menu and the settings hold
+    QTranslator* m_qtTexts = nullptr;       // Qt's own texts, while the interface is French
+    int m_qtTextsLanguage = 0;
 };
 
 } // namespace tv

@@ -8,6 +8,13 @@
 
 namespace tv {
 
+// The platform's separator, put between a folder and a name we join.
+#ifdef _WIN32
+inline constexpr char NativeSeparator = '\\';
+#else
+inline constexpr char NativeSeparator = '/';
+#endif
+
 // Overwrites the last three characters of name by ext (upper case); a file
 // name shorter than three characters is replaced whole, its folder kept.
 void ForceExtension(std::string& name, std::string_view ext);

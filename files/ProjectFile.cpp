@@ -59,6 +59,27 @@ void SaveProjectFile(const Document& doc, const Messenger& messenger, std::strin
         ReportWriteFailure(messenger, WriteFailure::CannotWrite, name);
 }
 
+std::string ProjectSaveName(const std::string& chosen)
+{
+    const std::size_t start = FileNameStart(chosen);
+    const std::size_t dot = chosen.rfind('.');
+    return (dot == std::string::npos || dot < start ? chosen : chosen.substr(0, dot)) + ".TVL";
+}
+
+bool WriteProjectFile(const Document& doc, const Messenger& messenger, const std::string& path)
+{
+    TextFileWriter file(path);
+    if (!file.Create()) {
+        ReportWriteFailure(messenger, WriteFailure::CannotCreate, path);
+        return false;
+    }
+    if (!file.Write(ProjectStateText(doc)) || !file.Commit()) {
+        ReportWriteFailure(messenger, WriteFailure::CannotWrite, path);
+        return false;
+    }
+    return true;
+}
+
 void ParseProjectFile(Document& doc, const Messenger& messenger, std::string_view text)
 {
     ClearDrawing(doc.drawing);

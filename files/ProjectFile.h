@@ -26,6 +26,17 @@ std::string ProjectStateText(const Document& doc);
 void SaveProjectFile(const Document& doc, const Messenger& messenger, std::string& name,
                      TargetLinks links = TargetLinks::Follow);
 
+// The name Save project writes for a chosen name: the file's extension (what
+// follows the last dot of its own name) becomes "TVL", a name without one gets
+// ".TVL" appended (rib -> rib.TVL, wing.bmp -> wing.TVL).
+std::string ProjectSaveName(const std::string& chosen);
+// The user's Save project: writes ProjectStateText, an empty Drawing too (so
+// that reopening gives back exactly what was saved), at path as given,
+// through the safe writer. Returns whether the whole file is in place; a
+// failure shows MsgCannotCreate or MsgCannotWrite and leaves any earlier file
+// of that name intact.
+bool WriteProjectFile(const Document& doc, const Messenger& messenger, const std::string& path);
+
 // Replaces the Drawing by the file's ECRAN points and, where the file has the
 // lines, the origin and the ImageOffset. The zoom is never touched.
 void ParseProjectFile(Document& doc, const Messenger& messenger, std::string_view text);

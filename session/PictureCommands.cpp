@@ -6,6 +6,7 @@
 #include "files/FileNames.h"
 #include "files/ProjectFile.h"
 #include "session/FileCommands.h"
+#include "session/ProjectCommands.h"
 #include "state/AppState.h"
 #include "text/Messages.h"
 #include "text/PictureTexts.h"
@@ -137,8 +138,10 @@ void OpenPictureBitmap(AppState& state, const Messenger& messenger, std::string&
 {
     PutImage(state, std::move(bitmap));
     ClearDrawing(state.doc.drawing);
+    AddRecentFile(state.recentFiles, name);
     DropExtension(name);
     LoadProjectFile(state.doc, messenger, name);
+    state.projectName = name; // what the load read is where Save project writes
 }
 
 std::optional<int> OpenPictureFile(AppState& state, const Messenger& messenger, std::string& name,

@@ -4,6 +4,8 @@
 #include "session/CommandIds.h"
 #include "session/FileCommands.h"
 #include "session/ImageCommands.h"
+#include "session/ProjectCommands.h"
+#include "files/FileNames.h"
 #include "history/PointEdits.h"
 #include "state/AppState.h"
 
@@ -168,8 +170,15 @@ TEST(FileCommands, UndoPutsTheLoadedSnapshotsNameIntoTheBuffer)
     RunUndoCommand(r.state, r.f.messenger);
     EXPECT_EQ(r.state.fileName, "TEMP0001.TVL");
     EXPECT_EQ(r.state.doc.drawing.count, 3);
+    // The dialog never offers the snapshot's name: it starts where the work
+    // is, or in the current folder without any.
     RunExportCommand(r.state, r.f.messenger, CmdExportDat);
-    EXPECT_EQ(r.f.ui.fileDialogs.back().startName, "TEMP0001.DAT");
+    EXPECT_EQ(r.f.ui.fileDialogs.back().startName, CurrentFolder() + NativeSeparator);
+    r.state.projectName = r.dir.File("wing.TVL");
+    RunUndoCommand(r.state, r.f.messenger);
+    EXPECT_EQ(r.state.fileName, "TEMP0000.TVL");
+    RunExportCommand(r.state, r.f.messenger, CmdExportWng);
+    EXPECT_EQ(r.f.ui.fileDialogs.back().startName, r.dir.File("wing.WNG"));
 }
 
 TEST(FileCommands, ClosingQuestion)
@@ -211,9 +220,9 @@ TEST(FileCommands, ClosingQuestion)
             EXPECT_TRUE(r.f.ui.fileDialogs.empty());
             continue;
         }
-        // The buffer is offered as it is, its extension not replaced.
+        // The dialog writes a .DAT, so the buffer's TVL is not offered.
         ASSERT_EQ(r.f.ui.fileDialogs.size(), 1u);
-        EXPECT_EQ(r.f.ui.fileDialogs[0].startName, r.dir.File("wing.TVL"));
+        EXPECT_EQ(r.f.ui.fileDialogs[0].startName, r.dir.File("wing.DAT"));
         EXPECT_EQ(std::filesystem::exists(r.dir.File("wing.DAT")), c.answer == Answer::YesWritten);
     }
 }
