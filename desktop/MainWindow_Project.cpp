@@ -80,6 +80,8 @@ void MainWindow::ShowRecentFiles()
     for (QAction* action : m_recentActions)
         delete action;
     m_recentActions.clear();
+    for (int id = CmdRecentFile; id <= CmdRecentFileLast; ++id)
+        m_menuActions.erase(id);
     if (!m_fileMenu || !m_recentAnchor || list.empty())
         return;
     auto* separator = new QAction(m_fileMenu);
@@ -92,6 +94,7 @@ void MainWindow::ShowRecentFiles()
         connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
         m_fileMenu->insertAction(m_recentAnchor, action);
         m_recentActions.push_back(action);
+        m_menuActions[id] = action;
     }
 }
 

@@ -64,10 +64,12 @@ TEST(QtUserInterface, OpenDialogStartsInTheBuffersFolderOrHome)
     struct Case {
         std::string start;
         QString folder;
+        QString name;
     };
     const Case cases[] = {
-        {"C:\\TORVELIN/*.BMP", home}, // the default folder does not exist here
-        {dir.File("*.DAT"), QString::fromStdString(dir.Path().string())},
+        {"C:\\TORVELIN/*.BMP", home, "*.BMP"}, // the default folder does not exist here
+        {dir.File("*.DAT"), QString::fromStdString(dir.Path().string()), "*.DAT"},
+        {"wing.DAT", QDir::currentPath(), "wing.DAT"}, // a bare name is the current folder's, not home's
     };
     for (const Case& c : cases) {
         QString shownFolder, shownName;
@@ -80,7 +82,7 @@ TEST(QtUserInterface, OpenDialogStartsInTheBuffersFolderOrHome)
         });
         EXPECT_EQ(ui.PickOpenFile({c.start, {{"Fichiers DAT (*.DAT)", "*.dat"}}}), std::nullopt);
         EXPECT_EQ(shownFolder, QDir(c.folder).absolutePath());
-        EXPECT_EQ(shownName, "*.BMP" == c.start.substr(c.start.size() - 5) ? "*.BMP" : "*.DAT");
+        EXPECT_EQ(shownName, c.name);
     }
 
     // A typed name of a missing file is chosen all the same, and the current folder follows it.
