@@ -11,6 +11,7 @@
 
 #include "BmpBuilder.h"
 #include "TestSupport.h"
+#include "WindowRun.h"
 
 #include <gtest/gtest.h>
 
@@ -26,22 +27,6 @@ namespace {
 #define SEP "/"
 #endif
 
-struct WindowRun {
-    test::UiFixture f;
-    AppState state;
-    test::TempDir dir;
-    WindowRun()
-    {
-        state.client = {640, 480};
-        state.doc.view = {10, 240, 1.0f};
-    }
-    void Append(std::initializer_list<DrawingPoint> points)
-    {
-        for (const DrawingPoint& p : points)
-            AppendPoint(state.doc, f.messenger, p.x, p.y);
-    }
-};
-
 TEST(FileCommands, OpenStartNameIsFolderSeparatorAndPatternWithinTheBuffer)
 {
     EXPECT_EQ(OpenStartName("C:\\TORVELIN", "*.DXF"), "C:\\TORVELIN" SEP "*.DXF");
@@ -53,7 +38,7 @@ TEST(FileCommands, OpenStartNameIsFolderSeparatorAndPatternWithinTheBuffer)
 
 TEST(FileCommands, CancelledOpenKeepsThePatternAndStillSetsTheScrollRanges)
 {
-    WindowRun r;
+    test::WindowRun r;
     r.Append({{0, 0}, {100, 150}});
     r.state.scrollRanges = {};
     const CommandEffects e = RunOpenCommand(r.state, r.f.messenger, CmdOpenWng, "C:\\TORVELIN");
@@ -89,7 +74,7 @@ TEST(FileCommands, EachOpenCommandHasItsFilterAndPattern)
         {CmdOpenDxf, "D" SEP "*.DXF", {{"Fichiers DXF (*.DXF)", "*.dxf"}}},
     };
     for (const Case& c : cases) {
-        WindowRun r;
+        test::WindowRun r;
         RunOpenCommand(r.state, r.f.messenger, c.id, "D");
         ASSERT_EQ(r.f.ui.fileDialogs.size(), 1u) << c.id;
         EXPECT_EQ(r.f.ui.fileDialogs[0].startName, c.start);
@@ -99,7 +84,7 @@ TEST(FileCommands, EachOpenCommandHasItsFilterAndPattern)
 
 TEST(FileCommands, OpenedImageGivesItsNameToTheNextExport)
 {
-    WindowRun r;
+    test::WindowRun r;
     const std::string bmp = r.dir.File("wing.bmp");
     test::WriteFile(bmp, test::MakeBmp({.width = 40, .height = 20}));
     r.f.ui.openChoices.push_back(bmp);
@@ -136,7 +121,7 @@ TEST(FileCommands, ExportClearsUnsavedChangesOnlyWhenWritten)
         {CmdExportDat, std::nullopt, false, nullptr},
     };
     for (const Case& c : cases) {
-        WindowRun r;
+        test::WindowRun r;
         r.Append({{0, 0}, {100, 20}, {200, 0}});
         r.state.unsavedChanges = true;
         if (c.choice)
@@ -159,7 +144,7 @@ TEST(FileCommands, ExportClearsUnsavedChangesOnlyWhenWritten)
 
 TEST(FileCommands, UndoPutsTheLoadedSnapshotsNameIntoTheBuffer)
 {
-    WindowRun r;
+    test::WindowRun r;
     r.state.fileName = "before.TVL";
     r.Append({{0, 0}});
     RunUndoCommand(r.state, r.f.messenger); // counter 1: nothing to load
@@ -197,7 +182,7 @@ TEST(FileCommands, ClosingQuestion)
         {Answer::YesWritten, true, false},
     };
     for (const Case& c : cases) {
-        WindowRun r;
+        test::WindowRun r;
         r.Append({{0, 0}, {100, 20}, {200, 0}});
         r.state.unsavedChanges = c.answer != Answer::NoQuestion;
         r.state.fileName = r.dir.File("wing.TVL");
@@ -242,7 +227,7 @@ TEST(FileCommands, CommandLineFileOpensByItsExtension)
     for (const Case& c : cases)
         EXPECT_EQ(OpenCommandForFile(c.path), c.id) << c.path;
 
-    WindowRun r;
+    test::WindowRun r;
     test::WriteFile(r.dir.File("wing.dat"), "1.0 0.0\r\n0.5 0.1\r\n0.0 0.0\r\n");
     const CommandEffects e = OpenGivenFile(r.state, r.f.messenger, r.dir.File("wing.dat"));
     EXPECT_TRUE(e.repaint);
@@ -260,7 +245,7 @@ TEST(FileCommands, CommandLineFileOpensByItsExtension)
 
 TEST(FileCommands, ResetEmptiesAndLeavesNothingUnsaved)
 {
-    WindowRun r;
+    test::WindowRun r;
     r.Append({{0, 0}, {10, 10}});
     r.state.unsavedChanges = true;
     ResetCoordinates(r.state);

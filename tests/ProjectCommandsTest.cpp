@@ -13,6 +13,7 @@
 
 #include "BmpBuilder.h"
 #include "TestSupport.h"
+#include "WindowRun.h"
 
 #include <gtest/gtest.h>
 
@@ -21,19 +22,10 @@
 namespace tv {
 namespace {
 
-struct WorkRun {
-    test::UiFixture f;
-    AppState state;
-    test::TempDir dir;
-    WorkRun()
+struct WorkRun : test::WindowRun {
+    void Edit(std::initializer_list<DrawingPoint> points)
     {
-        state.client = {640, 480};
-        state.doc.view = {10, 240, 1.0f};
-    }
-    void Append(std::initializer_list<DrawingPoint> points)
-    {
-        for (const DrawingPoint& p : points)
-            AppendPoint(state.doc, f.messenger, p.x, p.y);
+        Append(points);
         state.unsavedChanges = true;
     }
     // A black and white picture opened as the bitmap command does.
@@ -52,7 +44,7 @@ TEST(ProjectCommands, SavedProjectIsWhatOpeningThePictureReadsBack)
         SCOPED_TRACE(picture);
         WorkRun r;
         r.OpenPicture(picture);
-        r.Append({{0, 0}, {100, -20}, {200, 0}});
+        r.Edit({{0, 0}, {100, -20}, {200, 0}});
         r.state.doc.view.originX = -35;
         r.state.doc.view.originY = 260;
         r.state.doc.imageOffset = {7, -9};
@@ -80,7 +72,7 @@ TEST(ProjectCommands, SavedProjectIsWhatOpeningThePictureReadsBack)
 TEST(ProjectCommands, SaveAsStartsWhereTheWorkIsAndNamesTheWrittenFile)
 {
     WorkRun r;
-    r.Append({{0, 0}, {50, 5}});
+    r.Edit({{0, 0}, {50, 5}});
     // No picture, no project: the current folder, nothing of a snapshot's.
     r.state.fileName = "TEMP0003.TVL";
     r.f.ui.saveChoices.push_back(r.dir.File("rib"));
@@ -112,7 +104,7 @@ TEST(ProjectCommands, AnEmptyDrawingIsSavedSoThatReopeningGivesItBack)
 {
     WorkRun r;
     r.OpenPicture("wing.bmp");
-    r.Append({{0, 0}, {100, 20}});
+    r.Edit({{0, 0}, {100, 20}});
     ASSERT_TRUE(SaveProject(r.state, r.f.messenger));
     ResetCoordinates(r.state);
     r.state.unsavedChanges = true;
@@ -126,7 +118,7 @@ TEST(ProjectCommands, AnEmptyDrawingIsSavedSoThatReopeningGivesItBack)
 TEST(ProjectCommands, AFailedSaveSaysSoAndKeepsTheWorkUnsaved)
 {
     WorkRun r;
-    r.Append({{0, 0}, {100, 20}});
+    r.Edit({{0, 0}, {100, 20}});
     r.f.ui.saveChoices.push_back(r.dir.File("missing/rib.TVL"));
     EXPECT_FALSE(SaveProjectAs(r.state, r.f.messenger));
     ASSERT_EQ(r.f.ui.messages.size(), 1u);
@@ -250,7 +242,7 @@ TEST(ProjectCommands, CloseBitmapAsksTheClosingQuestionFirst)
     for (const Case& c : cases) {
         WorkRun r;
         r.OpenPicture("wing.bmp");
-        r.Append({{0, 0}, {100, 20}, {200, 0}});
+        r.Edit({{0, 0}, {100, 20}, {200, 0}});
         r.f.ui.answers.assign(c.answers.begin(), c.answers.end());
         if (c.save)
             r.f.ui.saveChoices.push_back(r.dir.File(*c.save));

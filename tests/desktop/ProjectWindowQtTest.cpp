@@ -10,6 +10,7 @@
 
 #include "BmpBuilder.h"
 #include "TestSupport.h"
+#include "WhenModalOpens.h"
 #include "WindowFixture.h"
 
 #include <QApplication>
@@ -31,19 +32,7 @@
 namespace tv {
 namespace {
 
-// Runs step on the modal widget that opens next, from the event loop of the
-// blocking call.
-void WhenModalOpens(std::function<void(QWidget*)> step)
-{
-    QTimer::singleShot(0, [step] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) {
-            WhenModalOpens(step);
-            return;
-        }
-        step(modal);
-    });
-}
+using test::WhenModalOpens;
 
 class ProjectWindowTest : public WindowTest {
 protected:

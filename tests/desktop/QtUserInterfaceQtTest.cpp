@@ -5,6 +5,7 @@
 #include "desktop/QtUserInterface.h"
 
 #include "TestSupport.h"
+#include "WhenModalOpens.h"
 
 #include <gtest/gtest.h>
 
@@ -23,19 +24,7 @@
 namespace tv {
 namespace {
 
-// Runs step on the modal widget that opens next, from the event loop of the
-// blocking call.
-void WhenModalOpens(std::function<void(QWidget*)> step)
-{
-    QTimer::singleShot(0, [step] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) {
-            WhenModalOpens(step); // not open yet
-            return;
-        }
-        step(modal);
-    });
-}
+using test::WhenModalOpens;
 
 TEST(QtUserInterface, EscapeDoesNotAnswerTheYesNoQuestion)
 {
