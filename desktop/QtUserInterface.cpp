@@ -86,6 +86,16 @@ MessageAnswer QtUserInterface::ShowMessageBox(const std::string& text, const std
     return box.exec() == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
 }
 
+void QtUserInterface::ShowNote(const std::string& text)
+{
+    // Not modal: a note comes in the middle of an edit and asks nothing.
+    auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("TorVelin"), FromUtf8(text), QMessageBox::Ok,
+                                m_owner);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    box->show();
+}
+
 void QtUserInterface::PlaySound(SystemSound sound)
 {
     const char* id = nullptr;

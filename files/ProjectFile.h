@@ -21,8 +21,7 @@ std::string ProjectStateText(const Document& doc);
 // An empty Drawing writes nothing and says nothing; a failure shows
 // MsgCannotCreate or MsgCannotWrite with the name and leaves any earlier
 // file of that name intact.
-// The snapshots pass TargetLinks::Refuse: nothing at a snapshot's name is
-// written through or replaced unless it is a file of our own.
+// links says how a link at the name is treated (SafeWriter.h).
 void SaveProjectFile(const Document& doc, const Messenger& messenger, std::string& name,
                      TargetLinks links = TargetLinks::Follow);
 

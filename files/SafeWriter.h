@@ -36,6 +36,11 @@ enum class TargetLinks {
 class TextFileWriter {
 public:
     explicit TextFileWriter(std::string path, TargetLinks links = TargetLinks::Follow);
+    // A file name in a held folder (a snapshot), with TargetLinks::Refuse's
+    // rules: everything happens through the handle, so whatever is done to
+    // the folder's name meanwhile, the file lands in the very folder held.
+    // path is the name shown in messages.
+    TextFileWriter(const FolderHandle& folder, std::string name, std::string path);
     ~TextFileWriter();
     TextFileWriter(const TextFileWriter&) = delete;
     TextFileWriter& operator=(const TextFileWriter&) = delete;
@@ -53,8 +58,13 @@ public:
     const std::string& Path() const { return m_path; }
 
 private:
+    bool CreateInFolder();
+
     std::string m_path;
     TargetLinks m_links;
+    const FolderHandle* m_folder = nullptr;
+    std::string m_name;    // in m_folder
+    std::string m_tempName; // in m_folder
     std::filesystem::path m_target; // m_path with its links followed (Follow)
     std::filesystem::path m_tempPath;
     OutputFile m_file;

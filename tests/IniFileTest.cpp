@@ -17,33 +17,8 @@ namespace {
 using namespace std::string_literals;
 using test::TempDir;
 
-void SetEnv(const char* name, const char* value)
-{
-#ifdef _WIN32
-    // The wide form, so a UTF-8 value with é arrives as é.
-    _wputenv_s(PathFromUtf8(name).wstring().c_str(), PathFromUtf8(value ? value : "").wstring().c_str());
-#else
-    if (value)
-        setenv(name, value, 1);
-    else
-        unsetenv(name);
-#endif
-}
-
-// Restores an environment variable when the test ends.
-class EnvGuard {
-public:
-    explicit EnvGuard(const char* name) : m_name(name)
-    {
-        if (const char* v = std::getenv(name))
-            m_old = v;
-    }
-    ~EnvGuard() { SetEnv(m_name, m_old ? m_old->c_str() : nullptr); }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
+using test::EnvGuard;
+using test::SetEnv;
 
 TEST(ParseIniText, LinesAndTheirRules)
 {

@@ -198,6 +198,7 @@ TEST(UndoJournalFolder, SnapshotsGoToAPrivateFolderNotTheCurrentOne)
     TempDir cwd;
     test::WriteFile(cwd.File("TEMP0000.TVL"), "the user's own file\r\n");
     CurrentDir in(cwd.Path());
+    test::StateHome state;
     UiFixture f;
     fs::path folder;
     {
@@ -209,8 +210,7 @@ TEST(UndoJournalFolder, SnapshotsGoToAPrivateFolderNotTheCurrentOne)
         ASSERT_FALSE(folder.empty());
         EXPECT_TRUE(fs::exists(folder / "TEMP0002.TVL"));
         EXPECT_NE(fs::weakly_canonical(folder), fs::weakly_canonical(cwd.Path()));
-        const fs::path tmp = fs::weakly_canonical(fs::temp_directory_path());
-        EXPECT_EQ(fs::weakly_canonical(folder).parent_path(), tmp) << folder;
+        EXPECT_EQ(folder.parent_path(), state.Folder()) << folder;
         EXPECT_EQ(SnapshotLikeFiles(cwd.Path()), (std::vector<std::string>{"TEMP0000.TVL"}));
 
         DeleteSnapshots(doc.journal);
