@@ -11,6 +11,7 @@
 #include "text/StringTable.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -291,7 +292,9 @@ void MainWindow::ClientResized(QSize size)
 
 bool MainWindow::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate && m_state.startupTipsFlag != 0) {
+    // Not over a modal box (the recovery offer): the window is activated
+    // again when the box closes.
+    if (event->type() == QEvent::WindowActivate && m_state.startupTipsFlag != 0 && !QApplication::activeModalWidget()) {
         m_state.startupTipsFlag = 0; // once per run
         RunStartupTip();
         SetTipsCheckMark(ReadSettingNumber(m_store, SettingTips) != 0);

@@ -47,6 +47,9 @@ public:
     // once its dialog is confirmed. Before the first paint it waits for it:
     // the picture is placed from the origin's height, which that paint sets.
     void OpenGivenFile(const std::string& path);
+    // At start, once the window is shown: the outline of a run that ended
+    // without closing, offered back.
+    void OfferRecovery();
 
     AppState& State() { return m_state; }
     SettingsStore& Store() { return m_store; }

@@ -1,11 +1,12 @@
 // The project side of the window: the title, the recent files in the File
-// menu and the settings, files dropped on the window, and Qt's own texts in
-// the interface language.
+// menu and the settings, files dropped on the window, the recovery offer at
+// start, and Qt's own texts in the interface language.
 #include "desktop/MainWindow.h"
 
 #include "desktop/StatusBar.h"
 #include "session/CommandIds.h"
 #include "session/ProjectCommands.h"
+#include "session/Recovery.h"
 #include "settings/SettingsStore.h"
 
 #include <QCoreApplication>
@@ -105,6 +106,16 @@ void MainWindow::OpenRecentFile(int id)
         OpenGivenFile(*choice.path);
     else if (!choice.note.empty())
         ShowNote(FromUtf8(choice.note));
+}
+
+void MainWindow::OfferRecovery()
+{
+    if (tv::OfferRecovery(m_state, m_messenger, FindRecoveryOffers())) {
+        m_painter.ForgetImage();
+        ApplyScrollRanges();
+        Repaint();
+    }
+    ShowState();
 }
 
 void MainWindow::ShowNote(const QString& note)

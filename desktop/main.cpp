@@ -1,5 +1,5 @@
-// The desktop program's entry: the language, the main window, a file given
-// on the command line, and the event loop.
+// The desktop program's entry: the language, the main window, the recovery
+// offer, a file given on the command line, and the event loop.
 #include "desktop/MainWindow.h"
 #include "desktop/QtUserInterface.h"
 #include "settings/SettingsStore.h"
@@ -20,6 +20,7 @@ int main(int argc, char* argv[])
     tv::MainWindow window(store, ui, language);
     ui.SetOwner(&window);
     window.show();
+    window.OfferRecovery();
     const QStringList args = QApplication::arguments();
     if (args.size() > 1)
         window.OpenGivenFile(args.at(1).toStdString());

@@ -22,12 +22,17 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
 
 #include <filesystem>
 #include <functional>
+
+#ifndef _WIN32
+#include <csignal>
+#endif
 
 namespace tv {
 namespace {
@@ -214,6 +219,69 @@ TEST_F(ProjectWindowTest, CoordinatesListFollowsThePrunedDrawingSoDeleteTakesThe
     EXPECT_EQ(shownAfterInsert, 3);
     EXPECT_EQ(Points(), (std::vector<DrawingPoint>{before[0], before[1]}));
 }
+
+#ifndef _WIN32
+// The child of the next test: a real window clicks three points, says which,
+// and waits to be killed. Skipped unless that test starts it.
+TEST_F(ProjectWindowTest, ChildEditsAndWaitsToBeKilled)
+{
+    const QByteArray ready = qgetenv("TORVELIN_TEST_READY");
+    if (ready.isEmpty())
+        GTEST_SKIP() << "run by KilledRunIsOfferedAndRecoveredPointForPoint";
+    Open();
+    Click({110, 150});
+    Click({210, 190});
+    Click({310, 140});
+    std::string lines;
+    for (const DrawingPoint& p : Points())
+        lines += std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
+    test::WriteFile(ready.toStdString() + ".part", lines);
+    std::filesystem::rename(ready.toStdString() + ".part", ready.toStdString());
+    for (;;)
+        QTest::qWait(1000);
+}
+
+TEST_F(ProjectWindowTest, KilledRunIsOfferedAndRecoveredPointForPoint)
+{
+    test::StateHome home;
+    const std::string ready = dir.File("ready");
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TORVELIN_TEST_READY", QString::fromStdString(ready));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=ProjectWindowTest.ChildEditsAndWaitsToBeKilled"});
+    ASSERT_TRUE(child.waitForStarted());
+    for (int i = 0; i < 1000 && !std::filesystem::exists(ready); ++i)
+        QTest::qWait(10);
+    ASSERT_TRUE(std::filesystem::exists(ready));
+    ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
+    ASSERT_TRUE(child.waitForFinished());
+
+    Open();
+    ui.ui.answers.push_back(MessageAnswer::Yes);
+    window->OfferRecovery();
+    ASSERT_EQ(ui.ui.messages.size(), 1u);
+    EXPECT_EQ(ui.ui.messages[0].text.rfind("The last run of TorVelin ended without closing. Recover its outline "
+                                           "(3 points, saved at ", 0),
+              0u)
+        << ui.ui.messages[0].text;
+    std::string lines;
+    for (const DrawingPoint& p : Points())
+        lines += std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
+    EXPECT_EQ(lines, test::ReadFile(ready));
+    EXPECT_EQ(window->windowTitle(), "TorVelin *");
+    State().unsavedChanges = false;
+    window.reset();
+
+    // Offered once: the next start asks nothing.
+    ui.ui.messages.clear();
+    Open();
+    window->OfferRecovery();
+    EXPECT_TRUE(ui.ui.messages.empty());
+}
+#endif
 
 TEST(QtTextsInFrench, YesNoAndTheReplacePromptFollowTheInterfaceLanguage)
 {
