@@ -354,6 +354,8 @@ void MainWindow::PaintClient(QPainter& painter)
     }
     if (!m_painted) {
         m_painted = true;
+        if (std::exchange(m_offerAfterFirstPaint, false))
+            QTimer::singleShot(0, this, [this] { OfferRecovery(); });
         if (m_fileAfterFirstPaint)
             QTimer::singleShot(0, this, [this] { OpenGivenFile(*std::exchange(m_fileAfterFirstPaint, std::nullopt)); });
     }

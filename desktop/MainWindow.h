@@ -47,8 +47,8 @@ public:
     // once its dialog is confirmed. Before the first paint it waits for it:
     // the picture is placed from the origin's height, which that paint sets.
     void OpenGivenFile(const std::string& path);
-    // At start, once the window is shown: the outline of a run that ended
-    // without closing, offered back.
+    // At start: the outline of a run that ended without closing, offered
+    // back once the window has been painted (before a file given with it).
     void OfferRecovery();
 
     AppState& State() { return m_state; }
@@ -145,6 +145,7 @@ private:
     bool m_painted = false;
     qint64 m_noteUntil = 0; // msecs since the epoch: part 0 keeps a note until then
     std::optional<std::string> m_fileAfterFirstPaint;
+    bool m_offerAfterFirstPaint = false;
     QMenu* m_fileMenu = nullptr;
     QAction* m_recentAnchor = nullptr;      // the separator above Exit: the recent files go before it
     std::vector<QAction*> m_recentActions;  // their entries and the separator that opens them

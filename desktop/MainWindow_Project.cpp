@@ -110,6 +110,11 @@ void MainWindow::OpenRecentFile(int id)
 
 void MainWindow::OfferRecovery()
 {
+    if (!m_painted) {
+        // The window comes up painted first; the question follows at once.
+        m_offerAfterFirstPaint = true;
+        return;
+    }
     if (tv::OfferRecovery(m_state, m_messenger, FindRecoveryOffers())) {
         m_painter.ForgetImage();
         ApplyScrollRanges();

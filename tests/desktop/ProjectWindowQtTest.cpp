@@ -259,10 +259,14 @@ TEST_F(ProjectWindowTest, KilledRunIsOfferedAndRecoveredPointForPoint)
     ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
     ASSERT_TRUE(child.waitForFinished());
 
-    Open();
+    // As main does: asked for before the window shows, put once it has painted.
+    store = std::make_unique<SettingsStore>(Ini());
+    window = std::make_unique<MainWindow>(*store, ui.ui, 2);
     ui.ui.answers.push_back(MessageAnswer::Yes);
     window->OfferRecovery();
-    ASSERT_EQ(ui.ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.ui.messages.empty());
+    window->show();
+    QTRY_COMPARE(ui.ui.messages.size(), size_t{1});
     EXPECT_EQ(ui.ui.messages[0].text.rfind("The last run of TorVelin ended without closing. Recover its outline "
                                            "(3 points, saved at ", 0),
               0u)
