@@ -22,9 +22,6 @@ cp tests/data/airfoils/naca2412.dat "$work/naca2412.dat"
 start() {
     local language="$1"
     shift
-    mkdir -p "$work/config-$language/TorVelin"
-    printf '[TORVELIN]\r\nLangue=%s\r\nTips=0\r\nSon=0\r\nRecent1=%s\r\nRecent2=%s\r\n' "$language" \
-        "$work/naca2412.dat" "$work/a18.dat" >"$work/config-$language/TorVelin/TorVelin.ini"
     XDG_CONFIG_HOME="$work/config-$language" XDG_STATE_HOME="$work/state-$language" "$program" "$@" &
     pid=$!
     wid="$(xdotool search --sync --onlyvisible --name 'TorVelin' | head -n 1)"
@@ -33,6 +30,9 @@ start() {
 
 for language in 2 1; do
     suffix=$([ "$language" = 1 ] && echo fr || echo en)
+    mkdir -p "$work/config-$language/TorVelin"
+    printf '[TORVELIN]\r\nLangue=%s\r\nTips=0\r\nSon=0\r\nRecent1=%s\r\nRecent2=%s\r\n' "$language" \
+        "$work/naca2412.dat" "$work/a18.dat" >"$work/config-$language/TorVelin/TorVelin.ini"
     # A run that puts in three points and is killed.
     start "$language" "$work/clarky.bmp"
     for at in "400 420" "600 380" "800 430"; do
