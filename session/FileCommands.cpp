@@ -35,13 +35,13 @@ constexpr std::array OpenCommands{
     OpenCommand{CmdOpenKoo, FilterKind::Koo, "*.KOO"},
 };
 
-void SetScrollRanges(AppState& state)
+} // namespace
+
+void RefreshScrollRanges(AppState& state)
 {
     state.scrollRanges = UpdateScrollRanges(state.doc.drawing, state.doc.view, state.choices, state.client.width,
                                             state.client.height);
 }
-
-} // namespace
 
 std::vector<FileFilter> FiltersFor(FilterKind kind)
 {
@@ -83,8 +83,8 @@ CommandEffects OpenChosenFile(AppState& state, const Messenger& messenger, int i
     Drawing& drawing = state.doc.drawing;
     const ViewTransform& view = state.doc.view;
     const std::int16_t width = state.client.width;
-    if (id != CmdOpenImage && CanOpenForReading(ResolveReadPath(name)))
-        AddRecentFile(state.recentFiles, name); // the bitmap once it is accepted
+    const std::string chosen = name; // the readers force their extension onto name
+    bool opened = false;
     switch (id) {
     case CmdOpenImage:
         OpenImageFile(state, messenger, name);
@@ -93,18 +93,23 @@ CommandEffects OpenChosenFile(AppState& state, const Messenger& messenger, int i
         effects.repaint = true;
         return effects;
     case CmdOpenProject:
-        if (LoadProjectFile(state.doc, messenger, name))
+        opened = LoadProjectFile(state.doc, messenger, name);
+        if (opened)
             state.projectName = name;
         break;
-    case CmdOpenDat: ImportDatFile(drawing, view, messenger, name, width); break;
-    case CmdOpenWng: ImportWngFile(drawing, view, messenger, name, width); break;
-    case CmdOpenKelmora: ImportForeignProfile(drawing, view, messenger, name, width, "DAT"); break;
-    case CmdOpenKoo: ImportForeignProfile(drawing, view, messenger, name, width, "KOO"); break;
-    case CmdOpenDxf: ImportDxfFile(drawing, view, messenger, name, width); break;
+    case CmdOpenDat: opened = ImportDatFile(drawing, view, messenger, name, width); break;
+    case CmdOpenWng: opened = ImportWngFile(drawing, view, messenger, name, width); break;
+    case CmdOpenKelmora: opened = ImportForeignProfile(drawing, view, messenger, name, width, "DAT"); break;
+    case CmdOpenKoo: opened = ImportForeignProfile(drawing, view, messenger, name, width, "KOO"); break;
+    case CmdOpenDxf: opened = ImportDxfFile(drawing, view, messenger, name, width); break;
     default: return effects;
     }
+    if (opened)
+        AddRecentFile(state.recentFiles, chosen); // the bitmap once it is accepted
+    else
+        messenger.ui.FileNotFound(name);
     effects.repaint = true;
-    SetScrollRanges(state);
+    RefreshScrollRanges(state);
     effects.scrollRangesChanged = true;
     return effects;
 }
@@ -122,8 +127,14 @@ CommandEffects RunOpenCommand(AppState& state, const Messenger& messenger, int i
     }
     if (id == CmdOpenImage)
         return {};
-    SetScrollRanges(state);
+    RefreshScrollRanges(state);
     return {false, true};
+}
+
+CommandEffects OpenNamedFile(AppState& state, const Messenger& messenger, int id, const std::string& path)
+{
+    state.fileName = path;
+    return OpenChosenFile(state, messenger, id);
 }
 
 std::optional<int> OpenCommandForFile(std::string_view path)
@@ -151,8 +162,7 @@ CommandEffects OpenGivenFile(AppState& state, const Messenger& messenger, const 
     const std::optional<int> id = OpenCommandForFile(path);
     if (!id)
         return {};
-    state.fileName = path;
-    return OpenChosenFile(state, messenger, *id);
+    return OpenNamedFile(state, messenger, *id, path);
 }
 
 bool RunExportCommand(AppState& state, const Messenger& messenger, int id)
@@ -167,12 +177,27 @@ bool RunExportCommand(AppState& state, const Messenger& messenger, int id)
     const std::optional<std::string> chosen = messenger.ui.PickSaveFile(request);
     if (!chosen)
         return false;
-    name = *chosen;
-    const bool written = dat ? ExportDatFile(state.doc.drawing, messenger, name)
+    return ExportNamedFile(state, messenger, id, *chosen);
+}
+
+bool ExportNamedFile(AppState& state, const Messenger& messenger, int id, const std::string& path)
+{
+    if (id != CmdExportDat && id != CmdExportWng)
+        return false;
+    std::string& name = state.fileName;
+    name = path;
+    const bool written = id == CmdExportDat
+                             ? ExportDatFile(state.doc.drawing, messenger, name)
                              : ExportWngFile(state.doc.drawing, state.doc.view, messenger, name, state.client.width);
     if (written)
         state.unsavedChanges = false;
     return written;
+}
+
+void SaveNamedProject(AppState& state, const Messenger& messenger, const std::string& path)
+{
+    state.fileName = path;
+    SaveProjectFile(state.doc, messenger, state.fileName);
 }
 
 void ResetCoordinates(AppState& state)
@@ -197,14 +222,8 @@ bool ConfirmClose(AppState& state, const Messenger& messenger)
     FileDialogRequest request{SaveDialogStartName(state, "DAT", CurrentFolder()), FiltersFor(FilterKind::Dat)};
     request.writtenName = DatExportName;
     const std::optional<std::string> chosen = messenger.ui.PickSaveFile(request);
-    if (!chosen)
-        return false;
-    state.fileName = *chosen;
     // Yes answers for the project too: the outline keeps its place on the picture.
-    if (!ExportDatFile(state.doc.drawing, messenger, state.fileName) || !SaveNamedProject(state, messenger))
-        return false;
-    state.unsavedChanges = false;
-    return true;
+    return chosen && ExportNamedFile(state, messenger, CmdExportDat, *chosen) && SaveProjectIfNamed(state, messenger);
 }
 
 } // namespace tv

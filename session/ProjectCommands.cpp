@@ -87,7 +87,7 @@ bool SaveProject(AppState& state, const Messenger& messenger)
     return WriteProjectAs(state, messenger, std::string(state.projectName));
 }
 
-bool SaveNamedProject(AppState& state, const Messenger& messenger)
+bool SaveProjectIfNamed(AppState& state, const Messenger& messenger)
 {
     return state.projectName.empty() || WriteProjectFile(state.doc, messenger, state.projectName);
 }

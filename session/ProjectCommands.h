@@ -36,7 +36,7 @@ bool SaveProjectAs(AppState& state, const Messenger& messenger);
 bool SaveProject(AppState& state, const Messenger& messenger);
 // The project written to its name, when it has one (the closing question's
 // Yes saves it with the .DAT). True when there is none or it was written.
-bool SaveNamedProject(AppState& state, const Messenger& messenger);
+bool SaveProjectIfNamed(AppState& state, const Messenger& messenger);
 
 // Close bitmap (104). With unsaved changes the closing question comes first:
 // Yes then a cancelled or failed save keeps the picture and the changes.
