@@ -124,9 +124,15 @@ std::string RecentFileLabel(std::size_t i, const std::string& path)
             shown += '&';
     }
     const std::size_t start = FileNameStart(shown);
-    std::string label = "&" + std::to_string(i + 1) + " " + shown.substr(start);
-    if (start > 0)
-        label += "  (" + shown.substr(0, start - 1) + ")";
+    std::string label = "&";
+    label += std::to_string(i + 1);
+    label += ' ';
+    label.append(shown, start);
+    if (start > 0) {
+        label += "  (";
+        label.append(shown, 0, start - 1);
+        label += ')';
+    }
     return label;
 }
 
