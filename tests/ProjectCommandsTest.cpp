@@ -127,17 +127,15 @@ TEST(ProjectCommands, AFailedSaveSaysSoAndKeepsTheWorkUnsaved)
     EXPECT_EQ(r.state.projectName, "");
     EXPECT_EQ(WindowTitle(r.state), "TorVelin *");
 
-    // A project file that may not be replaced stays as it was.
-    r.state.projectName = r.dir.File("kept.TVL");
-    test::WriteFile(r.state.projectName, "OffsetZero 1 2 0\r\n");
-    std::filesystem::permissions(r.dir.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    const bool written = SaveProject(r.state, r.f.messenger);
-    std::filesystem::permissions(r.dir.Path(), std::filesystem::perms::owner_all);
-    if (!written) { // root may write anywhere
-        EXPECT_TRUE(r.state.unsavedChanges);
-        EXPECT_EQ(test::ReadFile(r.dir.File("kept.TVL")), "OffsetZero 1 2 0\r\n");
-        EXPECT_EQ(r.f.ui.messages.size(), 2u);
-    }
+    // Ctrl+S onto a name the writer cannot replace (a folder there): said,
+    // and the work stays unsaved.
+    r.state.projectName = r.dir.File("taken.TVL");
+    std::filesystem::create_directory(r.state.projectName);
+    EXPECT_FALSE(SaveProject(r.state, r.f.messenger));
+    ASSERT_EQ(r.f.ui.messages.size(), 2u);
+    EXPECT_EQ(r.f.ui.messages[1].text, "Creation failed : " + r.dir.File("taken.TVL"));
+    EXPECT_TRUE(r.state.unsavedChanges);
+    EXPECT_TRUE(std::filesystem::is_directory(r.dir.File("taken.TVL")));
 }
 
 TEST(ProjectCommands, TitleNamesTheProjectAndMarksUnsavedChanges)
