@@ -44,9 +44,7 @@ bool WriteDatLines(TextFileWriter& file, const NormalisedProfile& profile, int c
 
 std::string DatExportName(const std::string& chosen)
 {
-    const std::size_t start = FileNameStart(chosen);
-    const std::size_t dot = chosen.find('.', start);
-    return (dot == std::string::npos ? chosen : chosen.substr(0, dot)) + ".DAT";
+    return WithExtension(chosen, "DAT");
 }
 
 bool ExportDatFile(Drawing& drawing, const Messenger& messenger, std::string& name)

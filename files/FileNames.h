@@ -8,9 +8,15 @@
 
 namespace tv {
 
-// Overwrites the last three characters of name by ext (upper case); a file
-// name shorter than three characters is replaced whole, its folder kept.
+// Gives name the extension ext (given in upper case): the extension is what
+// follows the last dot of the file's own name (a dot in a folder's name, or
+// one that begins the file's name, starts none) and is replaced; a name
+// without one gets "." + ext appended. rib1 -> rib1.TVL, wing.mirrored.dat
+// -> wing.mirrored.DAT, wing.dat -> wing.DAT. Two names that differ before
+// their extension never give the same name.
 void ForceExtension(std::string& name, std::string_view ext);
+// The same on a copy.
+std::string WithExtension(std::string name, std::string_view ext);
 
 // Where the final component of a path begins: after its last '/' or '\'.
 // Both count everywhere, as the names of these files come from Windows too.

@@ -17,7 +17,7 @@ std::string ProjectFileText(const Document& doc);
 // and OffsetImage lines, then one ECRAN line per point.
 std::string ProjectStateText(const Document& doc);
 
-// Writes the project file; the last three characters of name become "TVL".
+// Writes the project file; name takes the extension "TVL" (ForceExtension).
 // An empty Drawing writes nothing and says nothing; a failure shows
 // MsgCannotCreate or MsgCannotWrite with the name and leaves any earlier
 // file of that name intact.
@@ -28,7 +28,7 @@ void SaveProjectFile(const Document& doc, const Messenger& messenger, std::strin
 // Replaces the Drawing by the file's ECRAN points and, where the file has the
 // lines, the origin and the ImageOffset. The zoom is never touched.
 void ParseProjectFile(Document& doc, const Messenger& messenger, std::string_view text);
-// The same from a file; the last three characters of name become "TVL". A
+// The same from a file; name takes the extension "TVL" (ForceExtension). A
 // file that cannot be opened changes nothing and says nothing. Returns
 // whether the file was opened and read.
 bool LoadProjectFile(Document& doc, const Messenger& messenger, std::string& name);

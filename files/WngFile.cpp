@@ -120,9 +120,7 @@ std::string WngFileText(const Drawing& drawing, float k, std::string_view fileNa
 
 std::string WngExportName(const std::string& chosen)
 {
-    std::string name = chosen;
-    ForceExtension(name, "WNG");
-    return name;
+    return WithExtension(chosen, "WNG");
 }
 
 bool ExportWngFile(const Drawing& drawing, const ViewTransform& view, const Messenger& messenger, std::string& name,

@@ -241,6 +241,50 @@ TEST_F(CliTest, WritersFollowTheirOwnNameRules)
     EXPECT_EQ(back.out, "OffsetZero 10 300 20\nOffsetImage 0 0\nECRAN 20 0\nECRAN 0 5\nECRAN 0 -5\n");
 }
 
+// A writer replaces only the last extension of the name and appends one to a
+// name without: no output lands on its input or on another output.
+TEST_F(CliTest, WrittenNamesNeverCollide)
+{
+    WriteFile(File("wing.DAT"), ReadFile(std::string(TORVELIN_TEST_DATA) + "/airfoils/clarky.dat"));
+    const std::string input = ReadFile(File("wing.DAT"));
+    const CliResult r = Run({"--open-dat", "wing.DAT", "--step", "mirror", "--export-dat", "wing.mirrored.dat",
+                             "--save-tvl", "rib1", "--append", "1,1", "--save-tvl", "rib2", "--export-wng",
+                             "n2412"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadFile(File("wing.DAT")), input) << "the input is never replaced";
+    EXPECT_TRUE(HasFile("wing.mirrored.DAT"));
+    EXPECT_TRUE(HasFile("rib1.TVL"));
+    EXPECT_TRUE(HasFile("rib2.TVL"));
+    EXPECT_TRUE(HasFile("n2412.WNG"));
+    EXPECT_FALSE(HasFile("rTVL"));
+    EXPECT_FALSE(HasFile("n2WNG"));
+    EXPECT_NE(ReadFile(File("rib1.TVL")), ReadFile(File("rib2.TVL")));
+}
+
+// An import that finds no point writes no coordinate file, and a good one
+// of that name stays as it was.
+TEST_F(CliTest, ImportOfNoPointLeavesTheCoordinateFileAlone)
+{
+    const struct {
+        std::string input, option, output;
+    } cases[] = {
+        {"garbage.WNG", "--open-wng", "garbage.DAT"},
+        {"garbage.KOO", "--open-koo", "garbageC.DAT"},
+        {"kelmora.DAT", "--open-kelmora", "kelmoraC.DAT"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option);
+        WriteFile(File(c.input), "no profile here\r\n12 x\r\n");
+        WriteFile(File(c.output), "1.00000 0.00000\r\n");
+        const CliResult r = Run({c.option, c.input, "--print"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(ReadFile(File(c.output)), "1.00000 0.00000\r\n");
+        std::filesystem::remove(File(c.output));
+        EXPECT_EQ(Run({c.option, c.input}).status, 0);
+        EXPECT_FALSE(HasFile(c.output));
+    }
+}
+
 TEST_F(CliTest, DatReaderScalesByTheClientWidth)
 {
     WriteFile(File("wing.DAT"), "1.0 0.0\n0.5 0.1\n");
