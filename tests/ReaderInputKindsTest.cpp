@@ -112,6 +112,25 @@ TEST(ReaderInputKinds, PipesAndDevicesCountAsFilesThatCannotBeOpened)
     }
 }
 
+// No input of these formats comes near 256 MiB: a larger file (here sparse,
+// so it costs no disk) is refused before it is read, as one that cannot be.
+TEST(ReaderInputKinds, AFileOverTheSizeLimitIsNotRead)
+{
+    TempDir dir;
+    for (const ReaderCase& reader : Readers()) {
+        SCOPED_TRACE(reader.what);
+        const std::string big = dir.File(std::string("big.") + reader.extension);
+        test::WriteFile(big, "0.5 0.25\r\n");
+        fs::resize_file(big, InputSizeLimit + 1);
+        EXPECT_EQ(InChildWithAlarm([&] { return reader.run(big); }), 0);
+        fs::remove(big);
+    }
+    const std::string atLimit = dir.File("limit.DAT");
+    test::WriteFile(atLimit, "");
+    fs::resize_file(atLimit, 1 << 20);
+    EXPECT_TRUE(ReadWholeFile(atLimit).has_value()) << "an ordinary large file is read";
+}
+
 TEST(ReaderInputKinds, ReadWholeFileTakesRegularFilesAndLinksToThem)
 {
     TempDir dir;

@@ -285,6 +285,29 @@ TEST_F(CliTest, ImportOfNoPointLeavesTheCoordinateFileAlone)
     }
 }
 
+#ifndef _WIN32
+// Under a file-size limit an export fails with the writer's message, the old
+// file kept and no temporary file left, instead of the process being killed
+// by SIGXFSZ half-way through.
+TEST_F(CliTest, AFileSizeLimitIsAWriteFailureNotAKill)
+{
+    std::string big;
+    for (int i = 0; i < 3000; ++i)
+        big += std::to_string(1.0 - i / 3000.0) + " " + std::to_string((i % 50) / 1000.0) + "\r\n";
+    WriteFile(File("big.dat"), big);
+    WriteFile(File("good.DAT"), "good\r\n");
+    const std::string cmd = "cd " + test::Quote(dir.Path().string()) + " && ulimit -f 8 && " +
+                            test::Quote(TORVELIN_CLI) + " --open-dat big.dat --export-dat good.dat 2>err.txt";
+    const int raw = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(raw)) << "killed by a signal";
+    EXPECT_EQ(WEXITSTATUS(raw), 1);
+    EXPECT_EQ(ReadFile(File("err.txt")), "TorVelin: Write failed : good.DAT\n");
+    EXPECT_EQ(ReadFile(File("good.DAT")), "good\r\n");
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        EXPECT_EQ(entry.path().filename().string().rfind(".tv", 0), std::string::npos) << entry.path();
+}
+#endif
+
 TEST_F(CliTest, DatReaderScalesByTheClientWidth)
 {
     WriteFile(File("wing.DAT"), "1.0 0.0\n0.5 0.1\n");
