@@ -57,6 +57,13 @@ TEST(ParseIniText, EachValueKeepsItsBytes)
     EXPECT_EQ(FindIniValue(entries, "TORVELIN", "Comment"), "caf\xE9");
 }
 
+// The lines of a text that has no line break yet end as the platform's do.
+#ifdef _WIN32
+const std::string NewFileEol = "\r\n";
+#else
+const std::string NewFileEol = "\n";
+#endif
+
 TEST(SetIniValue, WrittenValuesReadBackUnchanged)
 {
     const std::string values[] = {"C:\\TORVELIN", "C:\\Mes profils\\a,b;c", "  padded  ", "\"quoted\"", "@Invalid()",
@@ -71,7 +78,7 @@ TEST(SetIniValue, WrittenValuesReadBackUnchanged)
         }
     }
     // A value is one line.
-    EXPECT_EQ(SetIniValue("", "A", "k", "first\r\nk2=second"), "[A]\nk=first\n");
+    EXPECT_EQ(SetIniValue("", "A", "k", "first\r\nk2=second"), "[A]" + NewFileEol + "k=first" + NewFileEol);
     EXPECT_FALSE(SetIniValue("", "A", "a=b", "1"));
     EXPECT_FALSE(SetIniValue("", "A]", "k", "1"));
 }
@@ -101,7 +108,8 @@ TEST(SetIniValue, ChangesTheKeysLineOnly)
          "[TORVELIN]\na=1\n[X]\n[torvelin]\nb=2\nc=3\n"},
         {"byte order mark kept", "\xEF\xBB\xBF[TORVELIN]\r\nLangue=1\r\n", "Tips", "0",
          "\xEF\xBB\xBF[TORVELIN]\r\nLangue=1\r\nTips=0\r\n"},
-        {"no section yet", "; only a comment", "Tips", "0", "; only a comment\n[TORVELIN]\nTips=0\n"},
+        {"no section yet", "; only a comment", "Tips", "0",
+         "; only a comment" + NewFileEol + "[TORVELIN]" + NewFileEol + "Tips=0" + NewFileEol},
         {"last line without an ending", "[TORVELIN]\nLangue=1", "Tips", "0", "[TORVELIN]\nLangue=1\nTips=0\n"},
         {"quoted value", "[TORVELIN]\nREP=\"  a  \"\n", "REP", " b ", "[TORVELIN]\nREP=\" b \"\n"},
     };
