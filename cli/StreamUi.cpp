@@ -24,4 +24,12 @@ void StreamUi::ShowNote(const std::string& text)
     std::fflush(m_out);
 }
 
+void StreamUi::FileNotFound(const std::string& name)
+{
+    const std::string line = "torvelin-cli: " + name + ": cannot open\n";
+    std::fwrite(line.data(), 1, line.size(), m_out);
+    std::fflush(m_out);
+    ++m_missing;
+}
+
 } // namespace tv::cli

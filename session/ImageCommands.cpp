@@ -14,7 +14,8 @@ namespace tv {
 void OpenImageFile(AppState& state, const Messenger& messenger, std::string& name)
 {
     FreeImageDib(state.image);
-    LoadImageDib(state.image, name);
+    if (!LoadImageDib(state.image, name))
+        messenger.ui.FileNotFound(name);
     if (!state.image) {
         ShowMessage(messenger, MsgCannotOpen);
         return;

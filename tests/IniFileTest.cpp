@@ -134,7 +134,7 @@ TEST(IsValidUtf8, WellFormedOnly)
         EXPECT_EQ(IsValidUtf8(c.bytes), c.valid) << testing::PrintToString(c.bytes);
 }
 
-TEST(UserSettingsFilePath, WhereQSettingsPutsTheFile)
+TEST(UserSettingsFilePath, ThePerUserConfigurationFolder)
 {
 #ifdef _WIN32
     EnvGuard appData("APPDATA");
