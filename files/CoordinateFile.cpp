@@ -113,8 +113,13 @@ bool ImportDatFile(Drawing& drawing, const ViewTransform& view, const Messenger&
     const std::optional<std::string> text = ReadForcedFile(name, "DAT");
     if (!text)
         return false;
-    ParseDatPoints(drawing, messenger, *text, ReadScale(clientWidth, view));
-    return true;
+    const Drawing before = drawing;
+    return ParseOrRestore(
+        [&] {
+            ParseDatPoints(drawing, messenger, *text, ReadScale(clientWidth, view));
+            return true;
+        },
+        [&] { drawing = before; });
 }
 
 } // namespace tv

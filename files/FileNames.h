@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,5 +41,19 @@ std::string ForcedReadPath(std::string& name, std::string_view ext);
 // file of that name, found without regard to case. nullopt when it cannot be
 // opened.
 std::optional<std::string> ReadForcedFile(std::string& name, std::string_view ext);
+
+// What a reader does with the text it read, where memory running out on the
+// way is a file that could not be read: restore puts back what parse had
+// changed, and the reader reports false. parse's own result otherwise.
+template <class Parse, class Restore>
+bool ParseOrRestore(Parse&& parse, Restore&& restore)
+{
+    try {
+        return parse();
+    } catch (const std::bad_alloc&) {
+        restore();
+        return false;
+    }
+}
 
 } // namespace tv

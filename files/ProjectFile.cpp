@@ -90,8 +90,19 @@ bool LoadProjectFile(Document& doc, const Messenger& messenger, std::string& nam
     const std::optional<std::string> text = ReadForcedFile(name, "TVL");
     if (!text)
         return false;
-    ParseProjectFile(doc, messenger, *text);
-    return true;
+    const Drawing before = doc.drawing;
+    const ViewTransform view = doc.view;
+    const ImageOffset offset = doc.imageOffset;
+    return ParseOrRestore(
+        [&] {
+            ParseProjectFile(doc, messenger, *text);
+            return true;
+        },
+        [&] {
+            doc.drawing = before;
+            doc.view = view;
+            doc.imageOffset = offset;
+        });
 }
 
 } // namespace tv

@@ -193,14 +193,19 @@ bool ImportWngFile(Drawing& drawing, const ViewTransform& view, const Messenger&
     const std::optional<std::string> text = ReadForcedFile(name, "WNG");
     if (!text)
         return false;
-    NormalisedProfile profile;
-    if (!ParseWngText(*text, k, drawing, profile)) {
-        ShowPointLimitMessage(messenger);
-        return true;
-    }
-    ForceExtension(name, "DAT");
-    WriteProfileAndCentre(drawing, profile, messenger, name, WriteFailure::CannotCreate);
-    return true;
+    const Drawing before = drawing;
+    return ParseOrRestore(
+        [&] {
+            NormalisedProfile profile;
+            if (!ParseWngText(*text, k, drawing, profile)) {
+                ShowPointLimitMessage(messenger);
+                return true;
+            }
+            ForceExtension(name, "DAT");
+            WriteProfileAndCentre(drawing, profile, messenger, name, WriteFailure::CannotCreate);
+            return true;
+        },
+        [&] { drawing = before; });
 }
 
 } // namespace tv
