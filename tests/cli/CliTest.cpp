@@ -308,6 +308,33 @@ TEST_F(CliTest, AFileSizeLimitIsAWriteFailureNotAKill)
 }
 #endif
 
+#ifndef _WIN32
+// With no usable state folder and a temporary folder that is missing, the
+// snapshots go to the cache folder, said once as a note: the edits and the
+// export succeed and the run exits 0.
+TEST_F(CliTest, NoUsableStateOrTemporaryFolderFallsBackOnce)
+{
+    WriteFile(File("state"), "a file where the state folder should be");
+    test::EnvGuard tmp("TMPDIR");
+    test::SetEnv("TMPDIR", File("missing").c_str());
+    test::EnvGuard cache("XDG_CACHE_HOME");
+    test::SetEnv("XDG_CACHE_HOME", File("cache").c_str());
+    test::EnvGuard runtime("XDG_RUNTIME_DIR");
+    test::SetEnv("XDG_RUNTIME_DIR", nullptr);
+    const CliResult r = Run({"--append", "20,0", "--append", "0,5", "--append", "0,-5", "--undo", "--export-dat",
+                             "out.dat"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(HasFile("out.DAT"));
+    EXPECT_EQ(r.err.rfind("TorVelin: The state folder cannot be used: the undo steps go to " + File("cache") +
+                              "/TorVelin/torvelin-",
+                          0),
+              0u)
+        << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_TRUE(std::filesystem::is_empty(File("cache") + "/TorVelin")) << "the run removed its folder";
+}
+#endif
+
 TEST_F(CliTest, DatReaderScalesByTheClientWidth)
 {
     WriteFile(File("wing.DAT"), "1.0 0.0\n0.5 0.1\n");
