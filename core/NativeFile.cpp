@@ -48,4 +48,23 @@ bool OutputFile::Write(std::string_view bytes)
     return !m_failed;
 }
 
+bool OutputFile::FlushToDisk()
+{
+    if (!IsOpen() || !Drain())
+        return false;
+    if (!SyncOpenFile())
+        m_failed = true;
+    return !m_failed;
+}
+
+bool OutputFile::Close()
+{
+    if (!IsOpen())
+        return false;
+    Drain();
+    if (!CloseOpenFile())
+        m_failed = true;
+    return !m_failed;
+}
+
 } // namespace tv

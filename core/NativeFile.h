@@ -72,6 +72,9 @@ public:
 
 private:
     bool Drain();
+    // The platform's fsync / FlushFileBuffers and close / CloseHandle.
+    bool SyncOpenFile();
+    bool CloseOpenFile();
 #ifdef _WIN32
     void* m_handle = nullptr;
 #else

@@ -191,24 +191,16 @@ bool OutputFile::Drain()
     return !m_failed;
 }
 
-bool OutputFile::FlushToDisk()
+bool OutputFile::SyncOpenFile()
 {
-    if (!IsOpen() || !Drain())
-        return false;
-    if (::fsync(m_fd) != 0)
-        m_failed = true;
-    return !m_failed;
+    return ::fsync(m_fd) == 0;
 }
 
-bool OutputFile::Close()
+bool OutputFile::CloseOpenFile()
 {
-    if (!IsOpen())
-        return false;
-    Drain();
-    if (::close(m_fd) != 0)
-        m_failed = true;
+    const bool closed = ::close(m_fd) == 0;
     m_fd = -1;
-    return !m_failed;
+    return closed;
 }
 
 bool PutInPlace(const fs::path& temp, const fs::path& target, bool, bool durable)

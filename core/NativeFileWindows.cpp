@@ -202,24 +202,16 @@ bool OutputFile::Drain()
     return !m_failed;
 }
 
-bool OutputFile::FlushToDisk()
+bool OutputFile::SyncOpenFile()
 {
-    if (!IsOpen() || !Drain())
-        return false;
-    if (!FlushFileBuffers(AsHandle(m_handle)))
-        m_failed = true;
-    return !m_failed;
+    return FlushFileBuffers(AsHandle(m_handle)) != 0;
 }
 
-bool OutputFile::Close()
+bool OutputFile::CloseOpenFile()
 {
-    if (!IsOpen())
-        return false;
-    Drain();
-    if (!CloseHandle(AsHandle(m_handle)))
-        m_failed = true;
+    const bool closed = CloseHandle(AsHandle(m_handle)) != 0;
     m_handle = nullptr;
-    return !m_failed;
+    return closed;
 }
 
 bool PutInPlace(const fs::path& temp, const fs::path& target, bool targetExists, bool durable)

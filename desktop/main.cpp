@@ -1,5 +1,6 @@
 // The desktop program's entry: the language, the main window, the recovery
 // offer, a file given on the command line, and the event loop.
+#include "core/NativeFile.h"
 #include "desktop/MainWindow.h"
 #include "desktop/QtUserInterface.h"
 #include "settings/SettingsStore.h"
@@ -13,6 +14,9 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TorVelin"));
     QApplication::setDesktopFileName(QStringLiteral("torvelin"));
+    // Past the file size limit a save fails with the writer's message and the
+    // old file kept, instead of the program being killed half-way.
+    tv::ReportFileSizeLimitAsError();
 
     tv::SettingsStore store;
     const int language = tv::ReadSettingNumber(store, tv::SettingLangue);

@@ -61,9 +61,7 @@ void SaveProjectFile(const Document& doc, const Messenger& messenger, std::strin
 
 std::string ProjectSaveName(const std::string& chosen)
 {
-    const std::size_t start = FileNameStart(chosen);
-    const std::size_t dot = chosen.rfind('.');
-    return (dot == std::string::npos || dot < start ? chosen : chosen.substr(0, dot)) + ".TVL";
+    return WithExtension(chosen, "TVL");
 }
 
 bool WriteProjectFile(const Document& doc, const Messenger& messenger, const std::string& path)
@@ -111,8 +109,19 @@ bool LoadProjectFile(Document& doc, const Messenger& messenger, std::string& nam
     const std::optional<std::string> text = ReadForcedFile(name, "TVL");
     if (!text)
         return false;
-    ParseProjectFile(doc, messenger, *text);
-    return true;
+    const Drawing before = doc.drawing;
+    const ViewTransform view = doc.view;
+    const ImageOffset offset = doc.imageOffset;
+    return ParseOrRestore(
+        [&] {
+            ParseProjectFile(doc, messenger, *text);
+            return true;
+        },
+        [&] {
+            doc.drawing = before;
+            doc.view = view;
+            doc.imageOffset = offset;
+        });
 }
 
 } // namespace tv

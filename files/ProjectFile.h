@@ -17,7 +17,7 @@ std::string ProjectFileText(const Document& doc);
 // and OffsetImage lines, then one ECRAN line per point.
 std::string ProjectStateText(const Document& doc);
 
-// Writes the project file; the last three characters of name become "TVL".
+// Writes the project file; name takes the extension "TVL" (ForceExtension).
 // An empty Drawing writes nothing and says nothing; a failure shows
 // MsgCannotCreate or MsgCannotWrite with the name and leaves any earlier
 // file of that name intact.
@@ -25,9 +25,8 @@ std::string ProjectStateText(const Document& doc);
 void SaveProjectFile(const Document& doc, const Messenger& messenger, std::string& name,
                      TargetLinks links = TargetLinks::Follow);
 
-// The name Save project writes for a chosen name: the file's extension (what
-// follows the last dot of its own name) becomes "TVL", a name without one gets
-// ".TVL" appended (rib -> rib.TVL, wing.bmp -> wing.TVL).
+// The name Save project writes for a chosen name: its extension becomes
+// "TVL" (rib -> rib.TVL, wing.bmp -> wing.TVL), as ForceExtension gives.
 std::string ProjectSaveName(const std::string& chosen);
 // The user's Save project: writes ProjectStateText, an empty Drawing too (so
 // that reopening gives back exactly what was saved), at path as given,
@@ -39,7 +38,7 @@ bool WriteProjectFile(const Document& doc, const Messenger& messenger, const std
 // Replaces the Drawing by the file's ECRAN points and, where the file has the
 // lines, the origin and the ImageOffset. The zoom is never touched.
 void ParseProjectFile(Document& doc, const Messenger& messenger, std::string_view text);
-// The same from a file; the last three characters of name become "TVL". A
+// The same from a file; name takes the extension "TVL" (ForceExtension). A
 // file that cannot be opened changes nothing and says nothing. Returns
 // whether the file was opened and read.
 bool LoadProjectFile(Document& doc, const Messenger& messenger, std::string& name);

@@ -87,6 +87,11 @@ bool TextFileWriter::Create()
         const fs::path candidate = folder / (".tv" + RandomHexName(8) + ".tmp");
         if (m_file.CreateNew(candidate, mode)) {
             m_tempPath = candidate;
+            // The new file replaces the old one's identity: it keeps its owner
+            // and group where this process may give them (root saving a
+            // user's file).
+            if (m_targetExists)
+                m_file.TakeOwnerOf(m_target);
             return true;
         }
         if (fs::exists(fs::symlink_status(candidate, ec)))

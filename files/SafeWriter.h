@@ -29,7 +29,9 @@ enum class TargetLinks {
 // Writes a file so that a failure never leaves a truncated file where a good
 // one was: the text goes to a new temporary file of a short name in the
 // target's folder, is flushed to disk, and then replaces the target, keeping
-// the target's permissions. A device is written directly; a folder, a pipe, a
+// the target's permissions and, where the process may, its owner and group.
+// The rename gives the name a new file: other hard links to the old one keep
+// the old text. A device is written directly; a folder, a pipe, a
 // file that may not be written, and a folder that takes no new file cannot be
 // created: the existing file is then never written in place, since a write in
 // place cannot be undone after a crash.

@@ -56,18 +56,6 @@ void PutImage(AppState& state, ImageDib bitmap)
     state.doc.imageOffset = {state.doc.view.originX, height / 2};
 }
 
-// The bitmap open forces "TVL" over the last three characters, which suits
-// .png and .bmp but would turn wing.jpeg into wing.jTVL: the whole extension
-// goes, so that the project file is wing.TVL for every picture format.
-void DropExtension(std::string& name)
-{
-    const std::size_t start = FileNameStart(name);
-    const std::size_t dot = name.rfind('.');
-    if (dot != std::string::npos && dot > start)
-        name.erase(dot);
-    name += ".TVL";
-}
-
 } // namespace
 
 FileDialogRequest PictureOpenRequest(std::string_view defaultFolder)
@@ -141,7 +129,6 @@ void OpenPictureBitmap(AppState& state, const Messenger& messenger, std::string&
     PutImage(state, std::move(bitmap));
     ClearDrawing(state.doc.drawing);
     AddRecentFile(state.recentFiles, name);
-    DropExtension(name);
     LoadProjectFile(state.doc, messenger, name);
     state.projectName = name; // what the load read is where Save project writes
 }
