@@ -1,5 +1,6 @@
 // The desktop program's entry: --help and --version, the language, the main
-// window, a file given on the command line, and the event loop.
+// window, the recovery offer, a file given on the command line, and the event loop.
+#include "core/NativeFile.h"
 #include "desktop/MainWindow.h"
 #include "desktop/QtUserInterface.h"
 #include "settings/SettingsStore.h"
@@ -51,6 +52,9 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("TorVelin"));
     QApplication::setApplicationVersion(QStringLiteral(TORVELIN_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("torvelin"));
+    // Past the file size limit a save fails with the writer's message and the
+    // old file kept, instead of the program being killed half-way.
+    tv::ReportFileSizeLimitAsError();
 
     tv::SettingsStore store;
     const int language = tv::ReadSettingNumber(store, tv::SettingLangue);
@@ -58,6 +62,7 @@ int main(int argc, char* argv[])
     tv::MainWindow window(store, ui, language);
     ui.SetOwner(&window);
     window.show();
+    window.OfferRecovery();
     // The engine's names are UTF-8 on Windows (from the wide command line)
     // and the bytes as given elsewhere: a name in Latin-1 bytes is no UTF-8,
     // and decoding it would replace its é. QApplication has taken its own

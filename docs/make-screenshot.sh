@@ -24,7 +24,7 @@ source docs/window-manager.sh
 torvelin_start_window_manager
 XDG_CONFIG_HOME="$WORK/config" "$PROGRAM" "$WORK/clarky.bmp" &
 pid=$!
-wid="$(xdotool search --sync --onlyvisible --name '^TorVelin$' | head -n 1)"
+wid="$(xdotool search --sync --onlyvisible --name '^(.* — )?TorVelin( \*)?$' | head -n 1)"
 torvelin_place_window "$wid" 1100 780
 sleep 1
 # The recognition button, 24th entry of the toolbar (below the menu bar).
