@@ -1,19 +1,18 @@
 #!/usr/bin/env bash
 # The recovery offer after a killed run and the File menu with its recent
-# files, in French and in English, on the real program under Xvfb. Writes
-# docs/recovery-offer-en.png, docs/recovery-offer-fr.png, docs/file-menu-en.png
-# and docs/file-menu-fr.png. Needs xvfb-run, xdotool and ImageMagick's import.
+# files, in French and in English, on the real program under Xvfb with a
+# window manager. Writes docs/recovery-offer-en.png, docs/recovery-offer-fr.png,
+# docs/file-menu-en.png and docs/file-menu-fr.png.
 # Usage: docs/make-project-shots.sh [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build}"
-if [ -z "${TORVELIN_UNDER_XVFB:-}" ]; then
-    cmake --build "$build" --target torvelin torvelin-profile-bmp >/dev/null
-    exec env TORVELIN_UNDER_XVFB=1 xvfb-run -a -s '-screen 0 1280x1024x24' "$0" "$build"
-fi
+source docs/window-manager.sh
+torvelin_under_xvfb "docs/$(basename "$0")" "$build" torvelin torvelin-profile-bmp
+torvelin_start_window_manager
 program="$build/desktop/torvelin"
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+trap 'rm -rf "$work"; kill "$torvelin_window_manager" 2>/dev/null || true' EXIT
 "$build/desktop/torvelin-profile-bmp" tests/data/airfoils/clarky.dat "$work/clarky.bmp" 1000 300 900
 cp tests/data/airfoils/a18.dat "$work/a18.dat"
 cp tests/data/airfoils/naca2412.dat "$work/naca2412.dat"
@@ -24,7 +23,8 @@ start() {
     shift
     XDG_CONFIG_HOME="$work/config-$language" XDG_STATE_HOME="$work/state-$language" "$program" "$@" &
     pid=$!
-    wid="$(xdotool search --sync --onlyvisible --name 'TorVelin' | head -n 1)"
+    wid="$(xdotool search --sync --onlyvisible --name '^(.* — )?TorVelin( \*)?$' | head -n 1)"
+    torvelin_place_window "$wid" 1100 780
     sleep 1
 }
 
@@ -45,13 +45,13 @@ for language in 2 1; do
 
     # The next start offers its outline.
     start "$language"
-    import -window root -crop 1100x800+0+0 "docs/recovery-offer-$suffix.png"
+    torvelin_frame_shot "docs/recovery-offer-$suffix.png" "$wid" "$(xdotool getactivewindow)"
     xdotool key Return # Yes, the default button
     sleep 0.5
     # The File menu, with the recent files above Exit.
     xdotool mousemove --window "$wid" 20 12 click 1
     sleep 0.7
-    import -window root -crop 1100x800+0+0 "docs/file-menu-$suffix.png"
+    torvelin_frame_shot "docs/file-menu-$suffix.png" "$wid"
     kill "$pid"
     wait "$pid" 2>/dev/null || true
 done

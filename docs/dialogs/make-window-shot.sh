@@ -14,7 +14,7 @@ mkdir -p "$config/TorVelin"
 printf '[TORVELIN]\nTips=0\nLangue=1\nTaille_Croix=6\nCouleur_Croix_Fin=255\n' >"$config/TorVelin/TorVelin.ini"
 XDG_CONFIG_HOME="$config" "$build/desktop/torvelin" tests/data/airfoils/a18.dat &
 pid=$!
-wid="$(xdotool search --sync --onlyvisible --name '^TorVelin$' | head -n 1)"
+wid="$(xdotool search --sync --onlyvisible --name '^(.* — )?TorVelin( \*)?$' | head -n 1)"
 # A size that shows the whole profile, in the screen's top-left corner.
 torvelin_place_window "$wid" 1100 760
 sleep 1

@@ -35,7 +35,7 @@ cd "$work"
 XDG_CONFIG_HOME="$work/config" "$OLDPWD/$build/desktop/torvelin" rib.jpg &
 pid=$!
 cd "$OLDPWD"
-wid="$(xdotool search --sync --onlyvisible --name '^TorVelin$' | head -n 1)"
+wid="$(xdotool search --sync --onlyvisible --name '^(.* — )?TorVelin( \*)?$' | head -n 1)"
 torvelin_place_window "$wid" 1100 760
 # The picture opens after the first paint, its cut behind the threshold dialog.
 dialog="$(timeout 20 xdotool search --sync --onlyvisible --name '^Black and white threshold$' | head -n 1)"
