@@ -9,7 +9,6 @@ cd "$(dirname "$0")/.."
 build="${1:-build}"
 source docs/window-manager.sh
 torvelin_under_xvfb "docs/$(basename "$0")" "$build" torvelin torvelin-profile-bmp
-torvelin_start_window_manager
 program="$build/desktop/torvelin"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"; kill "$torvelin_window_manager" 2>/dev/null || true' EXIT

@@ -6,11 +6,14 @@
 # Outside the display: installs what the picture scripts need, builds the
 # targets and runs the calling script (its path from the repository folder)
 # again under Xvfb with the build folder.
-# Inside it, returns at once. Usage: torvelin_under_xvfb SCRIPT BUILD TARGET...
+# Inside it, starts the window manager. Usage: torvelin_under_xvfb SCRIPT BUILD TARGET...
 torvelin_under_xvfb() {
     local script=$1 build=$2
     shift 2
-    [ -n "${TORVELIN_UNDER_XVFB:-}" ] && return 0
+    if [ -n "${TORVELIN_UNDER_XVFB:-}" ]; then
+        torvelin_start_window_manager
+        return
+    fi
     source .ci/setup
     torvelin_setup_screenshots
     cmake -S . -B "$build" -G Ninja >/dev/null

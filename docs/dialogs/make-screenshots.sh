@@ -7,6 +7,5 @@ cd "$(dirname "$0")/../.."
 build="${1:-build}"
 source docs/window-manager.sh
 torvelin_under_xvfb "docs/dialogs/$(basename "$0")" "$build" torvelin-dialog-shots
-torvelin_start_window_manager
 "$build/desktop/dialogs/torvelin-dialog-shots" docs/dialogs
 ls docs/dialogs/*.png

@@ -7,7 +7,6 @@ cd "$(dirname "$0")/../.."
 build="${1:-build}"
 source docs/window-manager.sh
 torvelin_under_xvfb "docs/dialogs/$(basename "$0")" "$build" torvelin
-torvelin_start_window_manager
 config="$(mktemp -d)"
 trap 'rm -rf "$config"; kill "$torvelin_window_manager" 2>/dev/null || true' EXIT
 mkdir -p "$config/TorVelin"
