@@ -227,11 +227,25 @@ std::string TinyJpegAnnouncingAHugeOne()
     return jpeg;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+#define TORVELIN_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TORVELIN_UNDER_ASAN 1
+#endif
+#endif
+
 // Runs bounded to limitKiB of address space (setrlimit RLIMIT_AS through
-// the shell's ulimit -v) and to 60 seconds.
+// the shell's ulimit -v; not under AddressSanitizer, which reserves far
+// more) and to 60 seconds.
 CliResult RunLimited(const std::string& folder, const std::vector<std::string>& args, long limitKiB)
 {
+#ifdef TORVELIN_UNDER_ASAN
+    (void)limitKiB;
+    return test::RunCli(TORVELIN_CLI, folder, args, "C", "timeout 60 ");
+#else
     return test::RunCli(TORVELIN_CLI, folder, args, "C", "ulimit -v " + std::to_string(limitKiB) + " && timeout 60 ");
+#endif
 }
 
 class HostilePicture : public PictureCli {
@@ -320,23 +334,15 @@ std::string BlackPng(std::uint32_t side)
     return GreyPng(side, side, ZlibOfZeros(std::uint64_t{side} * (side + 1)));
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-#define TORVELIN_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TORVELIN_UNDER_ASAN 1
-#endif
-#endif
-
 // 14142 x 14142 is within the limits (200 million pixels) and takes more
 // than 600 MB through the cut: memory runs short on the way, the command
 // says so and the outline stays.
 TEST_F(HostilePicture, MemoryRunningShortIsAMessage)
 {
+    WriteFile(File("big.png"), BlackPng(14142));
 #ifdef TORVELIN_UNDER_ASAN
     GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
 #else
-    WriteFile(File("big.png"), BlackPng(14142));
     const CliResult r =
         RunLimited(dir.Path().string(), {"--open-tvl", "wing.TVL", "--open-picture", "big.png", "--print"}, 600L << 10);
     EXPECT_EQ(r.status, 1);
