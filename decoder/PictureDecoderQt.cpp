@@ -176,6 +176,39 @@ int64_t DecodedBytes(QSize size, QImage::Format format)
     return (static_cast<int64_t>(size.width()) * bits + 31) / 32 * 4 * size.height();
 }
 
+// Whether the file is too short to hold the picture its header announces,
+// whatever it shows: a reader would allocate the whole picture before it
+// finds the data missing. A Huffman-coded JPEG (SOF0 to SOF2) spends at
+// least one bit on each 8 x 8 block of its first component; deflate packs at
+// most about 1032 bytes into one, and a PNG row holds at least a filter byte
+// and a bit a pixel. Other formats and arithmetic-coded JPEGs are not judged.
+bool TooShortForItsSize(const QByteArray& format, const uint8_t* bytes, int64_t size, QSize announced)
+{
+    const int64_t w = announced.width(), h = announced.height();
+    if (format == "png")
+        return size * 1100 < h * (1 + (w + 7) / 8);
+    if (format != "jpeg")
+        return false;
+    // The marker segments from the start, to the frame header.
+    for (int64_t at = 2; at + 4 <= size;) {
+        if (bytes[at] != 0xFF)
+            return false;
+        const uint8_t marker = bytes[at + 1];
+        if (marker == 0xFF) {
+            ++at; // fill byte
+            continue;
+        }
+        if (marker >= 0xC0 && marker <= 0xC2) {
+            const int64_t blocks = ((w + 7) / 8) * ((h + 7) / 8);
+            return size * 8 < blocks;
+        }
+        if (marker == 0xDA || (marker >= 0xC3 && marker <= 0xCF && marker != 0xC4 && marker != 0xCC))
+            return false; // past the headers, or another coding
+        at += 2 + ((int64_t{bytes[at + 2]} << 8) | bytes[at + 3]);
+    }
+    return false;
+}
+
 } // namespace
 
 extern "C" {
@@ -216,6 +249,10 @@ void tv_decode_grey_picture(const uint8_t* bytes, int64_t size, int32_t maxSide,
         }
         if (Refused(announced, maxSide, maxPixels) || DecodedBytes(announced, reader.imageFormat()) > limitBytes) {
             Fail(out, TvPictureTooLarge, announced);
+            return;
+        }
+        if (TooShortForItsSize(reader.format(), bytes, size, announced)) {
+            Fail(out, TvPictureDamaged, announced);
             return;
         }
     }
