@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -219,7 +218,7 @@ int32_t tv_picture_interface_version(void)
 }
 
 void tv_decode_grey_picture(const uint8_t* bytes, int64_t size, int32_t maxSide, int64_t maxPixels,
-                            TvGreyPicture* out)
+                            TvAllocatePixelsFn allocate, void* context, TvGreyPicture* out)
 {
     Fail(out, TvPictureUnsupported);
     if (!bytes || size <= 0 || size > std::numeric_limits<qsizetype>::max())
@@ -274,10 +273,9 @@ void tv_decode_grey_picture(const uint8_t* bytes, int64_t size, int32_t maxSide,
         Fail(out, TvPictureTooLarge, image.size());
         return;
     }
-    const size_t count = static_cast<size_t>(image.width()) * static_cast<size_t>(image.height());
-    auto* grey = static_cast<uint8_t*>(std::malloc(count));
+    const int64_t count = static_cast<int64_t>(image.width()) * image.height();
+    uint8_t* grey = allocate ? allocate(context, count) : nullptr;
     if (!grey || !ToGrey(image, grey)) {
-        std::free(grey);
         Fail(out, TvPictureNoMemory, image.size());
         return;
     }
@@ -285,14 +283,6 @@ void tv_decode_grey_picture(const uint8_t* bytes, int64_t size, int32_t maxSide,
     out->width = image.width();
     out->height = image.height();
     out->pixels = grey;
-}
-
-void tv_free_grey_picture(TvGreyPicture* picture)
-{
-    if (!picture)
-        return;
-    std::free(picture->pixels);
-    picture->pixels = nullptr;
 }
 
 } // extern "C"

@@ -17,7 +17,7 @@ namespace {
 DecodedPicture Decode(const std::string& path)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    DecodedPicture decoded = DecodePictureFile(path, tv_decode_grey_picture, tv_free_grey_picture);
+    DecodedPicture decoded = DecodePictureFile(path, tv_decode_grey_picture);
     QApplication::restoreOverrideCursor();
     return decoded;
 }
