@@ -157,6 +157,11 @@ std::optional<ImageDib> CutPictureFor(const Messenger& messenger, const std::str
     return std::nullopt;
 }
 
+void ShowPictureMemoryProblem(const Messenger& messenger, const std::string& name)
+{
+    ShowPictureProblem(messenger, PictureProblem::NoMemory, name, 0, 0);
+}
+
 std::optional<ImageDib> PreviewCut(const PreparedPicture& prepared, const PictureChoices& choices)
 {
     try {

@@ -54,6 +54,9 @@ std::optional<PreparedPicture> PreparePictureFor(const Messenger& messenger, con
 std::optional<ImageDib> CutPictureFor(const Messenger& messenger, const std::string& name,
                                       const PreparedPicture& prepared, const PictureChoices& choices);
 
+// The message for memory that ran short while a picture was opened.
+void ShowPictureMemoryProblem(const Messenger& messenger, const std::string& name);
+
 // The cut shown while the user chooses: as CutPictureFor but silent, the
 // unthinned cut where the thinning refuses the ink; nullopt when memory
 // runs short.
