@@ -248,46 +248,6 @@ CliResult RunLimited(const std::string& folder, const std::vector<std::string>& 
 #endif
 }
 
-class HostilePicture : public PictureCli {
-protected:
-    std::string before;
-
-    void SetUp() override
-    {
-        WriteFile(File("wing.TVL"), "OffsetZero 10 300 1\r\nOffsetImage 3 4\r\nECRAN 5 6\r\n");
-        before = Run({"--open-tvl", "wing.TVL", "--print"}).out;
-        ASSERT_NE(before.find("ECRAN 5 6"), std::string::npos);
-    }
-};
-
-TEST_F(HostilePicture, IsRefusedWithOneLineAndTheOutlineStays)
-{
-    WriteFile(File("ink.gif"), AllInkGif());
-    ASSERT_EQ(AllInkGif().size(), 35u);
-    WriteFile(File("huge.jpg"), TinyJpegAnnouncingAHugeOne());
-    ASSERT_EQ(::mkfifo(File("pipe.png").c_str(), 0600), 0);
-    std::filesystem::create_directory(File("folder.png"));
-    struct Case {
-        const char* file;
-        const char* message;
-    };
-    const Case cases[] = {
-        // All ink: more than any outline to thin.
-        {"ink.gif", "TorVelin: Too much ink to thin the lines (more than 16 million black pixels) : ink.gif\n"},
-        {"huge.jpg", "TorVelin: Unreadable or truncated picture : huge.jpg\n"},
-        // A named pipe would wait for a writer: it is no file to read.
-        {"pipe.png", "torvelin-cli: pipe.png: cannot open\nTorVelin: Cannot open the picture : pipe.png\n"},
-        {"folder.png", "torvelin-cli: folder.png: cannot open\nTorVelin: Cannot open the picture : folder.png\n"},
-    };
-    for (const Case& c : cases) {
-        const CliResult r = RunLimited(dir.Path().string(), {"--open-tvl", "wing.TVL", "--open-picture", c.file, "--print"},
-                                       4L << 20);
-        EXPECT_EQ(r.status, 1) << c.file;
-        EXPECT_EQ(r.err, c.message);
-        EXPECT_EQ(r.out, before) << c.file;
-    }
-}
-
 // A deflate stream of count zero bytes: one literal, then copies of 258 at
 // distance 1 (fixed Huffman codes, as zlib would not bother to make).
 std::string ZlibOfZeros(std::uint64_t count)
@@ -333,6 +293,51 @@ std::string BlackPng(std::uint32_t side)
 {
     return GreyPng(side, side, ZlibOfZeros(std::uint64_t{side} * (side + 1)));
 }
+
+class HostilePicture : public PictureCli {
+protected:
+    std::string before;
+
+    void SetUp() override
+    {
+        WriteFile(File("wing.TVL"), "OffsetZero 10 300 1\r\nOffsetImage 3 4\r\nECRAN 5 6\r\n");
+        before = Run({"--open-tvl", "wing.TVL", "--print"}).out;
+        ASSERT_NE(before.find("ECRAN 5 6"), std::string::npos);
+    }
+};
+
+TEST_F(HostilePicture, IsRefusedWithOneLineAndTheOutlineStays)
+{
+    WriteFile(File("ink.gif"), AllInkGif());
+    ASSERT_EQ(AllInkGif().size(), 35u);
+    WriteFile(File("huge.jpg"), TinyJpegAnnouncingAHugeOne());
+    WriteFile(File("black.png"), BlackPng(4200));
+    ASSERT_EQ(::mkfifo(File("pipe.png").c_str(), 0600), 0);
+    std::filesystem::create_directory(File("folder.png"));
+    struct Case {
+        const char* file;
+        const char* message;
+    };
+    const Case cases[] = {
+        // 3 bytes of picture data for 200 million pixels: refused before a
+        // reader allocates them.
+        {"ink.gif", "TorVelin: Unreadable or truncated picture : ink.gif\n"},
+        // A whole black page of 4200 x 4200: more ink than any outline to thin.
+        {"black.png", "TorVelin: Too much ink to thin the lines (more than 16 million black pixels) : black.png\n"},
+        {"huge.jpg", "TorVelin: Unreadable or truncated picture : huge.jpg\n"},
+        // A named pipe would wait for a writer: it is no file to read.
+        {"pipe.png", "torvelin-cli: pipe.png: cannot open\nTorVelin: Cannot open the picture : pipe.png\n"},
+        {"folder.png", "torvelin-cli: folder.png: cannot open\nTorVelin: Cannot open the picture : folder.png\n"},
+    };
+    for (const Case& c : cases) {
+        const CliResult r = RunLimited(dir.Path().string(), {"--open-tvl", "wing.TVL", "--open-picture", c.file, "--print"},
+                                       4L << 20);
+        EXPECT_EQ(r.status, 1) << c.file;
+        EXPECT_EQ(r.err, c.message);
+        EXPECT_EQ(r.out, before) << c.file;
+    }
+}
+
 
 // 14142 x 14142 is within the limits (200 million pixels) and takes more
 // than 600 MB through the cut: memory runs short on the way, the command
