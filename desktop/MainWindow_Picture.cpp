@@ -12,6 +12,7 @@
 
 #include <new>
 #include <optional>
+#include <utility>
 
 namespace tv {
 
@@ -48,10 +49,11 @@ void MainWindow::OpenPicture(const std::string& path)
     // preview's bitmap): the command then says so and puts everything back,
     // never ends the program with the unsaved outline.
     try {
-        const DecodedPicture decoded = Decode(path);
+        DecodedPicture decoded = Decode(path);
         if (!CheckDecodedPicture(m_messenger, path, decoded))
             return;
-        const std::optional<PreparedPicture> prepared = PreparePictureFor(m_messenger, path, decoded.grey);
+        const std::optional<PreparedPicture> prepared =
+            PreparePictureFor(m_messenger, path, std::move(decoded.grey));
         if (!prepared)
             return;
 
