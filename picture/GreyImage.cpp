@@ -1,4 +1,4 @@
-// The paper's evening-out and Otsu's threshold over an 8-bit grey picture.
+// The paper's evening-out and the thresholds over an 8-bit grey picture.
 #include "picture/GreyImage.h"
 
 #include <algorithm>
