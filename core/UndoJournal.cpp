@@ -100,6 +100,16 @@ std::string SnapshotName(int n)
     return name;
 }
 
+bool IsSnapshotName(std::string_view name)
+{
+    if (name.size() != 12 || !name.starts_with("TEMP") || !name.ends_with(".TVL"))
+        return false;
+    for (const char c : name.substr(4, 4))
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
 const FolderHandle* UndoJournal::HeldFolder()
 {
     EnsureFolder();

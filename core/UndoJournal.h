@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tv {
 
@@ -56,6 +57,9 @@ private:
 };
 
 std::string SnapshotName(int n);
+// Whether name is a snapshot's bare name as Undo puts it in the file-name
+// buffer ("TEMP" and four digits, ".TVL"), never a path a dialog gave.
+bool IsSnapshotName(std::string_view name);
 
 // Deletes TEMP0000.TVL, TEMP0001.TVL, ... up to the first that cannot be
 // deleted; nothing when the folder is no longer the journal's own.

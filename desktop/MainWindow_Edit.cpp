@@ -7,8 +7,10 @@
 #include "recognition/Recognition.h"
 #include "session/PointerEditing.h"
 #include "session/StatusBarTexts.h"
+#include "text/PictureTexts.h"
 
 #include <QCursor>
+#include <QDateTime>
 #include <QKeyEvent>
 
 namespace tv {
@@ -47,18 +49,21 @@ void MainWindow::LeftPressed(QPoint at, Qt::KeyboardModifiers modifiers)
         RunPointCoordinatesDialog();
         Repaint();
     }
+    ShowState();
 }
 
 void MainWindow::LeftReleased(QPoint at, Qt::KeyboardModifiers modifiers)
 {
     if (LeftButtonUp(m_state, m_messenger, ToWindow(at), modifiers & Qt::ShiftModifier).repaint)
         Repaint();
+    ShowState();
 }
 
 void MainWindow::RightPressed(QPoint at)
 {
     if (RightButtonDown(m_state, m_messenger, ToWindow(at)).repaint)
         Repaint();
+    ShowState();
 }
 
 void MainWindow::PointerMoved(QPoint at)
@@ -70,7 +75,8 @@ void MainWindow::UpdateStatus(QPoint at)
 {
     const StatusTexts texts = StatusUpdate(m_state, at.x(), at.y());
     if (m_status) {
-        m_status->SetPartText(0, QString());
+        if (QDateTime::currentMSecsSinceEpoch() >= m_noteUntil)
+            m_status->SetPartText(0, QString());
         m_status->SetPartText(1, QString::fromStdString(texts.part1));
         if (texts.part2)
             m_status->SetPartText(2, QString::fromStdString(*texts.part2));
@@ -102,12 +108,13 @@ void MainWindow::KeyPressed(QKeyEvent* event)
     }
     if (r.repaint)
         Repaint();
+    ShowState();
 }
 
 void MainWindow::RunRecognition()
 {
     m_canvas->setCursor(RecognitionCursor());
-    RunRecognitionCommand(
+    const RecognitionOutcome outcome = RunRecognitionCommand(
         m_state, m_messenger, [this] { m_canvas->repaint(); },
         [this](std::int32_t row, std::span<const std::int32_t> columns) {
             // The pixels go white on the screen as the scan takes them.
@@ -117,6 +124,9 @@ void MainWindow::RunRecognition()
     m_painter.ForgetImage(); // the shown pixels were whitened
     m_canvas->setCursor(DrawingCursor());
     Repaint();
+    // In the message part, until the pointer moves on.
+    if (outcome.notClosed && m_status)
+        m_status->SetPartText(0, QString::fromStdString(OpenOutlineNote(m_state.interfaceLanguage, outcome.endGap)));
 }
 
 } // namespace tv

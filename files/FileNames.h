@@ -9,6 +9,13 @@
 
 namespace tv {
 
+// The platform's separator, put between a folder and a name we join.
+#ifdef _WIN32
+inline constexpr char NativeSeparator = '\\';
+#else
+inline constexpr char NativeSeparator = '/';
+#endif
+
 // Gives name the extension ext (given in upper case): the extension is what
 // follows the last dot of the file's own name (a dot in a folder's name, or
 // one that begins the file's name, starts none) and is replaced; a name

@@ -23,6 +23,16 @@ std::string ProjectStateText(const Document& doc);
 // file of that name intact.
 void SaveProjectFile(const Document& doc, const Messenger& messenger, std::string& name);
 
+// The name Save project writes for a chosen name: its extension becomes
+// "TVL" (rib -> rib.TVL, wing.bmp -> wing.TVL), as ForceExtension gives.
+std::string ProjectSaveName(const std::string& chosen);
+// The user's Save project: writes ProjectStateText, an empty Drawing too (so
+// that reopening gives back exactly what was saved), at path as given,
+// through the safe writer. Returns whether the whole file is in place; a
+// failure shows MsgCannotCreate or MsgCannotWrite and leaves any earlier file
+// of that name intact.
+bool WriteProjectFile(const Document& doc, const Messenger& messenger, const std::string& path);
+
 // Replaces the Drawing by the file's ECRAN points and, where the file has the
 // lines, the origin and the ImageOffset. The zoom is never touched.
 void ParseProjectFile(Document& doc, const Messenger& messenger, std::string_view text);
