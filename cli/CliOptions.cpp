@@ -148,6 +148,8 @@ std::optional<StepOp> ParseStep(std::string_view text)
             op.kind = StepKind::Recentre;
         else if (name == "reverse")
             op.kind = StepKind::Reverse;
+        else if (name == "chord-on-axis")
+            op.kind = StepKind::ChordOnAxis;
         else
             return std::nullopt;
         return op;
@@ -367,6 +369,7 @@ std::string UsageText()
            "  enlarge:line|page, shrink:line|page   both axes, by 1.1 (line) or 1.5 (page)\n"
            "  enlarge-x:..., shrink-x:..., enlarge-y:..., shrink-y:...   one axis\n"
            "  move:DX,DY, mirror, recentre, reverse\n"
+           "  chord-on-axis   turn and move the outline: leading edge at 0,0, trailing edge on +x\n"
            "  rotate:DEG, project-x:DEG, project-y:DEG   DEG as the dialog reads it (not a number: 0)\n\n"
            "--print writes the OffsetZero line, the OffsetImage line and one ECRAN line per\n"
            "point to standard output, each ending in a plain newline (files get CR LF).\n"

@@ -47,7 +47,7 @@ enum class ActionKind {
 };
 
 // One step of the Deformations dialog.
-enum class StepKind { Scale, Move, Mirror, Recentre, Reverse, Rotate, ProjectX, ProjectY };
+enum class StepKind { Scale, Move, Mirror, Recentre, Reverse, Rotate, ProjectX, ProjectY, ChordOnAxis };
 
 struct StepOp {
     StepKind kind = StepKind::Mirror;

@@ -74,6 +74,9 @@ void RunStep(Document& doc, const Messenger& messenger, const StepOp& step)
     case StepKind::ProjectY:
         ProjectDrawing(doc.drawing, Axis::Y, step.degrees);
         break;
+    case StepKind::ChordOnAxis:
+        PutChordOnAxis(doc.drawing);
+        break;
     }
 }
 

@@ -84,6 +84,9 @@ bool ApplyDeformationButton(Document& doc, const Messenger& messenger, int butto
     case DeformRotateButton:
         RotateDrawing(doc.drawing, ReadDialogInteger(angleText));
         return true;
+    case DeformChordButton:
+        PutChordOnAxis(doc.drawing);
+        return true;
     default:
         return false;
     }

@@ -24,6 +24,7 @@ enum : int {
     DeformRecentreButton = 111,
     DeformReverseButton = 112,
     DeformRotateButton = 114,
+    DeformChordButton = 115, // ours: the chord on the axis
     DeformVerticalAngleField = 105,
     DeformHorizontalAngleField = 107,
     DeformRotationAngleField = 113,
@@ -40,9 +41,9 @@ bool ApplyDeformationStep(Drawing& drawing, int barId, BarStep step);
 // takes none.
 int AngleFieldOfButton(int buttonId);
 
-// A click on one of the six action buttons, with the text of its angle field
-// (read as the dialog reads it; ignored by the buttons without one). Only the
-// mirror records a snapshot. Returns false for any other id.
+// A click on one of the seven action buttons, with the text of its angle
+// field (read as the dialog reads it; ignored by the buttons without one).
+// Only the mirror records a snapshot. Returns false for any other id.
 bool ApplyDeformationButton(Document& doc, const Messenger& messenger, int buttonId, std::string_view angleText);
 
 } // namespace tv

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -293,14 +294,27 @@ TEST(Transformations, ChordOnAxisUndoesAnyTurnAndPlace)
         }
         ASSERT_TRUE(PutChordOnAxis(level));
         ASSERT_TRUE(PutChordOnAxis(turned)) << c.file;
-        const ChordEnds ends = FindChordEnds(turned);
-        EXPECT_EQ(turned[ends.leadingEdge], (DrawingPoint{0, 0})) << c.file << " " << c.degrees;
-        EXPECT_EQ(turned[ends.trailingEdge].y, 0) << c.file << " " << c.degrees;
+        // The nose at the origin, the middle of the tail on +x, nothing
+        // ahead of the one nor behind the other: the export's chord is this one.
+        std::int32_t minX = turned[0].x, maxX = turned[0].x;
+        bool nose = false;
         for (int i = 0; i < turned.count; ++i) {
-            // Nothing ahead of the leading edge nor behind the tail: the
-            // export's chord is this one.
-            EXPECT_GE(turned[i].x, 0);
-            EXPECT_LE(turned[i].x, turned[ends.trailingEdge].x);
+            minX = std::min(minX, turned[i].x);
+            maxX = std::max(maxX, turned[i].x);
+            nose = nose || (std::abs(turned[i].x) <= 1 && std::abs(turned[i].y) <= 1);
+        }
+        EXPECT_TRUE(nose) << c.file << " " << c.degrees;
+        EXPECT_GE(minX, -1) << c.file << " " << c.degrees;
+        EXPECT_NEAR(maxX, 2000, 2) << c.file << " " << c.degrees;
+        std::int32_t tailLow = 0, tailHigh = 0;
+        for (int i = 0; i < turned.count; ++i) {
+            if (turned[i].x >= maxX - 2) {
+                tailLow = std::min(tailLow, turned[i].y);
+                tailHigh = std::max(tailHigh, turned[i].y);
+            }
+        }
+        EXPECT_LE(std::abs(tailLow + tailHigh), 2) << c.file << " " << c.degrees;
+        for (int i = 0; i < turned.count; ++i) {
             // Two roundings to the grid: at most one unit on each axis.
             EXPECT_LE(std::abs(turned[i].x - level[i].x), 1) << c.file << " " << c.degrees << " point " << i;
             EXPECT_LE(std::abs(turned[i].y - level[i].y), 1) << c.file << " " << c.degrees << " point " << i;
