@@ -46,7 +46,7 @@ void MainWindow::OpenPicture(const std::string& path)
     const DecodedPicture decoded = Decode(path);
     if (!CheckDecodedPicture(m_messenger, path, decoded))
         return;
-    const PreparedPicture prepared = PreparePicture(decoded.grey);
+    PreparedPicture prepared = PreparePicture(decoded.grey);
 
     StateBeforePicture before = SaveStateBeforePicture(m_state);
     const auto preview = [&](const PictureChoices& choices) {
@@ -63,8 +63,7 @@ void MainWindow::OpenPicture(const std::string& path)
     dialog.move(corner);
     if (dialog.exec() == QDialog::Accepted) {
         m_state.fileName = path;
-        OpenPictureBitmap(m_state, m_messenger, m_state.fileName,
-                          MakeBlackAndWhiteDib(CutPicture(prepared, dialog.Choices())));
+        OpenPreparedPicture(m_state, m_messenger, m_state.fileName, std::move(prepared), dialog.Choices());
     } else {
         RestoreStateBeforePicture(m_state, std::move(before));
     }
