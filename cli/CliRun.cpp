@@ -17,6 +17,7 @@
 #include "recognition/Recognition.h"
 #include "session/ImageCommands.h"
 #include "session/PictureCommands.h"
+#include "session/TraceCommands.h"
 #include "text/Messages.h"
 #include "transform/Transformations.h"
 
@@ -272,6 +273,13 @@ RunResult RunActions(AppState& state, const Messenger& messenger, const std::vec
         case ActionKind::Recognise:
             RunRecognitionCommand(state, messenger); // places the painted rectangle itself
             break;
+        case ActionKind::Trace:
+            // A script must not go on to write a drawing the trace did not make.
+            if (!RunTraceCommand(state, messenger, action.trace))
+                return result;
+            break;
+        case ActionKind::TraceSpacing:
+            break; // folded into its --trace by the parser
         case ActionKind::Step:
             RunStep(doc, messenger, action.step);
             break;
