@@ -92,6 +92,7 @@ private:
     void RunOpenPicture();
     void OpenPicture(const std::string& path);
     void ShowPictureState();
+    void RunTraceDialog();
     // MainWindow_View.cpp
     void RunViewCommand(int id);
     void ToggleBar(int id, QWidget* bar);
@@ -126,6 +127,7 @@ private:
     FramePainter m_painter;
     bool m_displayProblemQueued = false;
     bool m_painted = false;
+    bool m_tracing = false; // a trace's progress loop is running
     std::optional<std::string> m_fileAfterFirstPaint;
 };
 

@@ -39,6 +39,7 @@ void MainWindow::RunCommand(int id)
         case CmdGraphicsParameters: RunGraphicsParametersDialog(); Repaint(); return;
         case CmdOtherParameters: RunOtherParametersDialog(); Repaint(); return;
         case CmdAbout: RunAboutBox(); return;
+        case CmdTraceOutline: RunTraceDialog(); return;
         default: return;
         }
     }

@@ -39,6 +39,8 @@ enum CommandId : int {
     // Any picture the image readers know, cut to black and white in a dialog;
     // an id of its own, outside the ids of the original program's resources.
     CmdOpenPicture = 40100,
+    // The picture traced at its full resolution into N points, in a dialog.
+    CmdTraceOutline = 40101,
 };
 
 // Which part of the program carries a command out; the desktop program

@@ -16,6 +16,7 @@ constexpr std::array Rows{
     MenuRow{K::Popup, 0, 0, "&Fichier", "&Fichier", "&File"},
     MenuRow{K::Item, 103, -1, "&Ouvrir une image\tCtrl+O", "&Ouvrir une image\tCtrl+O", "&Open bitmap\tCtrl+O"},
     MenuRow{K::Item, 40100, -1, "Ouvrir une image…", "Ouvrir une image…", "Open a picture…"},
+    MenuRow{K::Item, 40101, -1, "Tracer le contour…", "Tracer le contour…", "Trace the outline…"},
     MenuRow{K::Item, 104, -1, "&Fermer l'image", "&Fermer l'image", "&Close bitmap"},
     MenuRow{K::Item, 107, -1, "Ouvrir un fichier &TVL", "Ouvrir un .&TVL", "Open .&TVL file"},
     MenuRow{K::Item, 116, -1, "Ouvrir un fichier &WNG et générer un .DAT", "Ouvrir un .&WNG et générer le .DAT",
