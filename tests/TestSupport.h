@@ -144,31 +144,4 @@ inline std::string ReadFile(const std::string& path)
     return s.str();
 }
 
-#ifdef TORVELIN_TEST_DATA
-struct ProfilePoint {
-    double x = 0.0;
-    double y = 0.0;
-};
-
-// The point lines of a Selig-format .dat of tests/data/airfoils, in chords,
-// from the trailing edge round and back (commas and tabs read as blanks).
-inline std::vector<ProfilePoint> SeligProfile(const std::string& file)
-{
-    std::ifstream in(std::string(TORVELIN_TEST_DATA) + "/airfoils/" + file);
-    std::vector<ProfilePoint> points;
-    std::string line;
-    while (std::getline(in, line)) {
-        for (char& c : line)
-            if (c == ',' || c == '\t')
-                c = ' ';
-        std::istringstream fields(line);
-        ProfilePoint p;
-        std::string rest;
-        if (fields >> p.x >> p.y && !(fields >> rest) && p.x >= -0.01 && p.x <= 1.01)
-            points.push_back(p);
-    }
-    return points;
-}
-#endif
-
 } // namespace tv::test

@@ -6,6 +6,7 @@
 #include "core/Drawing.h"
 #include "core/Numeric.h"
 #include "core/UndoJournal.h"
+#include "tests/ProfileCurve.h"
 #include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -261,7 +262,7 @@ Drawing TurnedProfile(const std::string& file, double chord, double degrees, dou
 {
     const double a = degrees * std::acos(-1.0) / 180.0;
     Drawing d;
-    for (const test::ProfilePoint& p : test::SeligProfile(file)) {
+    for (const test::Vec& p : test::ReadProfileFile(file)) {
         const double x = p.x * chord;
         const double y = p.y * chord;
         d[d.count++] = {RoundHalfUp(x * std::cos(a) - y * std::sin(a) + dx),
