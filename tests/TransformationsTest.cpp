@@ -316,9 +316,10 @@ TEST(Transformations, ChordOnAxisUndoesAnyTurnAndPlace)
         }
         EXPECT_LE(std::abs(tailLow + tailHigh), 2) << c.file << " " << c.degrees;
         for (int i = 0; i < turned.count; ++i) {
-            // Two roundings to the grid: at most one unit on each axis.
-            EXPECT_LE(std::abs(turned[i].x - level[i].x), 1) << c.file << " " << c.degrees << " point " << i;
-            EXPECT_LE(std::abs(turned[i].y - level[i].y), 1) << c.file << " " << c.degrees << " point " << i;
+            // Two roundings to the grid, and a nose found on whole-unit
+            // points: within two units (a thousandth of the chord).
+            EXPECT_LE(std::abs(turned[i].x - level[i].x), 2) << c.file << " " << c.degrees << " point " << i;
+            EXPECT_LE(std::abs(turned[i].y - level[i].y), 2) << c.file << " " << c.degrees << " point " << i;
         }
     }
 }

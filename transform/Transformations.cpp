@@ -185,21 +185,51 @@ Vec Of(DrawingPoint p)
     return {static_cast<double>(p.x), static_cast<double>(p.y)};
 }
 
+// Solves the n x n system m x = t in place (partial pivoting); false when
+// it is singular.
+template <int N>
+bool Solve(double (&m)[N][N], double (&t)[N])
+{
+    for (int i = 0; i < N; ++i) {
+        int pivot = i;
+        for (int r = i + 1; r < N; ++r)
+            if (std::abs(m[r][i]) > std::abs(m[pivot][i]))
+                pivot = r;
+        if (!(std::abs(m[pivot][i]) > 1e-12))
+            return false;
+        std::swap(m[i], m[pivot]);
+        std::swap(t[i], t[pivot]);
+        for (int r = 0; r < N; ++r) {
+            if (r == i)
+                continue;
+            const double f = m[r][i] / m[i][i];
+            for (int k = i; k < N; ++k)
+                m[r][k] -= f * m[i][k];
+            t[r] -= f * t[i];
+        }
+    }
+    for (int i = 0; i < N; ++i)
+        t[i] /= m[i][i];
+    return true;
+}
+
 // The leading edge between the grid points: on a round nose the distance
 // from the tail hardly changes over several points, so the farthest grid
-// point is uncertain by about the square root of the nose radius, which turns
-// the chord by a visible angle. A parabola fitted across the nose, in the
-// frame of the chord, gives its farthest point to a fraction of a unit.
+// point is uncertain by about the square root of the nose radius, which
+// turns the chord by a visible angle. A cubic fitted across the nose in the
+// frame of the chord (a parabola would be pulled off by the camber's
+// asymmetry) gives its farthest point to a fraction of a unit.
 Vec RefinedLeadingEdge(const Drawing& drawing, Vec tail, Vec lead)
 {
-    for (int pass = 0; pass < 2; ++pass) {
+    constexpr int Terms = 4;
+    for (int pass = 0; pass < 3; ++pass) {
         const double length = std::hypot(lead.x - tail.x, lead.y - tail.y);
         const Vec along{(lead.x - tail.x) / length, (lead.y - tail.y) / length};
         const Vec across{-along.y, along.x};
         const double depth = std::max(3.0, length / 200.0);
-        // Least squares of u = a + b v + c v^2 over the nose's points.
-        double s[5] = {};
-        double t[3] = {};
+        // Least squares of u = sum c_k v^k over the nose's points.
+        double m[Terms][Terms] = {};
+        double t[Terms] = {};
         double lowV = 0.0;
         double highV = 0.0;
         int n = 0;
@@ -209,33 +239,33 @@ Vec RefinedLeadingEdge(const Drawing& drawing, Vec tail, Vec lead)
             const double v = (p.x - lead.x) * across.x + (p.y - lead.y) * across.y;
             if (u < -depth)
                 continue;
-            double vk = 1.0;
-            for (int k = 0; k < 5; ++k, vk *= v) {
-                s[k] += vk;
-                if (k < 3)
-                    t[k] += vk * u;
+            double powers[2 * Terms - 1];
+            powers[0] = 1.0;
+            for (int k = 1; k < 2 * Terms - 1; ++k)
+                powers[k] = powers[k - 1] * v;
+            for (int r = 0; r < Terms; ++r) {
+                for (int c = 0; c < Terms; ++c)
+                    m[r][c] += powers[r + c];
+                t[r] += powers[r] * u;
             }
             lowV = std::min(lowV, v);
             highV = std::max(highV, v);
             ++n;
         }
-        if (n < 5)
+        if (n < 6 || !Solve(m, t))
             return lead;
-        // Cramer's rule on the 3 x 3 normal equations.
-        const auto det = [](double a, double b, double c, double d, double e, double f, double g, double h, double k) {
-            return a * (e * k - f * h) - b * (d * k - f * g) + c * (d * h - e * g);
-        };
-        const double d = det(s[0], s[1], s[2], s[1], s[2], s[3], s[2], s[3], s[4]);
-        if (!(std::abs(d) > 0.0))
-            return lead;
-        const double a = det(t[0], s[1], s[2], t[1], s[2], s[3], t[2], s[3], s[4]) / d;
-        const double b = det(s[0], t[0], s[2], s[1], t[1], s[3], s[2], t[2], s[4]) / d;
-        const double c = det(s[0], s[1], t[0], s[1], s[2], t[1], s[2], s[3], t[2]) / d;
-        if (!(c < 0.0))
-            return lead; // not a nose bulging away from the tail
-        const double v = std::clamp(-b / (2.0 * c), lowV, highV);
-        const double u = a + b * v + c * v * v;
-        lead = {lead.x + u * along.x + v * across.x, lead.y + u * along.y + v * across.y};
+        // The cubic's highest point across the nose's own span.
+        double bestU = -1e300;
+        double bestV = 0.0;
+        for (int s = 0; s <= 400; ++s) {
+            const double v = lowV + (highV - lowV) * s / 400.0;
+            const double u = t[0] + v * (t[1] + v * (t[2] + v * t[3]));
+            if (u > bestU) {
+                bestU = u;
+                bestV = v;
+            }
+        }
+        lead = {lead.x + bestU * along.x + bestV * across.x, lead.y + bestU * along.y + bestV * across.y};
     }
     return lead;
 }
@@ -266,11 +296,11 @@ Vec TailMiddle(const Drawing& drawing, Vec tail, Vec lead)
 
 } // namespace
 
-bool PutChordOnAxis(Drawing& drawing)
+std::optional<ChordLine> FindChordLine(const Drawing& drawing)
 {
     const ChordEnds ends = FindChordEnds(drawing);
     if (ends.trailingEdge < 0)
-        return false;
+        return std::nullopt;
     const Vec tailPoint = Of(drawing[ends.trailingEdge]);
     Vec tail = tailPoint;
     Vec lead = Of(drawing[ends.leadingEdge]);
@@ -278,6 +308,16 @@ bool PutChordOnAxis(Drawing& drawing)
         lead = RefinedLeadingEdge(drawing, tail, lead);
         tail = TailMiddle(drawing, tailPoint, lead);
     }
+    return ChordLine{lead.x, lead.y, tail.x, tail.y};
+}
+
+bool PutChordOnAxis(Drawing& drawing)
+{
+    const std::optional<ChordLine> chord = FindChordLine(drawing);
+    if (!chord)
+        return false;
+    const Vec lead{chord->leadX, chord->leadY};
+    const Vec tail{chord->tailX, chord->tailY};
     const double angle = std::atan2(tail.y - lead.y, tail.x - lead.x);
     const double c = std::cos(angle);
     const double s = std::sin(angle);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace tv {
 
@@ -63,6 +64,17 @@ struct ChordEnds {
 // outline is thinner, and where both are alike the one of larger x (then the
 // first). Both -1 when the outline has fewer than two distinct points.
 ChordEnds FindChordEnds(const Drawing& drawing);
+
+// The chord between the grid points: from the farthest point of the nose
+// (a curve fitted across the nose's points) to the middle of the tail (of a
+// blunt tail, halfway between its corners), in drawing units.
+struct ChordLine {
+    double leadX = 0.0;
+    double leadY = 0.0;
+    double tailX = 0.0;
+    double tailY = 0.0;
+};
+std::optional<ChordLine> FindChordLine(const Drawing& drawing);
 
 // Turns and moves the outline so that its chord lies on the x axis, the
 // leading edge at the origin and the trailing edge on +x, by the exact
