@@ -24,6 +24,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 
 namespace tv {
@@ -270,8 +271,7 @@ void MainWindow::ClientResized(QSize size)
 {
     const auto to16 = [](int v) { return static_cast<std::int16_t>(std::clamp(v, -32768, 32767)); };
     m_state.client = {to16(size.width()), to16(size.height())};
-    m_state.scrollRanges = UpdateScrollRanges(m_state.doc.drawing, m_state.doc.view, m_state.choices,
-                                              m_state.client.width, m_state.client.height);
+    RefreshScrollRanges(m_state);
     ApplyScrollRanges();
     PlaceBars();
 }
@@ -332,6 +332,12 @@ void MainWindow::PaintClient(QPainter& painter)
     const bool imageShown = m_painter.PrepareImage(plan, m_state.image ? &*m_state.image : nullptr, m_state.client);
     painter.fillRect(QRect(QPoint(0, 0), m_canvas->size()), Qt::white);
     m_painter.Paint(painter, plan);
+    if (m_markPictureFrame && imageShown && m_state.image) {
+        // The process bench times the first frame that shows a picture by this line.
+        m_markPictureFrame = false;
+        std::fputs("torvelin: picture shown\n", stderr);
+        std::fflush(stderr);
+    }
     if (!imageShown && !m_displayProblemQueued) {
         // No modal box inside a paint: it is shown once the paint is over.
         m_displayProblemQueued = true;

@@ -2,10 +2,8 @@
 // status bar laid over it, the two scroll bars beside it, the menu, and the
 // routing of every command and event to the engine.
 //
-// The files: MainWindow.cpp (creation, events, menu and bars),
-// MainWindow_Commands.cpp (the one command dispatch), MainWindow_File.cpp,
-// MainWindow_View.cpp, MainWindow_Edit.cpp and MainWindow_Dialogs.cpp (the
-// modal dialogs, one function per dialog).
+// Its member functions live in the MainWindow*.cpp files, each opening with
+// what it holds.
 #pragma once
 
 #include "desktop/Canvas.h"
@@ -128,6 +126,8 @@ private:
     bool m_displayProblemQueued = false;
     bool m_painted = false;
     bool m_tracing = false; // a trace's progress loop is running
+    // Set by TORVELIN_MARK_PICTURE_FRAME, for the process bench.
+    bool m_markPictureFrame = qEnvironmentVariableIsSet("TORVELIN_MARK_PICTURE_FRAME");
     std::optional<std::string> m_fileAfterFirstPaint;
 };
 
