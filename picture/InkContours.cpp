@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 namespace tv {
 namespace {
@@ -167,6 +168,46 @@ void FollowLoop(const Grid& grid, CrossedMarks& marks, std::int32_t x, std::int3
     }
 }
 
+// Eight pixels at once, SWAR: whether any byte is below n (0 <= n <= 128),
+// or above n (0 <= n <= 127).
+constexpr std::uint64_t Ones = 0x0101010101010101ull;
+constexpr std::uint64_t Highs = 0x8080808080808080ull;
+bool AnyBelow(std::uint64_t x, int n)
+{
+    return ((x - Ones * static_cast<std::uint64_t>(n)) & ~x & Highs) != 0;
+}
+bool AnyAbove(std::uint64_t x, int n)
+{
+    return (((x + Ones * static_cast<std::uint64_t>(127 - n)) | x) & Highs) != 0;
+}
+
+// Whether eight pixels hold some ink (at or below threshold) or some paper;
+// a byte b is at or below t exactly when 255 - b is above 254 - t.
+bool AnyInk(std::uint64_t x, int threshold)
+{
+    return threshold <= 127 ? AnyBelow(x, threshold + 1) : AnyAbove(~x, 254 - threshold);
+}
+bool AnyPaper(std::uint64_t x, int threshold)
+{
+    return threshold <= 127 ? AnyAbove(x, threshold) : AnyBelow(~x, 255 - threshold);
+}
+
+// The first column from x on where the row turns to (ink) or away from
+// (!ink) ink, or width.
+std::int32_t NextChange(const std::uint8_t* row, std::int32_t x, std::int32_t width, bool ink, int threshold)
+{
+    for (; x + 8 <= width; x += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, row + x, sizeof word);
+        if (ink ? AnyInk(word, threshold) : AnyPaper(word, threshold))
+            break;
+    }
+    for (; x < width; ++x)
+        if ((row[x] <= threshold) == ink)
+            return x;
+    return width;
+}
+
 void MeasureLoop(InkLoop& loop)
 {
     const std::vector<ContourPoint>& p = loop.points;
@@ -217,12 +258,14 @@ InkContours TraceInkContours(const GreyImage& grey, int threshold, int minCrossi
             return result;
         }
         const std::uint8_t* row = grey.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
-        bool before = false;
-        for (std::int32_t x = 0; x <= w; ++x) {
-            const bool ink = x < w && row[x] <= thresholdByte;
-            if (ink == before)
-                continue;
-            before = ink;
+        // Each change between paper and ink along the row (the right edge
+        // counting as paper) is a crossing of some loop.
+        bool inside = false;
+        for (std::int32_t x = 0; x < w;) {
+            x = NextChange(row, x, w, !inside, thresholdByte);
+            if (x >= w && !inside)
+                break;
+            inside = !inside;
             result.anyInk = true;
             if (marks.Test(x - 1, y))
                 continue;

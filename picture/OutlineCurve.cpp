@@ -52,24 +52,26 @@ std::vector<CurvePoint> Resample(const std::vector<Point>& loop, double step)
     return out;
 }
 
-std::vector<CurvePoint> GaussianSmooth(const std::vector<CurvePoint>& loop, double sigmaSamples)
+// Each point replaced by the mean of the 2 * half + 1 around it (running sums,
+// relative to the first point so that they stay exact enough).
+std::vector<CurvePoint> MeanSmooth(const std::vector<CurvePoint>& loop, std::ptrdiff_t half)
 {
     const std::size_t n = loop.size();
-    const int radius = std::max(1, static_cast<int>(std::ceil(3.0 * sigmaSamples)));
-    std::vector<double> weights(static_cast<std::size_t>(2 * radius + 1));
-    double total = 0.0;
-    for (int k = -radius; k <= radius; ++k)
-        total += weights[static_cast<std::size_t>(k + radius)] = std::exp(-0.5 * k * k / (sigmaSamples * sigmaSamples));
+    const CurvePoint origin = loop[0];
     std::vector<CurvePoint> out(n);
+    double x = 0.0, y = 0.0;
+    for (std::ptrdiff_t k = -half; k <= half; ++k) {
+        const CurvePoint& p = loop[Wrap(k, n)];
+        x += p.x - origin.x;
+        y += p.y - origin.y;
+    }
+    const double count = static_cast<double>(2 * half + 1);
     for (std::size_t i = 0; i < n; ++i) {
-        double x = 0.0, y = 0.0;
-        for (int k = -radius; k <= radius; ++k) {
-            const CurvePoint& p = loop[Wrap(static_cast<std::ptrdiff_t>(i) + k, n)];
-            const double w = weights[static_cast<std::size_t>(k + radius)];
-            x += w * p.x;
-            y += w * p.y;
-        }
-        out[i] = {x / total, y / total};
+        out[i] = {origin.x + x / count, origin.y + y / count};
+        const CurvePoint& enter = loop[Wrap(static_cast<std::ptrdiff_t>(i) + half + 1, n)];
+        const CurvePoint& leave = loop[Wrap(static_cast<std::ptrdiff_t>(i) - half, n)];
+        x += enter.x - leave.x;
+        y += enter.y - leave.y;
     }
     return out;
 }
@@ -126,7 +128,7 @@ std::vector<CurvePoint> SmoothLoop(const std::vector<CurvePoint>& loop, double s
     for (const double scale : {3.0, 6.0, 12.0, 24.0, 48.0}) {
         if (scale * 4.0 > static_cast<double>(n) * step)
             break;
-        const std::vector<CurvePoint> blurred = GaussianSmooth(loop, scale / 3.0 / step);
+        const std::vector<CurvePoint> blurred = MeanSmooth(loop, std::lround(scale / 2.0 / step));
         const std::ptrdiff_t span = std::lround(scale / step);
         for (std::size_t i = 0; i < n; ++i) {
             const CurvePoint a = blurred[Wrap(static_cast<std::ptrdiff_t>(i) - span, n)];
@@ -153,21 +155,35 @@ std::vector<CurvePoint> SmoothLoop(const std::vector<CurvePoint>& loop, double s
             halfSpan[i] = std::min(halfSpan[i], halfSpan[Wrap(static_cast<std::ptrdiff_t>(i) + 1, n)] + slope);
     }
     // Savitzky-Golay: the centre of a least-squares quadratic (exact for
-    // cubics) over 2m + 1 samples.
-    std::vector<CurvePoint> out(n);
-    const long maxHalf = static_cast<long>(n / 4);
+    // cubics) over 2m + 1 samples, weights (3m^2 + 3m - 1 - 5k^2) / d; the
+    // loop is laid out with its ends repeated so that no index wraps.
+    const long maxHalf = std::max(2L, static_cast<long>(n / 4));
+    std::vector<long> half(n);
+    long widest = 2;
     for (std::size_t i = 0; i < n; ++i) {
-        const long m = std::clamp(std::lround(halfSpan[i] / step), 2L, std::max(2L, maxHalf));
+        half[i] = std::clamp(std::lround(halfSpan[i] / step), 2L, maxHalf);
+        widest = std::max(widest, half[i]);
+    }
+    std::vector<CurvePoint> padded(n + 2 * static_cast<std::size_t>(widest));
+    for (std::size_t k = 0; k < padded.size(); ++k)
+        padded[k] = loop[Wrap(static_cast<std::ptrdiff_t>(k) - widest, n)];
+    std::vector<CurvePoint> out(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const long m = half[i];
         const double md = static_cast<double>(m);
-        const double denominator = (4.0 * md * md - 1.0) * (2.0 * md + 3.0) / 3.0;
-        double x = 0.0, y = 0.0;
+        const CurvePoint* centre = padded.data() + i + static_cast<std::size_t>(widest);
+        double sumX = 0.0, sumY = 0.0, momentX = 0.0, momentY = 0.0;
         for (long k = -m; k <= m; ++k) {
-            const double w = (3.0 * md * md + 3.0 * md - 1.0 - 5.0 * static_cast<double>(k * k)) / denominator;
-            const CurvePoint& p = loop[Wrap(static_cast<std::ptrdiff_t>(i) + k, n)];
-            x += w * p.x;
-            y += w * p.y;
+            const CurvePoint& p = centre[k];
+            const double k2 = static_cast<double>(k * k);
+            sumX += p.x;
+            sumY += p.y;
+            momentX += k2 * p.x;
+            momentY += k2 * p.y;
         }
-        out[i] = {x, y};
+        const double a = 3.0 * md * md + 3.0 * md - 1.0;
+        const double d = (4.0 * md * md - 1.0) * (2.0 * md + 3.0) / 3.0;
+        out[i] = {(a * sumX - 5.0 * momentX) / d, (a * sumY - 5.0 * momentY) / d};
     }
     return out;
 }

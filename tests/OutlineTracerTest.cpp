@@ -3,19 +3,28 @@
 #include "picture/OutlineTracer.h"
 #include "picture/PictureToBitmap.h"
 #include "tests/ProfileCurve.h"
+#include "tests/TraceChecks.h"
 
 #include <gtest/gtest.h>
+
+#if defined(__linux__)
+#include <sys/resource.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
 namespace tv {
 namespace {
 
+using test::ExpectWholeOutline;
+using test::Figures;
 using test::Placement;
 using test::TrueCurve;
 using test::Vec;
@@ -27,6 +36,10 @@ enum class Kind {
     Filled,     // a photo of a cut rib: the inside filled
     Plot,       // an antialiased 1.5 px line in a plot with a frame, axes with ticks and a title
     Turned,     // the one-pixel line turned by 1.5 degrees
+    Broken,     // the one-pixel line with gaps of 4 and 8 px (a pen lift, a scanner's drop-out)
+    Thick,      // a 9 px round-pen line
+    Mirrored,   // the one-pixel line with the leading edge on the right
+    Rib,        // a filled rib with two lightening holes, photographed
 };
 
 const char* KindName(Kind k)
@@ -38,6 +51,10 @@ const char* KindName(Kind k)
     case Kind::Filled: return "Filled";
     case Kind::Plot: return "Plot";
     case Kind::Turned: return "Turned";
+    case Kind::Broken: return "Broken";
+    case Kind::Thick: return "Thick";
+    case Kind::Mirrored: return "Mirrored";
+    case Kind::Rib: return "Rib";
     }
     return "";
 }
@@ -79,6 +96,7 @@ CasePicture MakeCase(const TraceCase& c)
     const double band = plot ? 60 + 0.05 * c.chord : 0; // room for the title and the axes
     Placement place;
     place.chord = c.chord;
+    place.mirrored = c.kind == Kind::Mirrored;
     place.turnDegrees = c.kind == Kind::Turned ? 1.5 : 0.0;
     place.left = margin + band;
     place.middle = margin + band + top * c.chord;
@@ -90,7 +108,23 @@ CasePicture MakeCase(const TraceCase& c)
     switch (c.kind) {
     case Kind::OnePixel:
     case Kind::Turned:
+    case Kind::Mirrored:
         test::DrawOnePixelLine(ink, truth.Points());
+        break;
+    case Kind::Broken: {
+        test::DrawOnePixelLine(ink, truth.Points());
+        const std::vector<Vec>& all = truth.Points();
+        for (const auto& [share, gap] : {std::pair{0.3, 4.0}, std::pair{0.75, 8.0}}) {
+            const Vec at = all[static_cast<std::size_t>(share * static_cast<double>(all.size()))];
+            for (long y = static_cast<long>(at.y) - 8; y <= static_cast<long>(at.y) + 8; ++y)
+                for (long x = static_cast<long>(at.x) - 8; x <= static_cast<long>(at.x) + 8; ++x)
+                    if (std::hypot(x + 0.5 - at.x, y + 0.5 - at.y) < gap / 2)
+                        test::SetInk(ink, x, y, 255);
+        }
+        break;
+    }
+    case Kind::Thick:
+        test::DrawThickLine(ink, truth.Points(), 9.0);
         break;
     case Kind::ThreePixel:
         test::DrawThickLine(ink, truth.Points(), 3.0);
@@ -105,6 +139,25 @@ CasePicture MakeCase(const TraceCase& c)
     case Kind::Filled:
         test::FillInside(ink, truth.Points());
         break;
+    case Kind::Rib: {
+        test::FillInside(ink, truth.Points());
+        // Lightening holes on the mean line, a third of the rib's depth there.
+        for (const double at : {0.3, 0.55}) {
+            const long column = static_cast<long>(place.left + at * c.chord);
+            long first = height, last = 0;
+            for (long y = 0; y < height; ++y)
+                if (ink.pixels[static_cast<std::size_t>(y * width + column)] == 0) {
+                    first = std::min(first, y);
+                    last = std::max(last, y);
+                }
+            const double cy = (first + last + 1) / 2.0, radius = (last - first) / 6.0;
+            for (long y = first; y <= last; ++y)
+                for (long x = column - static_cast<long>(radius) - 1; x <= column + static_cast<long>(radius) + 1; ++x)
+                    if (std::hypot(x - column, y + 0.5 - cy) < radius)
+                        test::SetInk(ink, x, y, 255);
+        }
+        break;
+    }
     case Kind::Plot: {
         // A plotting program's antialiased 1.5 px line.
         const std::vector<float> d = test::DistanceField(width, height, truth.Points(), 3.0);
@@ -156,7 +209,7 @@ CasePicture MakeCase(const TraceCase& c)
             PreparePicture(c.kind == Kind::Plot ? ink : test::PhotoOf(ink, 0.8, 0.7, 5.0, 17));
         out.picture.grey = prepared.evened;
         out.picture.threshold = prepared.autoThreshold;
-    } else if (c.kind == Kind::Filled) {
+    } else if (c.kind == Kind::Filled || c.kind == Kind::Rib) {
         // An evened-out photo: blurred edge and grain on even light.
         out.picture.grey = test::PhotoOf(ink, 1.0, 1.0, 4.0, 29);
         out.picture.threshold = OtsuThreshold(HistogramOf(out.picture.grey));
@@ -165,76 +218,6 @@ CasePicture MakeCase(const TraceCase& c)
         out.picture.threshold = 127;
     }
     return out;
-}
-
-struct Figures {
-    double max = 0;
-    double rms = 0;
-};
-
-// Whole, closed, in order from the trailing edge over the upper surface and
-// back along the lower one, no hop between the surfaces, at distinct pixel
-// centres, cosine-spaced; returns the distances to the true curve.
-Figures ExpectWholeOutline(const TracedOutline& r, const TrueCurve& truth, int count, double chord, double limit)
-{
-    Figures f;
-    EXPECT_EQ(r.status, TraceStatus::Ok);
-    EXPECT_EQ(static_cast<int>(r.points.size()), count);
-    if (r.status != TraceStatus::Ok || r.points.size() != static_cast<std::size_t>(count))
-        return f;
-    const std::size_t n = r.points.size();
-    const std::size_t le = static_cast<std::size_t>(r.leadingEdgeIndex);
-    EXPECT_EQ(le, n / 2);
-
-    double sum2 = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const double d = truth.Distance(r.points[i].x, r.points[i].y);
-        f.max = std::max(f.max, d);
-        sum2 += d * d;
-        EXPECT_DOUBLE_EQ(r.points[i].x - 0.5, std::floor(r.points[i].x)) << i;
-        EXPECT_DOUBLE_EQ(r.points[i].y - 0.5, std::floor(r.points[i].y)) << i;
-        const PicturePoint& next = r.points[(i + 1) % n];
-        EXPECT_FALSE(r.points[i].x == next.x && r.points[i].y == next.y) << "points " << i << " and next equal";
-    }
-    f.rms = std::sqrt(sum2 / static_cast<double>(n));
-
-    // Each point on its own surface (a hop between the surfaces near the
-    // tail would put an upper point on the lower surface), each a step on
-    // from the one before, the surfaces covered end to end.
-    const auto near = [](PicturePoint p, Vec q) { return std::hypot(p.x - q.x, p.y - q.y); };
-    double previous = 0, worstBack = 0, widest = 0;
-    for (std::size_t i = 1; i < n; ++i) {
-        // Round the nose, which side the farthest point from the tail
-        // falls on is a matter of a pixel's noise.
-        const bool nose = near(r.points[i], truth.LeadingEdge()) < 0.02 * chord;
-        double arc = truth.LeadingArc();
-        const double d = nose     ? truth.Distance(r.points[i].x, r.points[i].y, &arc)
-                         : i < le ? truth.UpperDistance(r.points[i].x, r.points[i].y, &arc)
-                                  : truth.LowerDistance(r.points[i].x, r.points[i].y, &arc);
-        EXPECT_LE(d, limit) << "point " << i << (i < le ? " off the upper surface" : " off the lower surface");
-        worstBack = std::min(worstBack, arc - previous);
-        widest = std::max(widest, arc - previous);
-        previous = arc;
-    }
-    widest = std::max(widest, truth.Perimeter() - previous);
-    EXPECT_GT(worstBack, -1.0);
-    EXPECT_LT(widest, truth.Perimeter() / 6);
-    // A photo's blur wipes out the last pixels of a sharp filled tail.
-    EXPECT_LT(near(r.points[0], truth.TrailingEdge()), 3 + 0.015 * chord);
-    EXPECT_LT(near(r.points[le], truth.LeadingEdge()), 3 + 0.01 * chord);
-
-    // Closer at both edges of each surface than in its middle.
-    const auto step = [&](std::size_t i) { return near(r.points[i], {r.points[(i + 1) % n].x, r.points[(i + 1) % n].y}); };
-    for (const auto& [from, to] : {std::pair<std::size_t, std::size_t>{0, le}, std::pair<std::size_t, std::size_t>{le, n}}) {
-        const std::size_t m = to - from;
-        const double edges = (step(from) + step(from + 1) + step(from + 2) + step(to - 3) + step(to - 2) + step(to - 1)) / 6;
-        double middle = 0;
-        for (std::size_t i = from + m / 3; i < from + 2 * m / 3; ++i)
-            middle += step(i);
-        middle /= static_cast<double>(from + 2 * m / 3 - (from + m / 3));
-        EXPECT_LT(edges, 0.6 * middle) << "surface from point " << from;
-    }
-    return f;
 }
 
 class TraceCases : public testing::TestWithParam<TraceCase> {};
@@ -254,17 +237,11 @@ TEST_P(TraceCases, WholeOutlineWithinTheBounds)
     request.snapToPixelCentres = false;
     const TracedOutline curve = TraceOutline(pic.picture, request);
     ASSERT_EQ(curve.status, TraceStatus::Ok);
-    double worst = 0, sum2 = 0;
-    for (const PicturePoint& p : curve.points) {
-        const double d = pic.truth.Distance(p.x, p.y);
-        worst = std::max(worst, d);
-        sum2 += d * d;
-    }
-    const double rms = std::sqrt(sum2 / static_cast<double>(curve.points.size()));
-    EXPECT_LE(worst, small ? 2.5 : 1.5);
-    EXPECT_LE(rms, small ? 0.65 : 0.35);
+    const Figures g = test::DistancesTo(curve.points, pic.truth);
+    EXPECT_LE(g.max, small ? 2.5 : 1.5);
+    EXPECT_LE(g.rms, small ? 0.65 : 0.35);
     std::printf("[ figures  ] %s chord %d: max %.3f px, rms %.3f px (curve: max %.3f, rms %.3f)\n", KindName(c.kind),
-                static_cast<int>(c.chord), f.max, f.rms, worst, rms);
+                static_cast<int>(c.chord), f.max, f.rms, g.max, g.rms);
 }
 
 std::vector<TraceCase> AllCases()
@@ -278,6 +255,11 @@ std::vector<TraceCase> AllCases()
         for (const double chord : {300.0, 1000.0, 3000.0, 6000.0}) {
             const int points = chord == 300.0 ? (k % 2 ? 20 : 160) : chord >= 3000.0 && k % 3 == 0 ? 3000 : 160;
             cases.push_back({profiles[k % 16], kind, chord, points});
+            ++k;
+        }
+    for (const Kind kind : {Kind::Broken, Kind::Thick, Kind::Mirrored, Kind::Rib})
+        for (const double chord : {300.0, 1000.0, 3000.0}) {
+            cases.push_back({profiles[k % 16], kind, chord, 160});
             ++k;
         }
     // Every real profile as a one-bit line at the chord of a rib scan.
@@ -327,8 +309,28 @@ TEST(OutlineTracer, NothingToTraceOrNoClosedOutlineIsNeverOk)
     for (int k = 0; k < 40; ++k)
         test::SetInk(specks.grey, (k * 37) % 800, (k * 53) % 400);
     rows.push_back({"specks only", specks, TraceStatus::NoInk});
+    TracePicture allInk = OnePixelPicture(truth);
+    allInk.threshold = 255;
+    rows.push_back({"every pixel ink (threshold 255)", allInk, TraceStatus::NotClosed});
     rows.push_back({"the upper surface alone", OnePixelPicture(truth, 0.0, 0.5), TraceStatus::NotClosed});
     rows.push_back({"a fragment of 80 %", OnePixelPicture(truth, 0.1, 0.9), TraceStatus::NotClosed});
+    TracePicture gap = OnePixelPicture(truth);
+    for (int y = 0; y < gap.grey.height; ++y)
+        for (int x = 500; x < 540; ++x)
+            test::SetInk(gap.grey, x, y, 255);
+    rows.push_back({"broken by gaps of 40 px", gap, TraceStatus::NotClosed});
+    // Other lines joined to the outline: never traced as part of it.
+    TracePicture datum = OnePixelPicture(truth);
+    for (int x = 0; x < 1120; ++x)
+        test::SetInk(datum.grey, x, 150); // the chord line drawn out past both edges
+    rows.push_back({"a datum line through the profile", datum, TraceStatus::NotClosed});
+    TracePicture axes = OnePixelPicture(truth);
+    const long axisX = static_cast<long>(std::floor(truth.MinX()));
+    for (int y = 10; y < axes.grey.height; ++y)
+        test::SetInk(axes.grey, axisX, y); // the nose on the y axis
+    for (int x = static_cast<int>(axisX); x < 1100; ++x)
+        test::SetInk(axes.grey, x, axes.grey.height - 10);
+    rows.push_back({"axes touching the nose", axes, TraceStatus::NotClosed});
     TracePicture frame{test::WhitePicture(800, 400), 127};
     for (int x = 20; x < 780; ++x)
         for (int y : {20, 21, 379, 380})
@@ -394,22 +396,70 @@ TEST(OutlineTracer, EvenSpacingAndPointsOffThePixelCentres)
             // 1.5 px along the curve and 1 px across.
             EXPECT_LT(*hi - *lo, snap ? 6.0 : 1.0) << "snapped " << snap;
         }
-        double worst = 0, sum2 = 0;
         int offCentre = 0;
-        for (const PicturePoint& p : r.points) {
-            const double d = truth.Distance(p.x, p.y);
-            worst = std::max(worst, d);
-            sum2 += d * d;
+        for (const PicturePoint& p : r.points)
             offCentre += p.x - 0.5 != std::floor(p.x) || p.y - 0.5 != std::floor(p.y);
-        }
-        EXPECT_LE(worst, snap ? 1.5 : 1.0);
-        EXPECT_LE(std::sqrt(sum2 / 160), snap ? 0.35 : 0.25);
+        const Figures f = test::DistancesTo(r.points, truth);
+        EXPECT_LE(f.max, snap ? 1.5 : 1.0);
+        EXPECT_LE(f.rms, snap ? 0.35 : 0.25);
         if (snap)
             EXPECT_EQ(offCentre, 0);
         else
             EXPECT_GT(offCentre, 150);
     }
 }
+
+// A 4000 x 3000 picture of nested one-pixel frames two pixels apart: twenty
+// million pixels of boundary, more than any profile picture holds.
+TEST(OutlineTracer, AHostilePictureEndsInTooMuchWork)
+{
+    TracePicture maze{test::WhitePicture(4000, 3000), 127};
+    for (int k = 0; 2 * k < 1500; ++k) {
+        const int x0 = 2 * k, y0 = 2 * k, x1 = 3999 - 2 * k, y1 = 2999 - 2 * k;
+        for (int x = x0; x <= x1; ++x) {
+            test::SetInk(maze.grey, x, y0);
+            test::SetInk(maze.grey, x, y1);
+        }
+        for (int y = y0; y <= y1; ++y) {
+            test::SetInk(maze.grey, x0, y);
+            test::SetInk(maze.grey, x1, y);
+        }
+    }
+    const TracedOutline r = TraceOutline(maze, TraceRequest{});
+    EXPECT_EQ(r.status, TraceStatus::TooMuchWork);
+    EXPECT_TRUE(r.points.empty());
+}
+
+#if defined(__linux__) && !defined(__SANITIZE_ADDRESS__) && !defined(__has_feature)
+#define TORVELIN_MEMORY_LIMIT_TEST 1
+#elif defined(__linux__) && defined(__has_feature)
+#if !__has_feature(address_sanitizer)
+#define TORVELIN_MEMORY_LIMIT_TEST 1
+#endif
+#endif
+
+#if defined(TORVELIN_MEMORY_LIMIT_TEST)
+// With the address space capped at what the A4 page already takes, the
+// trace's own allocations fail: a status, not an abort.
+[[noreturn]] void TraceUnderAMemoryCap(const TracePicture& page)
+{
+    std::ifstream statm("/proc/self/statm");
+    unsigned long pages = 0;
+    statm >> pages;
+    rlimit cap;
+    cap.rlim_cur = cap.rlim_max = pages * 4096ul;
+    setrlimit(RLIMIT_AS, &cap);
+    const TracedOutline r = TraceOutline(page, TraceRequest{});
+    std::_Exit(r.status == TraceStatus::TooMuchWork && r.points.empty() ? 0 : 1);
+}
+
+TEST(OutlineTracerDeathTest, AnAllocationFailureIsTooMuchWork)
+{
+    TracePicture page{test::WhitePicture(4960, 7016), 127};
+    test::DrawOnePixelLine(page.grey, Clarky1000().Points());
+    EXPECT_EXIT(TraceUnderAMemoryCap(page), testing::ExitedWithCode(0), "");
+}
+#endif
 
 } // namespace
 } // namespace tv

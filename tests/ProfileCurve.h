@@ -50,6 +50,7 @@ struct Placement {
     double turnDegrees = 0.0;
     double left = 40.0;
     double middle = 200.0;
+    bool mirrored = false; // the leading edge on the right, at left + chord
 };
 
 // The closed true outline: a centripetal Catmull-Rom spline through the
@@ -62,7 +63,7 @@ public:
         const double a = place.turnDegrees * std::numbers::pi / 180.0;
         std::vector<Vec> p;
         for (const Vec& c : chords) {
-            const double x = c.x * place.chord, y = c.y * place.chord;
+            const double x = (place.mirrored ? 1.0 - c.x : c.x) * place.chord, y = c.y * place.chord;
             p.push_back({place.left + x * std::cos(a) + y * std::sin(a), place.middle + x * std::sin(a) - y * std::cos(a)});
         }
         const std::size_t n = p.size();

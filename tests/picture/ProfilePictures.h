@@ -6,6 +6,7 @@
 #include "picture/PictureDecoder.h"
 #include "picture/PictureToBitmap.h"
 #include "tests/LinePlot.h"
+#include "tests/ProfileCurve.h"
 
 #include <QColor>
 #include <QImage>
@@ -13,8 +14,6 @@
 #include <QPolygonF>
 
 #include <cmath>
-#include <cstdio>
-#include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -32,18 +31,9 @@ constexpr double LeftMargin = 40.0;
 // A Selig-format .dat of tests/data/airfoils as pixel positions.
 inline QPolygonF ProfileOutline(const std::string& file)
 {
-    std::ifstream in(std::string(TORVELIN_TEST_DATA) + "/airfoils/" + file);
     QPolygonF outline;
-    std::string line;
-    while (std::getline(in, line)) {
-        for (char& c : line)
-            if (c == ',' || c == '\t')
-                c = ' ';
-        double x = 0, y = 0;
-        char extra = 0;
-        if (std::sscanf(line.c_str(), " %lf %lf %c", &x, &y, &extra) == 2 && x >= -0.01 && x <= 1.01)
-            outline << QPointF(LeftMargin + x * Chord, PictureHeight / 2.0 - y * Chord);
-    }
+    for (const Vec& p : ReadProfileFile(file))
+        outline << QPointF(LeftMargin + p.x * Chord, PictureHeight / 2.0 - p.y * Chord);
     return outline;
 }
 
