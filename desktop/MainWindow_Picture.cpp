@@ -129,7 +129,10 @@ void MainWindow::RunTraceDialog()
     m_state.doc.drawing = before;
     if (accepted) {
         const TraceRequest request = dialog.Request();
-        if (!traced || request.pointCount != shownFor.pointCount || request.spacing != shownFor.spacing)
+        // The points shown are applied as they are; a preview cancelled or
+        // left behind by a change is traced again.
+        if (!traced || shown.status == TraceStatus::Cancelled || request.pointCount != shownFor.pointCount ||
+            request.spacing != shownFor.spacing)
             trace(request, this);
         ApplyTrace(m_state, m_messenger, shown);
     }

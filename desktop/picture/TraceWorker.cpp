@@ -44,7 +44,10 @@ TracedOutline TraceWithProgress(QWidget* parent, int language, std::shared_ptr<c
     QTimer tick;
     tick.setInterval(50);
     QObject::connect(&tick, &QTimer::timeout, &progress, [&] {
-        if (!progress.wasCanceled())
+        // cancel() called on the box, not only its button, counts too.
+        if (progress.wasCanceled())
+            shared->cancel = true;
+        else
             progress.setValue(shared->done.load());
     });
     worker->start();
@@ -52,7 +55,7 @@ TracedOutline TraceWithProgress(QWidget* parent, int language, std::shared_ptr<c
     loop.exec();
     worker->wait();
     delete worker;
-    return shared->cancel ? TracedOutline{TraceStatus::Cancelled, {}, 0} : shared->result;
+    return shared->cancel || progress.wasCanceled() ? TracedOutline{TraceStatus::Cancelled, {}, 0} : shared->result;
 }
 
 } // namespace tv
