@@ -23,10 +23,7 @@ namespace {
 DecodedPicture Decode(const std::string& path)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    TvGreyPicture raw{};
-    tv_decode_grey_picture(path.c_str(), MaxPictureSide, MaxPicturePixels, &raw);
-    DecodedPicture decoded = FromDecoder(raw);
-    tv_free_grey_picture(&raw);
+    DecodedPicture decoded = DecodePictureFile(path, tv_decode_grey_picture, tv_free_grey_picture);
     QApplication::restoreOverrideCursor();
     return decoded;
 }
@@ -52,24 +49,32 @@ void MainWindow::OpenPicture(const std::string& path)
     const DecodedPicture decoded = Decode(path);
     if (!CheckDecodedPicture(m_messenger, path, decoded))
         return;
-    PreparedPicture prepared = PreparePicture(decoded.grey);
+    std::optional<PreparedPicture> prepared = PreparePictureFor(m_messenger, path, decoded.grey);
+    if (!prepared)
+        return;
 
     StateBeforePicture before = SaveStateBeforePicture(m_state);
     const auto preview = [&](const PictureChoices& choices) {
-        PreviewPictureBitmap(m_state, MakeBlackAndWhiteDib(CutPicture(prepared, choices)));
-        ShowPictureState();
+        if (std::optional<ImageDib> bitmap = PreviewCut(*prepared, choices)) {
+            PreviewPictureBitmap(m_state, std::move(*bitmap));
+            ShowPictureState();
+        }
     };
-    PictureThresholdDialog dialog(this, m_state.interfaceLanguage, prepared.autoThreshold, preview);
+    PictureThresholdDialog dialog(this, m_state.interfaceLanguage, prepared->autoThreshold, preview);
     PictureChoices shown;
-    shown.threshold = prepared.autoThreshold;
+    shown.threshold = prepared->autoThreshold;
     preview(shown);
     // Low over the window, so the picture behind it stays in view.
     dialog.adjustSize();
     const QPoint corner = mapToGlobal(QPoint((width() - dialog.width()) / 2, height() - dialog.height() - 60));
     dialog.move(corner);
-    if (dialog.exec() == QDialog::Accepted) {
+    std::optional<ImageDib> accepted;
+    if (dialog.exec() == QDialog::Accepted)
+        accepted = CutPictureFor(m_messenger, path, *prepared, dialog.Choices());
+    if (accepted) {
         m_state.fileName = path;
-        OpenPreparedPicture(m_state, m_messenger, m_state.fileName, std::move(prepared), dialog.Choices());
+        OpenPreparedPicture(m_state, m_messenger, m_state.fileName, std::move(*accepted), std::move(*prepared),
+                            dialog.Choices());
     } else {
         RestoreStateBeforePicture(m_state, std::move(before));
     }

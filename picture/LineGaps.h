@@ -22,4 +22,10 @@ struct PixelBox {
 // box is clipped to the picture.
 GreyImage WidenInk(const GreyImage& grey, int threshold, PixelBox& box, int radius);
 
+// The same part with only the paper between two pieces of ink filled: the
+// pixels within radius of ink that have ink within radius both ways along
+// one of sixteen directions. A gap up to about 2 * radius wide fills as wide
+// as the line's ends, and the line elsewhere keeps its own edge and grey.
+GreyImage BridgeInkGaps(const GreyImage& grey, int threshold, PixelBox& box, int radius);
+
 } // namespace tv

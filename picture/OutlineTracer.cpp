@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <new>
 #include <stdexcept>
 
@@ -110,9 +111,43 @@ double LengthAwayFromHoles(const std::vector<InkLoop>& loops, std::size_t outsid
     return away;
 }
 
+// How much of the rectangle along its principal axis and across it the
+// loop fills: about 0.7 for a profile, 0.79 for an ellipse, near 1 for a box
+// or a ruler however turned.
+double Boxiness(const InkLoop& loop)
+{
+    double mx = 0.0, my = 0.0;
+    for (const ContourPoint& p : loop.points) {
+        mx += p.x;
+        my += p.y;
+    }
+    const double n = static_cast<double>(loop.points.size());
+    mx /= n;
+    my /= n;
+    double sxx = 0.0, syy = 0.0, sxy = 0.0;
+    for (const ContourPoint& p : loop.points) {
+        sxx += (p.x - mx) * (p.x - mx);
+        syy += (p.y - my) * (p.y - my);
+        sxy += (p.x - mx) * (p.y - my);
+    }
+    const double angle = 0.5 * std::atan2(2.0 * sxy, sxx - syy);
+    const double ux = std::cos(angle), uy = std::sin(angle);
+    double lowU = 0.0, highU = 0.0, lowV = 0.0, highV = 0.0;
+    for (const ContourPoint& p : loop.points) {
+        const double u = (p.x - mx) * ux + (p.y - my) * uy;
+        const double v = -(p.x - mx) * uy + (p.y - my) * ux;
+        lowU = std::min(lowU, u);
+        highU = std::max(highU, u);
+        lowV = std::min(lowV, v);
+        highV = std::max(highV, v);
+    }
+    const double box = (highU - lowU) * (highV - lowV);
+    return box > 0.0 ? loop.area / box : 1.0;
+}
+
 // The outsides that may be the profile: a drawn line round an empty inside,
 // or a solid shape, elongated as a profile is (thickness under 40 % of the
-// chord), not a frame or a filled box. The largest wins, unless a larger
+// chord), not a frame, a filled box or a ruler. The largest wins, unless a larger
 // drawn line has other ink joined to it. openLine is the longest thin line
 // with no inside, if any (loops.size() if none).
 bool ChooseProfile(const std::vector<InkLoop>& loops, Candidate& chosen, std::size_t& openLine)
@@ -129,7 +164,7 @@ bool ChooseProfile(const std::vector<InkLoop>& loops, Candidate& chosen, std::si
         const double h = static_cast<double>(out.maxY) - out.minY;
         const double boxArea = w * h;
         const double diagonal2 = w * w + h * h;
-        if (boxArea <= 0.0 || out.area > 0.9 * boxArea || out.area > 0.3 * diagonal2)
+        if (boxArea <= 0.0 || out.area > 0.9 * boxArea || out.area > 0.3 * diagonal2 || Boxiness(out) > 0.88)
             continue;
         const double ink = out.area - holes[k].area;
         Candidate c;
@@ -148,8 +183,10 @@ bool ChooseProfile(const std::vector<InkLoop>& loops, Candidate& chosen, std::si
                 continue;
             }
         } else if (2.0 * ink / out.perimeter < std::max(3.0, 0.02 * std::sqrt(diagonal2))) {
-            // A thin open line: no inside to trace round.
-            if (openLine == loops.size() || out.perimeter > loops[openLine].perimeter)
+            // A thin open line: no inside to trace round. Elongated as a
+            // profile is, it may be one broken by gaps (an axis's L is not).
+            if (std::min(w, h) <= 0.5 * std::max(w, h) &&
+                (openLine == loops.size() || out.perimeter > loops[openLine].perimeter))
                 openLine = k;
             continue;
         }
@@ -161,17 +198,27 @@ bool ChooseProfile(const std::vector<InkLoop>& loops, Candidate& chosen, std::si
     return found && chosen.area > joined;
 }
 
+// Whether some point of the loop lies in the box (an axis's L spans the
+// box of a profile beside it without coming near).
 bool Overlap(const InkLoop& loop, const PixelBox& box)
 {
-    return loop.maxX >= static_cast<float>(box.left) && loop.minX <= static_cast<float>(box.right) &&
-           loop.maxY >= static_cast<float>(box.top) && loop.minY <= static_cast<float>(box.bottom);
+    if (loop.maxX < static_cast<float>(box.left) || loop.minX > static_cast<float>(box.right) ||
+        loop.maxY < static_cast<float>(box.top) || loop.minY > static_cast<float>(box.bottom))
+        return false;
+    for (const ContourPoint& p : loop.points)
+        if (p.x >= static_cast<float>(box.left) && p.x <= static_cast<float>(box.right) &&
+            p.y >= static_cast<float>(box.top) && p.y <= static_cast<float>(box.bottom))
+            return true;
+    return false;
 }
 
 // A drawn line broken by small gaps: the box round the longest open line
 // and the ink near it, widened by growing discs until a profile's loop goes
 // round, as a thicker drawn line. The loop comes back in picture pixels.
-bool BridgeGaps(const TracePicture& picture, const std::vector<InkLoop>& loops, std::size_t openLine,
-                std::vector<ContourPoint>& outline, Candidate& chosen)
+enum class Bridged { Yes, No, Cancelled };
+
+Bridged BridgeGaps(const TracePicture& picture, const std::vector<InkLoop>& loops, std::size_t openLine,
+                   std::vector<ContourPoint>& outline, Candidate& chosen, const std::function<bool()>& goOn)
 {
     const int margin = 4 * MaxGapRadius + 2;
     PixelBox box{static_cast<std::int32_t>(loops[openLine].minX) - margin,
@@ -195,14 +242,20 @@ bool BridgeGaps(const TracePicture& picture, const std::vector<InkLoop>& loops, 
             }
         }
     }
-    const auto widenedLoop = [&](int radius, std::vector<ContourPoint>& loop) {
+    const auto widenedLoop = [&](int radius, std::vector<ContourPoint>& loop, bool fillGapsOnly) {
         PixelBox clipped = box;
-        InkContours widened = TraceInkContours(WidenInk(picture.grey, picture.threshold, clipped, radius),
-                                               picture.threshold, MinLoopCrossings, MaxLoopPoints, {});
+        InkContours widened =
+            TraceInkContours(fillGapsOnly ? BridgeInkGaps(picture.grey, picture.threshold, clipped, radius)
+                                          : WidenInk(picture.grey, picture.threshold, clipped, radius),
+                             picture.threshold, MinLoopCrossings, MaxLoopPoints, {});
         std::size_t stillOpen = 0;
         if (widened.status != ContourStatus::Ok || !ChooseProfile(widened.loops, chosen, stillOpen) ||
             !chosen.drawnLine)
             return false;
+        // Filling also fills the inside where the surfaces run closer than
+        // the gap: the line's width is then the open line's own.
+        if (fillGapsOnly)
+            chosen.lineWidth = 2.0 * loops[openLine].area / loops[openLine].perimeter;
         loop = std::move(widened.loops[chosen.loop].points);
         for (ContourPoint& p : loop) {
             p.x += static_cast<float>(clipped.left);
@@ -211,17 +264,28 @@ bool BridgeGaps(const TracePicture& picture, const std::vector<InkLoop>& loops, 
         return true;
     };
     // The first width that closes the loop leaves the bridge pinched to a
-    // point; twice that width bridges the gap with a sag of an eighth of it,
-    // where the inside is wide enough to stay open.
+    // point; half as wide again bridges the gap with a sag of a fifth of
+    // it, where the inside is wide enough to stay open (twice: an eighth,
+    // but each widening blurs the line's own staircase more).
+    // Filling only the gaps keeps the line's own edge; where a gap is too
+    // slanted for the sixteen directions, the whole line is widened.
     for (const int radius : {1, 2, 3, 4, 6, MaxGapRadius}) {
-        if (!widenedLoop(radius, outline))
-            continue;
-        for (const int wider : {2 * radius, radius + (radius + 1) / 2})
-            if (widenedLoop(wider, outline))
-                return true;
-        return widenedLoop(radius, outline);
+        if (!goOn())
+            return Bridged::Cancelled;
+        if (widenedLoop(radius, outline, true))
+            return Bridged::Yes;
     }
-    return false;
+    for (const int radius : {1, 2, 3, 4, 6, MaxGapRadius}) {
+        if (!goOn())
+            return Bridged::Cancelled;
+        if (!widenedLoop(radius, outline, false))
+            continue;
+        for (const int wider : {radius + (radius + 1) / 2, 2 * radius})
+            if (widenedLoop(wider, outline, false))
+                return Bridged::Yes;
+        return widenedLoop(radius, outline, false) ? Bridged::Yes : Bridged::No;
+    }
+    return Bridged::No;
 }
 
 TracedOutline Failed(TraceStatus status)
@@ -250,10 +314,16 @@ TracedOutline Trace(const TracePicture& picture, const TraceRequest& request, co
     Candidate chosen;
     std::size_t openLine = 0;
     std::vector<ContourPoint> outline;
-    if (ChooseProfile(contours.loops, chosen, openLine))
+    if (ChooseProfile(contours.loops, chosen, openLine)) {
         outline = contours.loops[chosen.loop].points;
-    else if (openLine == contours.loops.size() || !BridgeGaps(picture, contours.loops, openLine, outline, chosen))
-        return Failed(TraceStatus::NotClosed);
+    } else {
+        if (openLine == contours.loops.size())
+            return Failed(TraceStatus::NotClosed);
+        const Bridged bridged =
+            BridgeGaps(picture, contours.loops, openLine, outline, chosen, [&] { return stepDone(0.8); });
+        if (bridged != Bridged::Yes)
+            return Failed(bridged == Bridged::Cancelled ? TraceStatus::Cancelled : TraceStatus::NotClosed);
+    }
     if (!stepDone(0.85))
         return Failed(TraceStatus::Cancelled);
 

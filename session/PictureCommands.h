@@ -47,6 +47,21 @@ void RestoreStateBeforePicture(AppState& state, StateBeforePicture before);
 // interface first (FileNotFound).
 bool CheckDecodedPicture(const Messenger& messenger, const std::string& name, const DecodedPicture& decoded);
 
+// The picture's evening-out and automatic threshold; nullopt, with the
+// message naming the file, when memory runs short.
+std::optional<PreparedPicture> PreparePictureFor(const Messenger& messenger, const std::string& name,
+                                                 const GreyImage& grey);
+
+// The cut of the choices as the one-bit bitmap; nullopt, with the message
+// naming the file, when the thinning refuses the ink or memory runs short.
+std::optional<ImageDib> CutPictureFor(const Messenger& messenger, const std::string& name,
+                                      const PreparedPicture& prepared, const PictureChoices& choices);
+
+// The cut shown while the user chooses: as CutPictureFor but silent, the
+// unthinned cut where the thinning refuses the ink; nullopt when memory
+// runs short.
+std::optional<ImageDib> PreviewCut(const PreparedPicture& prepared, const PictureChoices& choices);
+
 // Shows bitmap as the run's picture while the threshold is chosen: the
 // image, the scroll ranges and the ImageOffset as opening it would set them;
 // the Drawing is left alone.
@@ -59,11 +74,11 @@ void PreviewPictureBitmap(AppState& state, ImageDib bitmap);
 // becomes "TVL" (wing.jpeg reads wing.TVL).
 void OpenPictureBitmap(AppState& state, const Messenger& messenger, std::string& name, ImageDib bitmap);
 
-// The end of the command once the choices are made: opens the cut as
-// OpenPictureBitmap does and keeps the evened grey with the chosen threshold
-// as the picture the trace command reads.
-void OpenPreparedPicture(AppState& state, const Messenger& messenger, std::string& name, PreparedPicture prepared,
-                         const PictureChoices& choices);
+// The end of the command once the choices are made: opens bitmap (the cut
+// of prepared by choices) as OpenPictureBitmap does and keeps the evened
+// grey with the chosen threshold as the picture the trace command reads.
+void OpenPreparedPicture(AppState& state, const Messenger& messenger, std::string& name, ImageDib bitmap,
+                         PreparedPicture prepared, const PictureChoices& choices);
 
 // The command without a dialog: checks the decoded picture, cuts it with the
 // choices and opens the bitmap. Returns the threshold used, or nullopt when

@@ -2,6 +2,7 @@
 // have them, at chords from 300 to 6000 px, against the true curve.
 #include "picture/OutlineTracer.h"
 #include "picture/PictureToBitmap.h"
+#include "tests/PagePictures.h"
 #include "tests/ProfileCurve.h"
 #include "tests/TraceChecks.h"
 
@@ -33,7 +34,7 @@ enum class Kind {
     OnePixel,   // a one-bit bitmap's one-pixel line
     ThreePixel, // a 3 px round-pen line
     GreyPhoto,  // a 2.5 px grey line, blurred, unevenly lit, with grain, cut by the picture command's threshold
-    Filled,     // a photo of a cut rib: the inside filled
+    Filled,     // a photo of a cut rib: the inside filled, blurred, unevenly lit, with grain
     Plot,       // an antialiased 1.5 px line in a plot with a frame, axes with ticks and a title
     Turned,     // the one-pixel line turned by 1.5 degrees
     Broken,     // the one-pixel line with gaps of 4 and 8 px (a pen lift, a scanner's drop-out)
@@ -104,7 +105,7 @@ CasePicture MakeCase(const TraceCase& c)
     const int height = static_cast<int>((top - bottom) * c.chord + 2 * margin + 2 * band);
     TrueCurve truth(chords, place);
 
-    GreyImage ink = test::WhitePicture(width, height);
+    GreyImage ink = test::BlankPage(width, height, 255);
     switch (c.kind) {
     case Kind::OnePixel:
     case Kind::Turned:
@@ -137,10 +138,10 @@ CasePicture MakeCase(const TraceCase& c)
         break;
     }
     case Kind::Filled:
-        test::FillInside(ink, truth.Points());
+        test::FillOutline(ink, truth.Points(), 0);
         break;
     case Kind::Rib: {
-        test::FillInside(ink, truth.Points());
+        test::FillOutline(ink, truth.Points(), 0);
         // Lightening holes on the mean line, a third of the rib's depth there.
         for (const double at : {0.3, 0.55}) {
             const long column = static_cast<long>(place.left + at * c.chord);
@@ -204,15 +205,13 @@ CasePicture MakeCase(const TraceCase& c)
     }
 
     CasePicture out{{}, truth};
-    if (c.kind == Kind::GreyPhoto || c.kind == Kind::Plot) {
-        const PreparedPicture prepared =
-            PreparePicture(c.kind == Kind::Plot ? ink : test::PhotoOf(ink, 0.8, 0.7, 5.0, 17));
+    const bool line = c.kind == Kind::GreyPhoto || c.kind == Kind::Plot;
+    if (line || c.kind == Kind::Filled || c.kind == Kind::Rib) {
+        // Through the picture command's own preparation: the paper evened out, the automatic threshold.
+        const PreparedPicture prepared = PreparePicture(
+            c.kind == Kind::Plot ? ink : test::PhotoOf(ink, line ? 0.8 : 1.0, 0.7, line ? 5.0 : 4.0, line ? 17 : 29));
         out.picture.grey = prepared.evened;
         out.picture.threshold = prepared.autoThreshold;
-    } else if (c.kind == Kind::Filled || c.kind == Kind::Rib) {
-        // An evened-out photo: blurred edge and grain on even light.
-        out.picture.grey = test::PhotoOf(ink, 1.0, 1.0, 4.0, 29);
-        out.picture.threshold = OtsuThreshold(HistogramOf(out.picture.grey));
     } else {
         out.picture.grey = std::move(ink);
         out.picture.threshold = 127;
@@ -270,6 +269,48 @@ std::vector<TraceCase> AllCases()
 
 INSTANTIATE_TEST_SUITE_P(Profiles, TraceCases, testing::ValuesIn(AllCases()), CaseName);
 
+// ---- The picture cut's own pages (an A4 scan, the noisy vignetted A4 photo,
+// a phone photo of a filled rib, a solid print), prepared as the picture
+// command does and traced with its automatic threshold.
+
+struct PageCase {
+    const char* name;
+    test::Page (*make)(const std::vector<test::PagePoint>&);
+    double chord, left, middle; // where the page draws the profile
+};
+
+class CutPages : public testing::TestWithParam<PageCase> {};
+
+TEST_P(CutPages, TraceWhole)
+{
+    const PageCase& c = GetParam();
+    const char* profile = "naca2412.dat";
+    const test::Page page = c.make(test::AirfoilInChords(profile));
+    Placement place;
+    place.chord = c.chord;
+    place.left = c.left;
+    place.middle = c.middle;
+    place.spline = false; // the pages draw the polyline through the file's points
+    const TrueCurve truth(test::ReadProfileFile(profile), place);
+    const PreparedPicture prepared = PreparePicture(page.grey);
+    const TracedOutline r = TraceOutline({prepared.evened, prepared.autoThreshold}, TraceRequest{});
+    // These pages draw straight segments between the file's points, corners
+    // a smooth tracer rounds (about 30 px apart round the nose at chord
+    // 3500), and leave a blunt tail open, a gap to bridge: bounds looser
+    // than the smooth profiles' above.
+    const Figures f = ExpectWholeOutline(r, truth, DefaultTracePoints, c.chord, 2.5);
+    EXPECT_LE(f.max, 2.5);
+    EXPECT_LE(f.rms, 0.5);
+    std::printf("[ figures  ] %s: max %.3f px, rms %.3f px\n", page.what, f.max, f.rms);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, CutPages,
+                         testing::Values(PageCase{"CleanA4Scan", test::CleanA4Scan, 3500, 730, 3508},
+                                         PageCase{"NoisyA4Photo", test::NoisyA4Photo, 3500, 730, 3508},
+                                         PageCase{"FilledRibPhoto", test::FilledRibPhoto, 3200, 400, 1500},
+                                         PageCase{"SolidPrint", test::SolidPrint, 3000, 500, 1500}),
+                         [](const testing::TestParamInfo<PageCase>& info) { return std::string(info.param.name); });
+
 // ---- The same tracer on the cases that must not give an outline, and on its choices.
 
 // The one-pixel line of a profile at chord 1000, or of the part of its curve
@@ -277,7 +318,7 @@ INSTANTIATE_TEST_SUITE_P(Profiles, TraceCases, testing::ValuesIn(AllCases()), Ca
 TracePicture OnePixelPicture(const TrueCurve& truth, double from = 0.0, double to = 1.0)
 {
     TracePicture p;
-    p.grey = test::WhitePicture(static_cast<int>(truth.MaxX() + 60), static_cast<int>(truth.MaxY() + 60));
+    p.grey = test::BlankPage(static_cast<int>(truth.MaxX() + 60), static_cast<int>(truth.MaxY() + 60), 255);
     const std::vector<Vec>& all = truth.Points();
     const std::vector<Vec> part(all.begin() + static_cast<std::ptrdiff_t>(from * static_cast<double>(all.size())),
                                 all.begin() + static_cast<std::ptrdiff_t>(to * static_cast<double>(all.size())));
@@ -294,7 +335,7 @@ TrueCurve Clarky1000()
     return TrueCurve(test::ReadProfileFile("clarky.dat"), place);
 }
 
-TEST(OutlineTracer, NothingToTraceOrNoClosedOutlineIsNeverOk)
+TEST(OutlineTracer, NoClosedOutlineIsNeverOkAndOtherInkIsNeverTraced)
 {
     const TrueCurve truth = Clarky1000();
     struct Row {
@@ -303,9 +344,9 @@ TEST(OutlineTracer, NothingToTraceOrNoClosedOutlineIsNeverOk)
         TraceStatus expected;
     };
     std::vector<Row> rows;
-    rows.push_back({"white page", {test::WhitePicture(800, 400), 127}, TraceStatus::NoInk});
+    rows.push_back({"white page", {test::BlankPage(800, 400, 255), 127}, TraceStatus::NoInk});
     rows.push_back({"no pixels", {GreyImage{}, 127}, TraceStatus::NoInk});
-    TracePicture specks{test::WhitePicture(800, 400), 127};
+    TracePicture specks{test::BlankPage(800, 400, 255), 127};
     for (int k = 0; k < 40; ++k)
         test::SetInk(specks.grey, (k * 37) % 800, (k * 53) % 400);
     rows.push_back({"specks only", specks, TraceStatus::NoInk});
@@ -331,7 +372,34 @@ TEST(OutlineTracer, NothingToTraceOrNoClosedOutlineIsNeverOk)
     for (int x = static_cast<int>(axisX); x < 1100; ++x)
         test::SetInk(axes.grey, x, axes.grey.height - 10);
     rows.push_back({"axes touching the nose", axes, TraceStatus::NotClosed});
-    TracePicture frame{test::WhitePicture(800, 400), 127};
+    // A ruler laid beside a filled rib, turned: the rib is traced, not the ruler.
+    TracePicture ruler{test::BlankPage(1400, 700, 255), 127};
+    test::FillOutline(ruler.grey, truth.Points(), 0);
+    for (int y = 0; y < 700; ++y)
+        for (int x = 0; x < 1400; ++x) {
+            const double along = (x - 100) * std::cos(0.1) + (y - 400) * std::sin(0.1);
+            const double across = -(x - 100) * std::sin(0.1) + (y - 400) * std::cos(0.1);
+            if (along > 0 && along < 1250 && across > 0 && across < 120)
+                test::SetInk(ruler.grey, x, y);
+        }
+    const TracedOutline rib = TraceOutline(ruler, TraceRequest{});
+    ASSERT_EQ(rib.status, TraceStatus::Ok);
+    EXPECT_LE(test::DistancesTo(rib.points, truth).max, 1.5);
+    // A line broken by a 6 px gap beside a plot's axes, longer than it: the
+    // gap is bridged, the axes left out.
+    TracePicture plot{test::BlankPage(1200, 700, 255), 127};
+    test::DrawOnePixelLine(plot.grey, truth.Points());
+    for (int y = 0; y < 120; ++y)
+        for (int x = 600; x < 606; ++x)
+            test::SetInk(plot.grey, x, y, 255);
+    for (int y = 20; y < 650; ++y)
+        test::SetInk(plot.grey, 15, y);
+    for (int x = 15; x < 1180; ++x)
+        test::SetInk(plot.grey, x, 650);
+    const TracedOutline bridged = TraceOutline(plot, TraceRequest{});
+    ASSERT_EQ(bridged.status, TraceStatus::Ok);
+    EXPECT_LE(test::DistancesTo(bridged.points, truth).max, 1.5);
+    TracePicture frame{test::BlankPage(800, 400, 255), 127};
     for (int x = 20; x < 780; ++x)
         for (int y : {20, 21, 379, 380})
             test::SetInk(frame.grey, x, y);
@@ -339,7 +407,7 @@ TEST(OutlineTracer, NothingToTraceOrNoClosedOutlineIsNeverOk)
         for (int x : {20, 21, 778, 779})
             test::SetInk(frame.grey, x, y);
     rows.push_back({"a frame", frame, TraceStatus::NotClosed});
-    TracePicture disc{test::WhitePicture(400, 400), 127};
+    TracePicture disc{test::BlankPage(400, 400, 255), 127};
     for (int y = 0; y < 400; ++y)
         for (int x = 0; x < 400; ++x)
             if (std::hypot(x - 200, y - 200) < 150)
@@ -354,21 +422,27 @@ TEST(OutlineTracer, NothingToTraceOrNoClosedOutlineIsNeverOk)
 
 TEST(OutlineTracer, ProgressRunsUpToTheEndAndCancelStopsAnywhere)
 {
-    const TracePicture picture = OnePixelPicture(Clarky1000());
-    std::vector<double> seen;
-    const TracedOutline whole = TraceOutline(picture, TraceRequest{}, [&](double done) {
-        seen.push_back(done);
-        return true;
-    });
-    ASSERT_EQ(whole.status, TraceStatus::Ok);
-    ASSERT_GE(seen.size(), 3u);
-    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
-    EXPECT_DOUBLE_EQ(seen.back(), 1.0);
-    for (std::size_t stopAt = 0; stopAt < seen.size(); ++stopAt) {
-        std::size_t calls = 0;
-        const TracedOutline r = TraceOutline(picture, TraceRequest{}, [&](double) { return calls++ < stopAt; });
-        EXPECT_EQ(r.status, TraceStatus::Cancelled) << "stopped at call " << stopAt;
-        EXPECT_TRUE(r.points.empty());
+    // A clean line, and one with a gap bridged after the first look.
+    TracePicture broken = OnePixelPicture(Clarky1000());
+    for (int y = 0; y < broken.grey.height; ++y)
+        for (int x = 500; x < 506; ++x)
+            test::SetInk(broken.grey, x, y, 255);
+    for (const TracePicture& picture : {OnePixelPicture(Clarky1000()), broken}) {
+        std::vector<double> seen;
+        const TracedOutline whole = TraceOutline(picture, TraceRequest{}, [&](double done) {
+            seen.push_back(done);
+            return true;
+        });
+        ASSERT_EQ(whole.status, TraceStatus::Ok);
+        ASSERT_GE(seen.size(), 3u);
+        EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+        EXPECT_DOUBLE_EQ(seen.back(), 1.0);
+        for (std::size_t stopAt = 0; stopAt < seen.size(); ++stopAt) {
+            std::size_t calls = 0;
+            const TracedOutline r = TraceOutline(picture, TraceRequest{}, [&](double) { return calls++ < stopAt; });
+            EXPECT_EQ(r.status, TraceStatus::Cancelled) << "stopped at call " << stopAt;
+            EXPECT_TRUE(r.points.empty());
+        }
     }
 }
 
@@ -409,11 +483,35 @@ TEST(OutlineTracer, EvenSpacingAndPointsOffThePixelCentres)
     }
 }
 
+// More points than the outline has pixels (3000 on a chord of 300 px): still
+// exactly that many, each at a pixel centre near the curve, none equal to
+// the one before.
+TEST(OutlineTracer, MorePointsThanPixelsStillGivesThemAll)
+{
+    Placement place;
+    place.chord = 300;
+    place.left = 30;
+    place.middle = 60;
+    const TrueCurve truth(test::ReadProfileFile("e387.dat"), place);
+    TracePicture picture{test::BlankPage(380, 120, 255), 127};
+    test::DrawOnePixelLine(picture.grey, truth.Points());
+    TraceRequest request;
+    request.pointCount = MaxTracePoints;
+    const TracedOutline r = TraceOutline(picture, request);
+    ASSERT_EQ(r.status, TraceStatus::Ok);
+    ASSERT_EQ(r.points.size(), static_cast<std::size_t>(MaxTracePoints));
+    for (std::size_t i = 0; i < r.points.size(); ++i) {
+        const PicturePoint a = r.points[i], b = r.points[(i + 1) % r.points.size()];
+        EXPECT_FALSE(a.x == b.x && a.y == b.y) << i;
+    }
+    EXPECT_LE(test::DistancesTo(r.points, truth).max, 2.5);
+}
+
 // A 4000 x 3000 picture of nested one-pixel frames two pixels apart: twenty
 // million pixels of boundary, more than any profile picture holds.
 TEST(OutlineTracer, AHostilePictureEndsInTooMuchWork)
 {
-    TracePicture maze{test::WhitePicture(4000, 3000), 127};
+    TracePicture maze{test::BlankPage(4000, 3000, 255), 127};
     for (int k = 0; 2 * k < 1500; ++k) {
         const int x0 = 2 * k, y0 = 2 * k, x1 = 3999 - 2 * k, y1 = 2999 - 2 * k;
         for (int x = x0; x <= x1; ++x) {
@@ -455,7 +553,7 @@ TEST(OutlineTracer, AHostilePictureEndsInTooMuchWork)
 
 TEST(OutlineTracerDeathTest, AnAllocationFailureIsTooMuchWork)
 {
-    TracePicture page{test::WhitePicture(4960, 7016), 127};
+    TracePicture page{test::BlankPage(4960, 7016, 255), 127};
     test::DrawOnePixelLine(page.grey, Clarky1000().Points());
     EXPECT_EXIT(TraceUnderAMemoryCap(page), testing::ExitedWithCode(0), "");
 }

@@ -5,12 +5,11 @@
 
 #include "picture/GreyImage.h"
 #include "tests/LinePlot.h"
+#include "tests/PagePictures.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <fstream>
 #include <limits>
 #include <numbers>
 #include <string>
@@ -18,27 +17,16 @@
 
 namespace tv::test {
 
-struct Vec {
-    double x = 0.0;
-    double y = 0.0;
-};
+using Vec = PagePoint;
 
-// The (x, y) pairs of a Selig-format file of tests/data/airfoils, in chords.
+// The (x, y) pairs of a Selig-format file of tests/data/airfoils, in chords,
+// a point repeated at once read once (a spline needs distinct knots).
 inline std::vector<Vec> ReadProfileFile(const std::string& name)
 {
-    std::ifstream in(std::string(TORVELIN_TEST_DATA) + "/airfoils/" + name);
     std::vector<Vec> points;
-    std::string line;
-    while (std::getline(in, line)) {
-        for (char& c : line)
-            if (c == ',' || c == '\t')
-                c = ' ';
-        double x = 0, y = 0;
-        char extra = 0;
-        if (std::sscanf(line.c_str(), " %lf %lf %c", &x, &y, &extra) == 2 && x >= -0.01 && x <= 1.01 &&
-            (points.empty() || x != points.back().x || y != points.back().y))
-            points.push_back({x, y});
-    }
+    for (const PagePoint& p : AirfoilInChords(name))
+        if (points.empty() || p.x != points.back().x || p.y != points.back().y)
+            points.push_back({p.x, p.y});
     return points;
 }
 
@@ -51,6 +39,7 @@ struct Placement {
     double left = 40.0;
     double middle = 200.0;
     bool mirrored = false; // the leading edge on the right, at left + chord
+    bool spline = true;    // else straight between the file's points, as a polyline drawing is
 };
 
 // The closed true outline: a centripetal Catmull-Rom spline through the
@@ -71,8 +60,11 @@ public:
             const Vec p0 = i > 0 ? p[i - 1] : Vec{2 * p[0].x - p[1].x, 2 * p[0].y - p[1].y};
             const Vec p3 = i + 2 < n ? p[i + 2] : Vec{2 * p[n - 1].x - p[n - 2].x, 2 * p[n - 1].y - p[n - 2].y};
             const int steps = std::max(4, static_cast<int>(std::ceil(4.0 * Length(p[i], p[i + 1]))));
-            for (int s = 0; s < steps; ++s)
-                m_points.push_back(CatmullRom(p0, p[i], p[i + 1], p3, static_cast<double>(s) / steps));
+            for (int s = 0; s < steps; ++s) {
+                const double t = static_cast<double>(s) / steps;
+                m_points.push_back(place.spline ? CatmullRom(p0, p[i], p[i + 1], p3, t)
+                                                : Vec{p[i].x + t * (p[i + 1].x - p[i].x), p[i].y + t * (p[i + 1].y - p[i].y)});
+            }
         }
         const int closing = static_cast<int>(std::ceil(4.0 * Length(p[n - 1], p[0])));
         for (int s = 0; s < closing; ++s) {
@@ -213,16 +205,6 @@ private:
     std::vector<std::vector<std::size_t>> m_grid;
 };
 
-// A white picture of the given size.
-inline GreyImage WhitePicture(int width, int height)
-{
-    GreyImage g;
-    g.width = width;
-    g.height = height;
-    g.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 255);
-    return g;
-}
-
 inline void SetInk(GreyImage& g, long x, long y, std::uint8_t level = 0)
 {
     if (x >= 0 && y >= 0 && x < g.width && y < g.height)
@@ -268,25 +250,6 @@ inline void DrawThickLine(GreyImage& g, const std::vector<Vec>& curve, double wi
     for (std::size_t i = 0; i < d.size(); ++i)
         if (d[i] <= width / 2)
             g.pixels[i] = 0;
-}
-
-// The closed curve filled: ink at every pixel centre inside it.
-inline void FillInside(GreyImage& g, const std::vector<Vec>& curve)
-{
-    std::vector<double> xs;
-    for (int y = 0; y < g.height; ++y) {
-        const double yc = y + 0.5;
-        xs.clear();
-        for (std::size_t i = 0; i < curve.size(); ++i) {
-            const Vec a = curve[i], b = curve[(i + 1) % curve.size()];
-            if ((a.y > yc) != (b.y > yc))
-                xs.push_back(a.x + (yc - a.y) * (b.x - a.x) / (b.y - a.y));
-        }
-        std::sort(xs.begin(), xs.end());
-        for (std::size_t k = 0; k + 1 < xs.size(); k += 2)
-            for (long x = static_cast<long>(std::ceil(xs[k] - 0.5)); x + 0.5 < xs[k + 1]; ++x)
-                SetInk(g, x, y);
-    }
 }
 
 // A cheap repeatable noise, roughly Gaussian of the given spread (sum of

@@ -32,7 +32,7 @@ using test::UiFixture;
 // about 1300 ink pixels, within the recognition's 3000.
 ImageDib ProfileBitmap(const std::vector<test::Vec>& curve, int width, int height, bool closed = true)
 {
-    GreyImage grey = test::WhitePicture(width, height);
+    GreyImage grey = test::BlankPage(width, height, 255);
     if (!curve.empty())
         test::DrawOnePixelLine(grey, curve, closed);
     InkMask mask;
@@ -181,7 +181,7 @@ TEST(TraceCommands, TheTracerReadsTheEvenedGreyOrTheBitmapsBlack)
     decoded.status = PictureReadStatus::Ok;
     decoded.width = 40;
     decoded.height = 20;
-    decoded.grey = test::WhitePicture(40, 20);
+    decoded.grey = test::BlankPage(40, 20, 255);
     for (int x = 5; x < 35; ++x)
         test::SetInk(decoded.grey, x, 10, 30);
     std::string name = "photo.png";

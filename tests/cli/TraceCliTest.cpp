@@ -115,7 +115,7 @@ TEST_F(TraceCli, AScanAtChord3000TurnedAndOffCentreGivesTheProfileInOneCommand)
     place.left = 120;
     place.middle = 260;
     const TrueCurve truth(test::ReadProfileFile("e387.dat"), place);
-    GreyImage scan = test::WhitePicture(3300, 1100);
+    GreyImage scan = test::BlankPage(3300, 1100, 255);
     test::DrawOnePixelLine(scan, truth.Points());
     WriteFile(File("rib.bmp"), BmpOf(scan, true));
     const CliResult r = Run({"--open-image", "rib.bmp", "--trace", "160", "--step", "chord-on-axis", "--export-dat", "rib"});
@@ -137,7 +137,7 @@ TEST_F(TraceCli, APhonePhotoWithTheRibOffCentreTracesWhole)
     place.left = 380;
     place.middle = 420;
     const TrueCurve truth(test::ReadProfileFile("sd7062.dat"), place);
-    GreyImage ink = test::WhitePicture(3000, 2000);
+    GreyImage ink = test::BlankPage(3000, 2000, 255);
     test::DrawThickLine(ink, truth.Points(), 3.0);
     WriteFile(File("rib-photo.bmp"), BmpOf(test::PhotoOf(ink, 1.2, 0.7, 5.0, 7), false));
     const CliResult r = Run({"--open-picture", "rib-photo.bmp", "--trace", "160", "--step", "chord-on-axis",
@@ -164,7 +164,7 @@ TEST_F(TraceCli, NoClosedOutlineSaysSoInOneLineAndWritesNothing)
     const std::vector<Vec>& all = truth.Points();
     // 90 % of the outline: the kind of fragment the old recipes wrote as a profile.
     const std::vector<Vec> part(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(all.size() * 9 / 10));
-    GreyImage scan = test::WhitePicture(1100, 400);
+    GreyImage scan = test::BlankPage(1100, 400, 255);
     test::DrawOnePixelLine(scan, part, false);
     WriteFile(File("part.bmp"), BmpOf(scan, true));
     for (const std::vector<std::string>& open : {std::vector<std::string>{"--open-image", "part.bmp"},

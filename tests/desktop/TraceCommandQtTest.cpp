@@ -73,7 +73,7 @@ void PutProfilePicture(AppState& state, int width, int height, double chord)
     place.left = 40;
     place.middle = height / 2.0;
     const test::TrueCurve truth(test::ReadProfileFile("e387.dat"), place);
-    GreyImage grey = test::WhitePicture(width, height);
+    GreyImage grey = test::BlankPage(width, height, 255);
     test::DrawOnePixelLine(grey, truth.Points());
     state.image = MakeBlackAndWhiteDib(ThresholdGrey(grey, 127));
     state.tracePicture = std::make_shared<TracePicture>(TracePicture{std::move(grey), 127});

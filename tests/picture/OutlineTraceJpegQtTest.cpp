@@ -39,13 +39,13 @@ TEST_P(JpegPhotos, TraceWithinTheBounds)
     const test::TrueCurve truth(chords, place);
     const int width = static_cast<int>(c.chord * 1.1 + 120), height = static_cast<int>(0.45 * c.chord + 120);
 
-    GreyImage ink = test::WhitePicture(width, height);
+    GreyImage ink = test::BlankPage(width, height, 255);
     if (c.lineWidth > 0) {
         const std::vector<float> d = test::DistanceField(width, height, truth.Points(), c.lineWidth / 2 + 2);
         for (std::size_t i = 0; i < d.size(); ++i)
             ink.pixels[i] = static_cast<std::uint8_t>(std::lround(255 * std::clamp(d[i] - c.lineWidth / 2 + 0.5, 0.0, 1.0)));
     } else {
-        test::FillInside(ink, truth.Points());
+        test::FillOutline(ink, truth.Points(), 0);
     }
     const GreyImage photo = test::PhotoOf(ink, 1.0, 0.7, 5.0, 41);
     QImage image(photo.pixels.data(), photo.width, photo.height, photo.width, QImage::Format_Grayscale8);

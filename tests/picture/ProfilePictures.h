@@ -6,7 +6,7 @@
 #include "picture/PictureDecoder.h"
 #include "picture/PictureToBitmap.h"
 #include "tests/LinePlot.h"
-#include "tests/ProfileCurve.h"
+#include "tests/PagePictures.h"
 
 #include <QColor>
 #include <QImage>
@@ -14,6 +14,8 @@
 #include <QPolygonF>
 
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -32,7 +34,7 @@ constexpr double LeftMargin = 40.0;
 inline QPolygonF ProfileOutline(const std::string& file)
 {
     QPolygonF outline;
-    for (const Vec& p : ReadProfileFile(file))
+    for (const PagePoint& p : AirfoilInChords(file))
         outline << QPointF(LeftMargin + p.x * Chord, PictureHeight / 2.0 - p.y * Chord);
     return outline;
 }
@@ -123,11 +125,7 @@ inline QImage DrawnOf(const QPolygonF& outline, double lineWidth, double dotRadi
 // Decodes a saved file as the program does.
 inline DecodedPicture DecodeFile(const std::string& path)
 {
-    TvGreyPicture raw{};
-    tv_decode_grey_picture(path.c_str(), MaxPictureSide, MaxPicturePixels, &raw);
-    DecodedPicture decoded = FromDecoder(raw);
-    tv_free_grey_picture(&raw);
-    return decoded;
+    return DecodePictureFile(path, tv_decode_grey_picture, tv_free_grey_picture);
 }
 
 } // namespace tv::test
