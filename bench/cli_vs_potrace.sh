@@ -50,7 +50,7 @@ cat "$work/result.md"
 "$profile_bmp" "$root/tests/data/airfoils/e387.dat" A4.bmp 4960 7016 4000
 convert A4.bmp -blur 0x0.8 -quality 88 A4.jpg
 convert A4.bmp A4.pbm
-hyperfine --warmup 2 --runs "${A4_RUNS:-10}" --export-markdown "$work/a4.md" \
+hyperfine --warmup 0 --runs "${A4_RUNS:-3}" --export-markdown "$work/a4.md" \
     -n "torvelin-cli --open-picture A4.jpg --trace 160 --export-dat" \
     "$cli --open-picture A4.jpg --trace 160 --export-dat out.dat" \
     -n "convert A4.jpg pbm:- | potrace -b dxf" "convert A4.jpg pbm:- | potrace -b dxf -o out.dxf" \
