@@ -10,6 +10,7 @@
 #include "text/PictureTexts.h"
 
 #include "ProfileCurve.h"
+#include "ShownWindow.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -80,35 +81,15 @@ void PutProfilePicture(AppState& state, int width, int height, double chord)
     state.doc.imageOffset = {state.doc.view.originX, height / 2};
 }
 
-class TraceCommandTest : public ::testing::Test {
+class TraceCommandTest : public test::ShownWindow {
 protected:
-    void SetUp() override { test::WriteFile(dir.File("TorVelin.ini"), "[TORVELIN]\r\nTips=0\r\n"); }
-    void TearDown() override
-    {
-        if (window) {
-            window->State().unsavedChanges = false;
-            window->close();
-        }
-    }
     void Open(int language)
     {
-        store = std::make_unique<SettingsStore>(dir.File("TorVelin.ini"));
-        window = std::make_unique<MainWindow>(*store, ui.ui, language);
-        ui.language = language;
-        window->resize(900, 700);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        window->Client()->repaint();
+        ShownWindow::Open(language);
         State().doc.journal = UndoJournal(dir.Path());
         State().doc.drawing = test::MakeDrawing({{5, 6}, {70, 8}, {40, 30}});
         State().unsavedChanges = false;
     }
-    AppState& State() { return window->State(); }
-
-    test::TempDir dir;
-    test::UiFixture ui;
-    std::unique_ptr<SettingsStore> store;
-    std::unique_ptr<MainWindow> window;
 };
 
 TEST(TraceDialogTest, DefaultsLimitsAndTextsInBothLanguages)
