@@ -39,8 +39,14 @@ enum CommandId : int {
     // Any picture the image readers know, cut to black and white in a dialog;
     // an id of its own, outside the ids of the original program's resources.
     CmdOpenPicture = 40100,
+    // The project file written by the user, beside the picture.
+    CmdSaveProject = 40101,
+    CmdSaveProjectAs = 40102,
+    // Entry i of the recent files is CmdRecentFile + i (eight of them).
+    CmdRecentFile = 40110,
+    CmdRecentFileLast = 40117,
     // The picture traced at its full resolution into N points, in a dialog.
-    CmdTraceOutline = 40101,
+    CmdTraceOutline = 40103,
 };
 
 // Which part of the program carries a command out; the desktop program

@@ -6,6 +6,7 @@
 #include "files/FileNames.h"
 #include "files/ProjectFile.h"
 #include "session/FileCommands.h"
+#include "session/ProjectCommands.h"
 #include "state/AppState.h"
 #include "text/Messages.h"
 #include "text/PictureTexts.h"
@@ -57,18 +58,6 @@ void PutImage(AppState& state, ImageDib bitmap)
     state.scrollRanges.vertical = {0, vMax, vMax / 2};
     state.scrollRanges.horizontal = {0, hMax, hMax / 2};
     state.doc.imageOffset = {state.doc.view.originX, height / 2};
-}
-
-// The bitmap open forces "TVL" over the last three characters, which suits
-// .png and .bmp but would turn wing.jpeg into wing.jTVL: the whole extension
-// goes, so that the project file is wing.TVL for every picture format.
-void DropExtension(std::string& name)
-{
-    const std::size_t start = FileNameStart(name);
-    const std::size_t dot = name.rfind('.');
-    if (dot != std::string::npos && dot > start)
-        name.erase(dot);
-    name += ".TVL";
 }
 
 } // namespace
@@ -136,13 +125,13 @@ bool CheckDecodedPicture(const Messenger& messenger, const std::string& name, co
     return true;
 }
 
-std::optional<PreparedPicture> PreparePictureFor(const Messenger& messenger, const std::string& name,
-                                                 const GreyImage& grey)
+std::optional<PreparedPicture> PreparePictureFor(const Messenger& messenger, const std::string& name, GreyImage grey)
 {
+    const std::int32_t width = grey.width, height = grey.height;
     try {
-        return PreparePicture(grey);
+        return PreparePicture(std::move(grey));
     } catch (const std::bad_alloc&) {
-        ShowPictureProblem(messenger, PictureProblem::NoMemory, name, grey.width, grey.height);
+        ShowPictureProblem(messenger, PictureProblem::NoMemory, name, width, height);
         return std::nullopt;
     }
 }
@@ -158,6 +147,11 @@ std::optional<ImageDib> CutPictureFor(const Messenger& messenger, const std::str
         ShowPictureProblem(messenger, PictureProblem::NoMemory, name, prepared.evened.width, prepared.evened.height);
     }
     return std::nullopt;
+}
+
+void ShowPictureMemoryProblem(const Messenger& messenger, const std::string& name)
+{
+    ShowPictureProblem(messenger, PictureProblem::NoMemory, name, 0, 0);
 }
 
 std::optional<ImageDib> PreviewCut(const PreparedPicture& prepared, const PictureChoices& choices)
@@ -182,16 +176,17 @@ void OpenPictureBitmap(AppState& state, const Messenger& messenger, std::string&
 {
     PutImage(state, std::move(bitmap));
     ClearDrawing(state.doc.drawing);
-    DropExtension(name);
+    AddRecentFile(state.recentFiles, name);
     LoadProjectFile(state.doc, messenger, name);
+    state.projectName = name; // what the load read is where Save project writes
 }
 
 std::optional<int> OpenPictureFile(AppState& state, const Messenger& messenger, std::string& name,
-                                   const DecodedPicture& decoded, const PictureChoices& choices)
+                                   DecodedPicture decoded, const PictureChoices& choices)
 {
     if (!CheckDecodedPicture(messenger, name, decoded))
         return std::nullopt;
-    std::optional<PreparedPicture> prepared = PreparePictureFor(messenger, name, decoded.grey);
+    std::optional<PreparedPicture> prepared = PreparePictureFor(messenger, name, std::move(decoded.grey));
     if (!prepared)
         return std::nullopt;
     std::optional<ImageDib> bitmap = CutPictureFor(messenger, name, *prepared, choices);
