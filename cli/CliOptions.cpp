@@ -14,7 +14,7 @@
 namespace tv::cli {
 namespace {
 
-enum class ArgForm { None, File, Int, Pair, Triple, Size, Zoom, Step, Threshold, Count };
+enum class ArgForm { None, File, Int, Pair, Triple, Size, Zoom, Step, Threshold, Count, TracePoints, Spacing };
 
 struct OptionInfo {
     std::string_view name;
@@ -56,6 +56,10 @@ constexpr std::array Options = {
     OptionInfo{"--clear", ActionKind::Clear, ArgForm::None, "", "remove every point"},
     OptionInfo{"--undo", ActionKind::Undo, ArgForm::None, "", "undo the last journalled change"},
     OptionInfo{"--recognise", ActionKind::Recognise, ArgForm::None, "", "trace the outline of the image"},
+    OptionInfo{"--trace", ActionKind::Trace, ArgForm::TracePoints, "N",
+               "trace the picture opened before into N points (20 ... 3000)"},
+    OptionInfo{"--spacing", ActionKind::TraceSpacing, ArgForm::Spacing, "cosine|even",
+               "after --trace: closer at the edges (cosine, the default) or even steps"},
     OptionInfo{"--step", ActionKind::Step, ArgForm::Step, "OP", "one deformation step (below)"},
     OptionInfo{"--export-dat", ActionKind::ExportDat, ArgForm::File, "F", "write the coordinate file (F.DAT)"},
     OptionInfo{"--save-tvl", ActionKind::SaveTvl, ArgForm::File, "F", "write the project file (F.TVL)"},
@@ -148,6 +152,8 @@ std::optional<Deformation> ParseStep(std::string_view text)
             op.kind = DeformationKind::Recentre;
         else if (name == "reverse")
             op.kind = DeformationKind::Reverse;
+        else if (name == "chord-on-axis")
+            op.kind = DeformationKind::ChordOnAxis;
         else
             return std::nullopt;
         return op;
@@ -239,6 +245,16 @@ bool ParseArgument(const OptionInfo& option, std::string_view argument, Action& 
             return false;
         action.a = v[0];
         return true;
+    case ArgForm::TracePoints:
+        if (!ParseInts(argument, 1, v) || v[0] < MinTracePoints || v[0] > MaxTracePoints)
+            return false;
+        action.trace.pointCount = v[0];
+        return true;
+    case ArgForm::Spacing:
+        if (argument != "cosine" && argument != "even")
+            return false;
+        action.trace.spacing = argument == "even" ? PointSpacing::Even : PointSpacing::Cosine;
+        return true;
     case ArgForm::Step:
         if (const std::optional<Deformation> op = ParseStep(argument)) {
             action.step = *op;
@@ -280,6 +296,15 @@ bool FoldPictureChoice(std::vector<Action>& actions, const Action& choice)
     default:
         break;
     }
+    return true;
+}
+
+// --spacing changes the --trace just before it; false when there is none.
+bool FoldTraceSpacing(std::vector<Action>& actions, const Action& spacing)
+{
+    if (actions.empty() || actions.back().kind != ActionKind::Trace)
+        return false;
+    actions.back().trace.spacing = spacing.trace.spacing;
     return true;
 }
 
@@ -338,6 +363,11 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
             return UsageError("malformed argument of " + std::string(option->name) + ": " + std::string(argument));
         if (!FoldPictureChoice(result.actions, action))
             return UsageError(std::string(option->name) + " must follow --open-picture F");
+        if (action.kind == ActionKind::TraceSpacing) {
+            if (!FoldTraceSpacing(result.actions, action))
+                return UsageError("--spacing must follow --trace N");
+            continue;
+        }
         if (!IsPictureChoice(action.kind))
             result.actions.push_back(std::move(action));
     }
@@ -367,6 +397,7 @@ std::string UsageText()
            "  enlarge:line|page, shrink:line|page   both axes, by 1.1 (line) or 1.5 (page)\n"
            "  enlarge-x:..., shrink-x:..., enlarge-y:..., shrink-y:...   one axis\n"
            "  move:DX,DY, mirror, recentre, reverse\n"
+           "  chord-on-axis   turn and move the outline: leading edge at 0,0, trailing edge on +x\n"
            "  rotate:DEG, project-x:DEG, project-y:DEG   DEG as the dialog reads it (not a number: 0)\n\n"
            "Every file name F takes its format's extension in upper case: the part after\n"
            "the last dot of the file's own name is replaced (wing.mirrored.dat becomes\n"
@@ -376,6 +407,11 @@ std::string UsageText()
            "point to standard output, each ending in a plain newline (files get CR LF).\n"
            "Each message box the desktop program would show is written to standard error\n"
            "as \"CAPTION: TEXT\"; questions are answered No.\n"
+           "--trace follows the whole outline of the picture opened before it, at the\n"
+           "picture's full resolution whatever the client size and zoom, and puts N points\n"
+           "into the drawing from the trailing edge round and back, as the window's\n"
+           "\"Trace the outline\" does. When it finds no closed outline it says so in one\n"
+           "line, leaves the drawing as it was and stops: the actions after it do not run.\n"
            "--open-picture writes the automatic threshold it chose to standard error as\n"
            "\"torvelin-cli: FILE: threshold N (automatic)\"; it needs the picture module\n"
            "(libtorvelin_picture) beside torvelin-cli or in its library folder.\n"

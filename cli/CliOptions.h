@@ -1,6 +1,7 @@
 // The actions of torvelin-cli as parsed from its command line, before any of them runs.
 #pragma once
 
+#include "picture/OutlineTracer.h"
 #include "picture/PictureToBitmap.h"
 #include "session/DeformationSteps.h"
 
@@ -39,6 +40,9 @@ enum class ActionKind {
     Clear,
     Undo,
     Recognise,
+    Trace,
+    // The spacing of the --trace before it, folded into it.
+    TraceSpacing,
     Step,
     ExportDat,
     SaveTvl,
@@ -56,6 +60,7 @@ struct Action {
     std::string file;
     Deformation step; // --step
     PictureChoices picture; // --open-picture only
+    TraceRequest trace;     // --trace only
 };
 
 struct ParsedCommandLine {

@@ -12,6 +12,7 @@
 #include "session/EditCommands.h"
 #include "session/FileCommands.h"
 #include "session/PictureCommands.h"
+#include "session/TraceCommands.h"
 #include "text/Messages.h"
 #include "text/PictureTexts.h"
 
@@ -81,6 +82,14 @@ void OpenPicture(Run& run, const Action& action)
                                   " (automatic)\n");
 }
 
+// A script must not go on to write a drawing the trace did not make: a
+// trace that fails stops the run there.
+void Trace(Run& run, const Action& action)
+{
+    if (!RunTraceCommand(run.state, run.messenger, action.trace))
+        run.result.stopped = true;
+}
+
 void Print(Run& run, const Action&)
 {
     WriteLine(run.out, PrintText(run.state));
@@ -141,6 +150,8 @@ constexpr std::array ActionRows{
                       WriteLine(r.errors,
                                 "torvelin-cli: " + OpenOutlineNote(r.state.interfaceLanguage, outcome.endGap) + "\n");
               }},
+    ActionRow{ActionKind::Trace, Trace},
+    ActionRow{ActionKind::TraceSpacing, [](Run&, const Action&) {}}, // folded into its --trace
     ActionRow{ActionKind::Step, [](Run& r, const Action& a) { ApplyDeformation(r.state.doc, r.messenger, a.step); }},
     ActionRow{ActionKind::ExportDat, [](Run& r, const Action& a) { Export(r, CmdExportDat, a); }},
     ActionRow{ActionKind::SaveTvl, [](Run& r, const Action& a) { SaveNamedProject(r.state, r.messenger, a.file); }},
@@ -190,6 +201,8 @@ RunResult RunActions(AppState& state, const Messenger& messenger, const std::vec
         if (row.onAPoint && !IndexInRange(run, action))
             break;
         row.run(run, action);
+        if (result.stopped)
+            break;
     }
     return result;
 }

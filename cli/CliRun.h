@@ -22,6 +22,7 @@ struct RunResult {
     bool usageError = false; // an action could not run (an index out of range)
     std::string error;
     bool moduleMissing = false; // --open-picture found no picture module
+    bool stopped = false; // an action failed so that the rest must not run (a --trace)
 };
 
 // Runs the actions in order; --print writes to out. An open action whose

@@ -38,7 +38,7 @@ QString FromUtf8(std::string_view s)
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-// The toolbar's 25 entries: image k of the strip and its command, or a
+// The toolbar's 26 entries: image k of the strip and its command, or a
 // separator (image -1).
 struct ToolbarEntry {
     int image;
@@ -50,7 +50,7 @@ constexpr ToolbarEntry ToolbarEntries[] = {
     {9, CmdZoomHalf},    {10, CmdZoomOne}, {11, CmdZoomTwo},     {12, CmdZoomFour},      {-1, 0},
     {13, CmdDeformations}, {14, CmdCentreDrawing}, {-1, 0},
     {15, CmdGridNone},   {16, CmdGrid20},  {17, CmdGrid50},      {18, CmdGrid100},       {-1, 0},
-    {19, CmdRecognition}, {20, CmdUndo},
+    {19, CmdRecognition}, {21, CmdTraceOutline}, {20, CmdUndo},
 };
 
 // The items whose check mark the program sets.
@@ -323,6 +323,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    if (m_tracing) {
+        event->ignore(); // the trace's progress box is open: its Cancel comes first
+        return;
+    }
     if (!ConfirmClose(m_state, m_messenger)) {
         event->ignore(); // the outline was not saved: the program stays
         return;

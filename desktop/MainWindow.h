@@ -107,6 +107,7 @@ private:
     void RunOpenPicture();
     void OpenPicture(const std::string& path);
     void ShowPictureState();
+    void RunTraceDialog();
     // MainWindow_View.cpp
     void RunViewCommand(int id);
     void ToggleBar(int id, QWidget* bar);
@@ -141,6 +142,7 @@ private:
     FramePainter m_painter;
     bool m_displayProblemQueued = false;
     bool m_painted = false;
+    bool m_tracing = false; // a trace's progress loop is running
     qint64 m_noteUntil = 0; // msecs since the epoch: part 0 keeps a note until then
     // Set by TORVELIN_MARK_PICTURE_FRAME, for the process bench.
     bool m_markPictureFrame = qEnvironmentVariableIsSet("TORVELIN_MARK_PICTURE_FRAME");

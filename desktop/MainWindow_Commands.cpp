@@ -43,6 +43,7 @@ void MainWindow::RunCommandOnly(const CommandInfo& command)
         case CmdGraphicsParameters: RunGraphicsParametersDialog(); Repaint(); return;
         case CmdOtherParameters: RunOtherParametersDialog(); Repaint(); return;
         case CmdAbout: RunAboutBox(); return;
+        case CmdTraceOutline: RunTraceDialog(); return;
         default: return;
         }
     }

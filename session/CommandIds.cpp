@@ -37,6 +37,7 @@ constexpr std::array Commands{
     CommandInfo{CmdCoordinatesList, CommandKind::Dialog, true, "L"},
     CommandInfo{CmdDeformations, CommandKind::Dialog, true, "D"},
     CommandInfo{CmdRecognition, CommandKind::Recognition, true, ""},
+    CommandInfo{CmdTraceOutline, CommandKind::Dialog, true, ""},
     CommandInfo{CmdToggleToolbar, CommandKind::Bars, false, ""},
     CommandInfo{CmdToggleStatusBar, CommandKind::Bars, false, ""},
     CommandInfo{CmdToggleTips, CommandKind::Setting, false, ""},

@@ -45,6 +45,8 @@ enum CommandId : int {
     // Entry i of the recent files is CmdRecentFile + i (eight of them).
     CmdRecentFile = 40110,
     CmdRecentFileLast = 40117,
+    // The picture traced at its full resolution into N points, in a dialog.
+    CmdTraceOutline = 40103,
 };
 
 // Which part of the program carries a command out; the desktop program

@@ -31,6 +31,7 @@ void ApplyToDrawing(Drawing& drawing, const Deformation& deformation)
     case DeformationKind::Rotate: RotateDrawing(drawing, deformation.degrees); break;
     case DeformationKind::ProjectX: ProjectDrawing(drawing, Axis::X, deformation.degrees); break;
     case DeformationKind::ProjectY: ProjectDrawing(drawing, Axis::Y, deformation.degrees); break;
+    case DeformationKind::ChordOnAxis: PutChordOnAxis(drawing); break;
     case DeformationKind::Mirror: break; // journalled: ApplyDeformation only
     }
 }
@@ -96,6 +97,7 @@ bool ApplyDeformationButton(Document& doc, const Messenger& messenger, int butto
     case DeformRecentreButton: d.kind = DeformationKind::Recentre; break;
     case DeformReverseButton: d.kind = DeformationKind::Reverse; break;
     case DeformRotateButton: d.kind = DeformationKind::Rotate; break;
+    case DeformChordButton: d.kind = DeformationKind::ChordOnAxis; break;
     default: return false;
     }
     if (AngleFieldOfButton(buttonId) != NoControlId)

@@ -14,7 +14,7 @@ struct Document;
 struct Messenger;
 
 // One deformation of the whole outline, as one control of the dialog gives it.
-enum class DeformationKind { Scale, Move, Mirror, Recentre, Reverse, Rotate, ProjectX, ProjectY };
+enum class DeformationKind { Scale, Move, Mirror, Recentre, Reverse, Rotate, ProjectX, ProjectY, ChordOnAxis };
 
 struct Deformation {
     DeformationKind kind = DeformationKind::Mirror;
@@ -42,6 +42,7 @@ enum : int {
     DeformRecentreButton = 111,
     DeformReverseButton = 112,
     DeformRotateButton = 114,
+    DeformChordButton = 115, // ours: the chord on the axis
     DeformVerticalAngleField = 105,
     DeformHorizontalAngleField = 107,
     DeformRotationAngleField = 113,
@@ -58,9 +59,9 @@ bool ApplyDeformationStep(Drawing& drawing, int barId, BarStep step);
 // takes none.
 int AngleFieldOfButton(int buttonId);
 
-// A click on one of the six action buttons, with the text of its angle field
-// (read as the dialog reads it; ignored by the buttons without one). Only the
-// mirror records a snapshot. Returns false for any other id.
+// A click on one of the seven action buttons, with the text of its angle
+// field (read as the dialog reads it; ignored by the buttons without one).
+// Only the mirror records a snapshot. Returns false for any other id.
 bool ApplyDeformationButton(Document& doc, const Messenger& messenger, int buttonId, std::string_view angleText);
 
 // The dialog's session over the run's outline: every control deforms it live;

@@ -15,6 +15,7 @@ namespace tv {
 void OpenImageFile(AppState& state, const Messenger& messenger, std::string& name)
 {
     FreeImageDib(state.image);
+    state.tracePicture.reset();
     if (!LoadImageDib(state.image, name))
         messenger.ui.FileNotFound(name);
     if (!state.image) {
@@ -46,6 +47,7 @@ bool CloseImageFile(AppState& state)
     if (!state.image)
         return false;
     FreeImageDib(state.image);
+    state.tracePicture.reset();
     state.unsavedChanges = false;
     return true;
 }

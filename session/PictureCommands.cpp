@@ -51,6 +51,7 @@ void PutImage(AppState& state, ImageDib bitmap)
     const std::int32_t width = ImageDibWidth(bitmap);
     const std::int32_t height = ImageDibHeight(bitmap);
     state.image = std::move(bitmap);
+    state.tracePicture.reset();
     // The ranges the bitmap open sets; the stored positions stay.
     const std::int32_t vMax = std::max<std::int32_t>(state.client.height, height);
     const std::int32_t hMax = std::max<std::int32_t>(state.client.width, width);
@@ -85,12 +86,14 @@ bool IsPictureFileName(std::string_view path)
 
 StateBeforePicture SaveStateBeforePicture(const AppState& state)
 {
-    return {state.image, state.doc.drawing, state.doc.view, state.doc.imageOffset, state.scrollRanges, state.fileName};
+    return {state.image,       state.tracePicture, state.doc.drawing, state.doc.view, state.doc.imageOffset,
+            state.scrollRanges, state.fileName};
 }
 
 void RestoreStateBeforePicture(AppState& state, StateBeforePicture before)
 {
     state.image = std::move(before.image);
+    state.tracePicture = std::move(before.tracePicture);
     state.doc.drawing = before.drawing;
     state.doc.view = before.view;
     state.doc.imageOffset = before.imageOffset;
@@ -183,14 +186,27 @@ std::optional<int> OpenPictureFile(AppState& state, const Messenger& messenger, 
 {
     if (!CheckDecodedPicture(messenger, name, decoded))
         return std::nullopt;
-    const std::optional<PreparedPicture> prepared = PreparePictureFor(messenger, name, std::move(decoded.grey));
+    std::optional<PreparedPicture> prepared = PreparePictureFor(messenger, name, std::move(decoded.grey));
     if (!prepared)
         return std::nullopt;
     std::optional<ImageDib> bitmap = CutPictureFor(messenger, name, *prepared, choices);
     if (!bitmap)
         return std::nullopt;
-    OpenPictureBitmap(state, messenger, name, std::move(*bitmap));
-    return ChosenThreshold(*prepared, choices);
+    const int threshold = ChosenThreshold(*prepared, choices);
+    OpenPreparedPicture(state, messenger, name, std::move(*bitmap), std::move(*prepared), choices);
+    return threshold;
+}
+
+void OpenPreparedPicture(AppState& state, const Messenger& messenger, std::string& name, ImageDib bitmap,
+                         PreparedPicture prepared, const PictureChoices& choices)
+{
+    OpenPictureBitmap(state, messenger, name, std::move(bitmap));
+    // The tracer reads the evened grey itself, not the cut: a thinned or
+    // despeckled bitmap has lost the line's width and the filled shapes.
+    auto picture = std::make_shared<TracePicture>();
+    picture->threshold = ChosenThreshold(prepared, choices);
+    picture->grey = std::move(prepared.evened);
+    state.tracePicture = std::move(picture);
 }
 
 } // namespace tv

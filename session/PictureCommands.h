@@ -5,8 +5,10 @@
 #include "core/ViewTransform.h"
 #include "files/ImageDib.h"
 #include "picture/DecodedPicture.h"
+#include "picture/OutlineTracer.h"
 #include "picture/PictureToBitmap.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +31,7 @@ bool IsPictureFileName(std::string_view path);
 // What the picture command may change, kept so that Cancel puts it back.
 struct StateBeforePicture {
     std::optional<ImageDib> image;
+    std::shared_ptr<const TracePicture> tracePicture;
     Drawing drawing;
     ViewTransform view;
     ImageOffset imageOffset;
@@ -72,6 +75,12 @@ void PreviewPictureBitmap(AppState& state, ImageDib bitmap);
 // is the dialogs' file-name buffer; its extension, whatever its length,
 // becomes "TVL" (wing.jpeg reads wing.TVL).
 void OpenPictureBitmap(AppState& state, const Messenger& messenger, std::string& name, ImageDib bitmap);
+
+// The end of the command once the choices are made: opens bitmap (the cut
+// of prepared by choices) as OpenPictureBitmap does and keeps the evened
+// grey with the chosen threshold as the picture the trace command reads.
+void OpenPreparedPicture(AppState& state, const Messenger& messenger, std::string& name, ImageDib bitmap,
+                         PreparedPicture prepared, const PictureChoices& choices);
 
 // The command without a dialog: checks the decoded picture, cuts it with the
 // choices and opens the bitmap. Returns the threshold used, or nullopt when

@@ -7,11 +7,14 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace tv {
+
+struct TracePicture; // picture/ sits above this layer
 
 struct PaintedImageRect {
     std::int32_t left = 0;
@@ -37,6 +40,11 @@ struct AppState {
     ViewChoices choices;
     ScrollRanges scrollRanges; // the bars' ranges and thumbs as last set
     std::optional<ImageDib> image;
+    // The image at its full resolution as the tracer reads it: kept by the
+    // picture command, made from a one-bit bitmap when a trace first asks;
+    // empty without an image, and dropped whenever the image goes or changes.
+    // Shared so that a trace on a worker thread keeps its copy alive.
+    std::shared_ptr<const TracePicture> tracePicture;
     bool unsavedChanges = false;
     std::string fileName; // the shared file-name buffer of the dialogs
     // The project file of the work: where Save project writes and what the

@@ -85,6 +85,9 @@ TEST(DeformationSteps, ButtonsApplyTheirOperationAndOnlyTheMirrorIsJournalled)
         {DeformReverseButton, "", {{10, 4}, {10, 0}, {0, 0}}, 0},
         {DeformRotateButton, "90", {{2, -5}, {2, 5}, {-2, 5}}, 0},
         {DeformRotateButton, "", {{-5, -2}, {5, -2}, {5, 2}}, 0},
+        // The longest span (0, 0) - (10, 4) ends at its larger x; (10, 0)
+        // makes that a blunt tail, whose middle goes on the axis.
+        {DeformChordButton, "", {{0, 0}, {10, -2}, {11, 2}}, 0},
     };
     for (const Case& c : cases) {
         Document doc;

@@ -18,7 +18,7 @@ struct Expected {
 };
 
 constexpr Expected Templates[] = {
-    {DeformationsTemplate, 22, NoControlId, 214, 167}, {CoordinatesListTemplate, 5, 1009, 138, 94},
+    {DeformationsTemplate, 23, NoControlId, 214, 167}, {CoordinatesListTemplate, 5, 1009, 138, 94},
     {PointCoordinatesTemplate, 8, 103, 108, 90},       {GraphicsParametersTemplate, 19, 119, 214, 181},
     {OtherParametersTemplate, 17, 1011, 340, 181},     {TipOfTheDayTemplate, 6, 1, 312, 117},
     {AboutTemplate, 4, 1, 119, 58},

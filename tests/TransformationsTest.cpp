@@ -1,15 +1,18 @@
 // Tests of the deformations: rounding, scaling, projection, mirror, moves,
-// recentring, rotation and the reversal of the cutting order.
+// recentring, rotation, the reversal of the cutting order and the chord put on the axis.
 #include "transform/Transformations.h"
 
 #include "core/Document.h"
 #include "core/Drawing.h"
 #include "core/Numeric.h"
 #include "core/UndoJournal.h"
+#include "tests/ProfileCurve.h"
 #include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -251,6 +254,98 @@ TEST(Transformations, EmptyDrawingStaysEmptyAndMirrorStillRecords)
     MirrorDrawing(doc, f.messenger);
     EXPECT_EQ(doc.drawing.count, 0);
     EXPECT_EQ(doc.journal.counter, 1);
+}
+
+// A real profile at the given chord, turned by degrees about its leading
+// edge, moved by (dx, dy), its points rounded to the grid.
+Drawing TurnedProfile(const std::string& file, double chord, double degrees, double dx, double dy)
+{
+    const double a = degrees * std::acos(-1.0) / 180.0;
+    Drawing d;
+    for (const test::Vec& p : test::ReadProfileFile(file)) {
+        const double x = p.x * chord;
+        const double y = p.y * chord;
+        d[d.count++] = {RoundHalfUp(x * std::cos(a) - y * std::sin(a) + dx),
+                        RoundHalfUp(x * std::sin(a) + y * std::cos(a) + dy)};
+    }
+    return d;
+}
+
+TEST(Transformations, ChordOnAxisUndoesAnyTurnAndPlace)
+{
+    const struct {
+        const char* file;
+        double degrees;
+        double dx, dy;
+        bool reversed;
+    } cases[] = {
+        {"e387.dat", 1.5, 350.0, -170.0, false},
+        {"e387.dat", -1.5, -20.0, 900.0, true},
+        {"n0012.dat", 12.0, 0.0, 0.0, false},
+        {"sd7062.dat", 90.0, 40.0, 40.0, false},
+        {"mh32.dat", 181.5, 3000.0, 10.0, false}, // nose to the right
+        {"goe398.dat", -30.0, 5.0, -5.0, true},   // 33 points only
+    };
+    for (const auto& c : cases) {
+        Drawing level = TurnedProfile(c.file, 2000.0, 0.0, 0.0, 0.0);
+        Drawing turned = TurnedProfile(c.file, 2000.0, c.degrees, c.dx, c.dy);
+        if (c.reversed) {
+            ReverseCuttingOrder(level);
+            ReverseCuttingOrder(turned);
+        }
+        ASSERT_TRUE(PutChordOnAxis(level));
+        ASSERT_TRUE(PutChordOnAxis(turned)) << c.file;
+        // The nose at the origin, the middle of the tail on +x, nothing
+        // ahead of the one nor behind the other: the export's chord is this one.
+        std::int32_t minX = turned[0].x, maxX = turned[0].x;
+        bool nose = false;
+        for (int i = 0; i < turned.count; ++i) {
+            minX = std::min(minX, turned[i].x);
+            maxX = std::max(maxX, turned[i].x);
+            nose = nose || (std::abs(turned[i].x) <= 1 && std::abs(turned[i].y) <= 1);
+        }
+        EXPECT_TRUE(nose) << c.file << " " << c.degrees;
+        EXPECT_GE(minX, -1) << c.file << " " << c.degrees;
+        EXPECT_NEAR(maxX, 2000, 2) << c.file << " " << c.degrees;
+        std::int32_t tailLow = 0, tailHigh = 0;
+        for (int i = 0; i < turned.count; ++i) {
+            if (turned[i].x >= maxX - 2) {
+                tailLow = std::min(tailLow, turned[i].y);
+                tailHigh = std::max(tailHigh, turned[i].y);
+            }
+        }
+        EXPECT_LE(std::abs(tailLow + tailHigh), 2) << c.file << " " << c.degrees;
+        for (int i = 0; i < turned.count; ++i) {
+            // Two roundings to the grid, and a nose found on whole-unit
+            // points: within two units (a thousandth of the chord).
+            EXPECT_LE(std::abs(turned[i].x - level[i].x), 2) << c.file << " " << c.degrees << " point " << i;
+            EXPECT_LE(std::abs(turned[i].y - level[i].y), 2) << c.file << " " << c.degrees << " point " << i;
+        }
+    }
+}
+
+TEST(Transformations, ChordOnAxisOfASmallOutline)
+{
+    // A lens from (10, 20) to (410, 320), thick at the first end: the tail
+    // is the thin end although the order starts at the nose.
+    Drawing d = MakeDrawing({{10, 20}, {0, 40}, {20, 60}, {200, 210}, {410, 320}, {230, 200}, {40, 10}, {30, 0}});
+    ASSERT_TRUE(PutChordOnAxis(d));
+    EXPECT_EQ(d[0], (DrawingPoint{0, 0}));
+    EXPECT_EQ(d[4], (DrawingPoint{500, 0}));
+    // (20, 60) - (10, 20) = (10, 40) turned by -atan(3/4): (32, 26).
+    EXPECT_EQ(d[2], (DrawingPoint{32, 26}));
+
+    // No chord: nothing changes.
+    for (const std::vector<DrawingPoint>& points :
+         {std::vector<DrawingPoint>{}, {{5, 5}}, {{5, 5}, {5, 5}, {5, 5}}}) {
+        Drawing same = MakeDrawing(points);
+        EXPECT_FALSE(PutChordOnAxis(same));
+        EXPECT_EQ(Points(same), points);
+    }
+    // Two points: the tail is the one of larger x.
+    Drawing two = MakeDrawing({{100, 0}, {0, 100}});
+    ASSERT_TRUE(PutChordOnAxis(two));
+    EXPECT_EQ(Points(two), (std::vector<DrawingPoint>{{141, 0}, {0, 0}}));
 }
 
 } // namespace

@@ -18,6 +18,7 @@ constexpr CaptionText DeformationsEnglish[] = {
     {104, "Horizontal mirroring"},
     {111, "Center the drawing"},
     {112, "Invert cuting"},
+    {115, "Put the chord on the axis"},
 };
 
 constexpr CaptionText CoordinatesListEnglish[] = {

@@ -31,6 +31,8 @@ constexpr ControlTemplate DeformationsControls[] = {
     {119, K::PushButton, "OK", 55, 146, 47, 21, StyleNone},
     {120, K::PushButton, "Cancel", 111, 146, 47, 21, StyleNone},
     {112, K::PushButton, "Inversion de sens", 13, 127, 77, 10, StyleNone},
+    // Ours, after the described controls, in the free band right of them.
+    {115, K::PushButton, "Mettre la corde sur l'axe", 105, 128, 100, 10, StyleNone},
 };
 
 constexpr ControlTemplate CoordinatesListControls[] = {

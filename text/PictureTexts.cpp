@@ -77,4 +77,48 @@ std::string PictureTextFor(int language, PictureText text)
     return {};
 }
 
+std::string TraceProblemText(int language, TraceProblem problem)
+{
+    const bool french = language == 1;
+    switch (problem) {
+    case TraceProblem::NoPicture:
+        return french ? "Aucune image à tracer : ouvrez d'abord une image." : "No picture to trace: open a picture first.";
+    case TraceProblem::NoInk:
+        return french ? "Rien d'assez sombre à tracer dans l'image ; le dessin reste tel quel."
+                      : "Nothing dark enough to trace in the picture; the drawing stays as it was.";
+    case TraceProblem::NotClosed:
+        return french ? "Aucun contour fermé dans l'image ; le dessin reste tel quel."
+                      : "No closed outline in the picture; the drawing stays as it was.";
+    case TraceProblem::TooMuchWork:
+        return french ? "Image trop lourde à tracer (temps ou mémoire) ; le dessin reste tel quel."
+                      : "The picture is too heavy to trace (time or memory); the drawing stays as it was.";
+    }
+    return {};
+}
+
+std::string TraceTextFor(int language, TraceText text)
+{
+    const bool french = language == 1;
+    switch (text) {
+    case TraceText::DialogCaption:
+        return french ? "Tracer le contour" : "Trace the outline";
+    case TraceText::PointCount:
+        return french ? "Nombre de points" : "Number of points";
+    case TraceText::Spacing:
+        return french ? "Espacement" : "Spacing";
+    case TraceText::Cosine:
+        return french ? "Resserré aux bords d'attaque et de fuite (cosinus)"
+                      : "Closer at the leading and trailing edges (cosine)";
+    case TraceText::Even:
+        return french ? "Régulier" : "Even";
+    case TraceText::Progress:
+        return french ? "Tracé du contour…" : "Tracing the outline…";
+    case TraceText::Ok:
+        return "OK";
+    case TraceText::Cancel:
+        return french ? "Annuler" : "Cancel";
+    }
+    return {};
+}
+
 } // namespace tv

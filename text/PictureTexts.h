@@ -34,4 +34,29 @@ enum class PictureText {
 // French for language 1, English otherwise.
 std::string PictureTextFor(int language, PictureText text);
 
+// Why a trace left the Drawing as it was.
+enum class TraceProblem {
+    NoPicture,   // no image open
+    NoInk,       // nothing dark enough
+    NotClosed,   // no closed outline
+    TooMuchWork, // the bound on time or memory, or memory ran out
+};
+
+// The message of the trace command; French for language 1, English otherwise.
+std::string TraceProblemText(int language, TraceProblem problem);
+
+// The texts of the trace dialog and its progress box.
+enum class TraceText {
+    DialogCaption, // also the menu item, with "…", and the toolbar tooltip
+    PointCount,
+    Spacing,
+    Cosine,
+    Even,
+    Progress,
+    Ok,
+    Cancel,
+};
+
+std::string TraceTextFor(int language, TraceText text);
+
 } // namespace tv

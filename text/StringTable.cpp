@@ -37,6 +37,7 @@ constexpr std::array Strings{
     Entry{202, "Zoom 2x"},
     Entry{203, "Zoom 4x"},
     Entry{40005, "Défaire"},
+    Entry{40103, "Tracer le contour"},
 };
 
 constexpr std::array EnglishTooltips{
@@ -61,6 +62,7 @@ constexpr std::array EnglishTooltips{
     Entry{202, "Zoom x2"},
     Entry{203, "Zoom x4"},
     Entry{40005, "Undo"},
+    Entry{40103, "Trace the outline"},
 };
 
 template <std::size_t N>

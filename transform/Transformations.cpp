@@ -7,6 +7,7 @@
 #include "core/UndoJournal.h"
 #include "history/Snapshots.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -95,6 +96,238 @@ void ReverseCuttingOrder(Drawing& drawing)
 {
     for (int i = 0; i < drawing.count / 2; ++i)
         std::swap(drawing[i], drawing[drawing.count - 1 - i]);
+}
+
+namespace {
+
+double SquaredDistance(DrawingPoint a, DrawingPoint b)
+{
+    // Exact as doubles for any drawing-sized outline; no int64 overflow for
+    // coordinates spread over the whole int32 range.
+    const double dx = static_cast<double>(a.x) - b.x;
+    const double dy = static_cast<double>(a.y) - b.y;
+    return dx * dx + dy * dy;
+}
+
+// How far the outline spreads across the line a -> b among the points within
+// a twentieth of its length from end: a profile's nose is rounded and thick
+// there, its tail a few hundredths of the chord at most.
+double ThicknessNear(const Drawing& drawing, DrawingPoint end, DrawingPoint a, DrawingPoint b)
+{
+    const double ux = static_cast<double>(b.x) - a.x;
+    const double uy = static_cast<double>(b.y) - a.y;
+    const double length = std::hypot(ux, uy);
+    double low = 0.0;
+    double high = 0.0;
+    for (int i = 0; i < drawing.count; ++i) {
+        const double px = static_cast<double>(drawing[i].x) - end.x;
+        const double py = static_cast<double>(drawing[i].y) - end.y;
+        if (std::hypot(px, py) > length / 20.0)
+            continue;
+        const double across = (px * uy - py * ux) / length;
+        low = std::min(low, across);
+        high = std::max(high, across);
+    }
+    return high - low;
+}
+
+} // namespace
+
+ChordEnds FindChordEnds(const Drawing& drawing)
+{
+    // The longest span is the chord whatever the turn of the outline, where
+    // the largest x is the tail only for an outline that is already level;
+    // and neither the order nor the first point of a clicked outline says
+    // where its tail is. Quadratic, at most MaxPoints squared / 2 pairs.
+    int a = 0;
+    int b = 0;
+    double longest = 0.0;
+    for (int i = 0; i < drawing.count; ++i) {
+        for (int j = i + 1; j < drawing.count; ++j) {
+            const double d = SquaredDistance(drawing[i], drawing[j]);
+            if (d > longest) {
+                longest = d;
+                a = i;
+                b = j;
+            }
+        }
+    }
+    if (longest == 0.0)
+        return {};
+    const double atA = ThicknessNear(drawing, drawing[a], drawing[a], drawing[b]);
+    const double atB = ThicknessNear(drawing, drawing[b], drawing[a], drawing[b]);
+    int tail = a;
+    if (atB < atA || (atB == atA && drawing[b].x > drawing[a].x))
+        tail = b;
+    // The point farthest from the tail: the other end of the span, or the
+    // first point as far.
+    ChordEnds ends{tail, -1};
+    double farthest = -1.0;
+    for (int i = 0; i < drawing.count; ++i) {
+        const double d = SquaredDistance(drawing[i], drawing[tail]);
+        if (d > farthest) {
+            farthest = d;
+            ends.leadingEdge = i;
+        }
+    }
+    return ends;
+}
+
+namespace {
+
+struct Vec {
+    double x = 0.0;
+    double y = 0.0;
+};
+
+Vec Of(DrawingPoint p)
+{
+    return {static_cast<double>(p.x), static_cast<double>(p.y)};
+}
+
+// Solves the n x n system m x = t in place (partial pivoting); false when
+// it is singular.
+template <int N>
+bool Solve(double (&m)[N][N], double (&t)[N])
+{
+    for (int i = 0; i < N; ++i) {
+        int pivot = i;
+        for (int r = i + 1; r < N; ++r)
+            if (std::abs(m[r][i]) > std::abs(m[pivot][i]))
+                pivot = r;
+        if (!(std::abs(m[pivot][i]) > 1e-12))
+            return false;
+        std::swap(m[i], m[pivot]);
+        std::swap(t[i], t[pivot]);
+        for (int r = 0; r < N; ++r) {
+            if (r == i)
+                continue;
+            const double f = m[r][i] / m[i][i];
+            for (int k = i; k < N; ++k)
+                m[r][k] -= f * m[i][k];
+            t[r] -= f * t[i];
+        }
+    }
+    for (int i = 0; i < N; ++i)
+        t[i] /= m[i][i];
+    return true;
+}
+
+// The leading edge between the grid points: on a round nose the distance
+// from the tail hardly changes over several points, so the farthest grid
+// point is uncertain by about the square root of the nose radius, which
+// turns the chord by a visible angle. A cubic fitted across the nose in the
+// frame of the chord (a parabola would be pulled off by the camber's
+// asymmetry) gives its farthest point to a fraction of a unit.
+Vec RefinedLeadingEdge(const Drawing& drawing, Vec tail, Vec lead)
+{
+    constexpr int Terms = 4;
+    for (int pass = 0; pass < 3; ++pass) {
+        const double length = std::hypot(lead.x - tail.x, lead.y - tail.y);
+        const Vec along{(lead.x - tail.x) / length, (lead.y - tail.y) / length};
+        const Vec across{-along.y, along.x};
+        const double depth = std::max(3.0, length / 200.0);
+        // Least squares of u = sum c_k v^k over the nose's points.
+        double m[Terms][Terms] = {};
+        double t[Terms] = {};
+        double lowV = 0.0;
+        double highV = 0.0;
+        int n = 0;
+        for (int i = 0; i < drawing.count; ++i) {
+            const Vec p = Of(drawing[i]);
+            const double u = (p.x - lead.x) * along.x + (p.y - lead.y) * along.y;
+            const double v = (p.x - lead.x) * across.x + (p.y - lead.y) * across.y;
+            if (u < -depth)
+                continue;
+            double powers[2 * Terms - 1];
+            powers[0] = 1.0;
+            for (int k = 1; k < 2 * Terms - 1; ++k)
+                powers[k] = powers[k - 1] * v;
+            for (int r = 0; r < Terms; ++r) {
+                for (int c = 0; c < Terms; ++c)
+                    m[r][c] += powers[r + c];
+                t[r] += powers[r] * u;
+            }
+            lowV = std::min(lowV, v);
+            highV = std::max(highV, v);
+            ++n;
+        }
+        if (n < 6 || !Solve(m, t))
+            return lead;
+        // The cubic's highest point across the nose's own span.
+        double bestU = -1e300;
+        double bestV = 0.0;
+        for (int s = 0; s <= 400; ++s) {
+            const double v = lowV + (highV - lowV) * s / 400.0;
+            const double u = t[0] + v * (t[1] + v * (t[2] + v * t[3]));
+            if (u > bestU) {
+                bestU = u;
+                bestV = v;
+            }
+        }
+        lead = {lead.x + bestU * along.x + bestV * across.x, lead.y + bestU * along.y + bestV * across.y};
+    }
+    return lead;
+}
+
+// The middle of a blunt tail: of the points within a few units of the tail
+// along the chord, halfway between the two extremes across it, as airfoil
+// tools take it. A sharp tail stays where it is, to a fraction of a unit.
+Vec TailMiddle(const Drawing& drawing, Vec tail, Vec lead)
+{
+    const double length = std::hypot(tail.x - lead.x, tail.y - lead.y);
+    const Vec along{(tail.x - lead.x) / length, (tail.y - lead.y) / length};
+    const Vec across{-along.y, along.x};
+    const double depth = std::max(2.0, length / 500.0);
+    double low = 0.0;
+    double high = 0.0;
+    for (int i = 0; i < drawing.count; ++i) {
+        const Vec p = Of(drawing[i]);
+        const double u = (p.x - tail.x) * along.x + (p.y - tail.y) * along.y;
+        if (u < -depth)
+            continue;
+        const double v = (p.x - tail.x) * across.x + (p.y - tail.y) * across.y;
+        low = std::min(low, v);
+        high = std::max(high, v);
+    }
+    const double middle = (low + high) / 2.0;
+    return {tail.x + middle * across.x, tail.y + middle * across.y};
+}
+
+} // namespace
+
+std::optional<ChordLine> FindChordLine(const Drawing& drawing)
+{
+    const ChordEnds ends = FindChordEnds(drawing);
+    if (ends.trailingEdge < 0)
+        return std::nullopt;
+    const Vec tailPoint = Of(drawing[ends.trailingEdge]);
+    Vec tail = tailPoint;
+    Vec lead = Of(drawing[ends.leadingEdge]);
+    for (int pass = 0; pass < 2; ++pass) {
+        lead = RefinedLeadingEdge(drawing, tail, lead);
+        tail = TailMiddle(drawing, tailPoint, lead);
+    }
+    return ChordLine{lead.x, lead.y, tail.x, tail.y};
+}
+
+bool PutChordOnAxis(Drawing& drawing)
+{
+    const std::optional<ChordLine> chord = FindChordLine(drawing);
+    if (!chord)
+        return false;
+    const Vec lead{chord->leadX, chord->leadY};
+    const Vec tail{chord->tailX, chord->tailY};
+    const double angle = std::atan2(tail.y - lead.y, tail.x - lead.x);
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    for (int i = 0; i < drawing.count; ++i) {
+        const double x = static_cast<double>(drawing[i].x) - lead.x;
+        const double y = static_cast<double>(drawing[i].y) - lead.y;
+        drawing[i].x = RoundHalfUp(x * c + y * s);
+        drawing[i].y = RoundHalfUp(y * c - x * s);
+    }
+    return true;
 }
 
 } // namespace tv

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace tv {
 
@@ -51,5 +52,39 @@ void RotateDrawing(Drawing& drawing, std::int32_t degrees);
 
 // Reverses the order of the points; coordinates are unchanged.
 void ReverseCuttingOrder(Drawing& drawing);
+
+// The two ends of a profile's chord, as point indices.
+struct ChordEnds {
+    int trailingEdge = -1;
+    int leadingEdge = -1; // the point farthest from the trailing edge
+};
+
+// The trailing edge is the tail end of the outline's longest span (the pair
+// of points farthest apart): of its two ends, the one around which the
+// outline is thinner, and where both are alike the one of larger x (then the
+// first). Both -1 when the outline has fewer than two distinct points.
+ChordEnds FindChordEnds(const Drawing& drawing);
+
+// The chord between the grid points: from the farthest point of the nose
+// (a curve fitted across the nose's points) to the middle of the tail (of a
+// blunt tail, halfway between its corners), in drawing units.
+struct ChordLine {
+    double leadX = 0.0;
+    double leadY = 0.0;
+    double tailX = 0.0;
+    double tailY = 0.0;
+};
+std::optional<ChordLine> FindChordLine(const Drawing& drawing);
+
+// Turns and moves the outline so that its chord lies on the x axis, the
+// leading edge at the origin and the trailing edge on +x, by the exact
+// (sub-unit) angle of the chord; each coordinate rounded half up. The chord
+// runs from the middle of the tail (FindChordEnds' trailing edge, or the
+// middle of a blunt tail) to the farthest point of the nose, both found
+// between the grid points. Returns false, changing nothing, when there is
+// no chord (fewer than two distinct points). No point is left more than a
+// unit ahead of the leading edge or behind the tail, so the .DAT export's
+// chord is this one.
+bool PutChordOnAxis(Drawing& drawing);
 
 } // namespace tv

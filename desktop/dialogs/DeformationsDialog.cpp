@@ -22,7 +22,7 @@ DeformationsDialog::DeformationsDialog(const DialogOwner& owner, Document& doc, 
         connect(bar, &StepBar::Stepped, this, [this, id](BarStep step) { Step(id, step); });
     }
     for (const int id : {DeformMirrorButton, DeformProjectVerticalButton, DeformProjectHorizontalButton,
-                         DeformRecentreButton, DeformReverseButton, DeformRotateButton})
+                         DeformRecentreButton, DeformReverseButton, DeformRotateButton, DeformChordButton})
         OnClicked(id, [this, id] { Click(id); });
     OnClicked(DeformOkButton, [this] {
         m_edit.Confirm();

@@ -195,6 +195,25 @@ void UndoArrow(QPainter& p)
     p.drawPolygon(QPolygonF({{2, 8.5}, {8, 3}, {8.5, 12}}));
 }
 
+// A photo with a profile's outline on it and the traced points along it,
+// closer at the nose and the tail, as the trace puts them.
+void TracedPhoto(QPainter& p)
+{
+    p.setPen(QPen(Ink, 1));
+    p.setBrush(QColor(226, 222, 208));
+    p.drawRect(QRectF(0.5, 3.5, 19, 13));
+    QPainterPath path(QPointF(18, 11));
+    path.cubicTo(QPointF(12, 4.5), QPointF(4, 4.5), QPointF(2, 10));
+    path.cubicTo(QPointF(4, 13.5), QPointF(12, 13.5), QPointF(18, 11));
+    p.setPen(QPen(QColor(70, 70, 70), 1.4));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(path);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Red);
+    for (const qreal t : {0.0, 0.1, 0.3, 0.5, 0.62, 0.7, 0.8, 0.9, 1.0})
+        p.drawEllipse(path.pointAtPercent(t), 1.3, 1.3);
+}
+
 void DrawImage(QPainter& p, int k)
 {
     switch (k) {
@@ -219,6 +238,7 @@ void DrawImage(QPainter& p, int k)
     case 18: RedGrid(p, "100"); break;
     case 19: Curve(p); break;
     case 20: UndoArrow(p); break;
+    case 21: TracedPhoto(p); break;
     default: break;
     }
 }

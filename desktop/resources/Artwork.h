@@ -10,7 +10,7 @@
 
 namespace tv {
 
-constexpr int ToolbarImageCount = 21;
+constexpr int ToolbarImageCount = 22;
 constexpr int ToolbarImageSize = 20;
 
 // The strip of the 21 toolbar images side by side (420 x 20 device-independent

@@ -113,6 +113,13 @@ TEST_F(CliTest, UsageErrorsRunNothing)
         {"--print", "--step", "enlarge:huge"},
         {"--print", "--step", "rotate"},
         {"--print", "--step", "move:1"},
+        {"--print", "--step", "chord-on-axis:1"},
+        {"--print", "--trace", "19"}, // 20 ... 3000 points
+        {"--print", "--trace", "3001"},
+        {"--print", "--trace"},
+        {"--print", "--spacing", "even"}, // only after a --trace
+        {"--print", "--trace", "160", "--print", "--spacing", "even"},
+        {"--print", "--trace", "160", "--spacing", "cos"},
         {"--print", "--print=yes"},
         {"--print", "--export-dat", ""},
         {},
@@ -125,6 +132,15 @@ TEST_F(CliTest, UsageErrorsRunNothing)
         ExpectUsageErrorLines(r.err);
     }
     EXPECT_FALSE(std::filesystem::exists(File("config/TorVelin/TorVelin.ini")));
+}
+
+TEST_F(CliTest, ATraceWithoutAPictureSaysSoAndStopsTheRun)
+{
+    const CliResult r = Run({"--append", "1,1", "--append", "9,2", "--trace", "160", "--export-dat", "x", "--print"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "TorVelin: No picture to trace: open a picture first.\n");
+    EXPECT_EQ(r.out, "");
+    EXPECT_FALSE(std::filesystem::exists(File("x.DAT")));
 }
 
 TEST_F(CliTest, IndexOutsideTheDrawingIsAUsageErrorWhenItsActionRuns)

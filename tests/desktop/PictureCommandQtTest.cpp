@@ -9,6 +9,7 @@
 #include "settings/SettingsStore.h"
 #include "text/PictureTexts.h"
 
+#include "ShownWindow.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -58,11 +59,11 @@ int InkPixels(const std::optional<ImageDib>& image)
     return n;
 }
 
-class PictureCommandTest : public ::testing::Test {
+class PictureCommandTest : public test::ShownWindow {
 protected:
     void SetUp() override
     {
-        test::WriteFile(dir.File("TorVelin.ini"), "[TORVELIN]\r\nTips=0\r\n");
+        ShownWindow::SetUp();
         // A grey scan: a 3-pixel ellipse outline and a speck beside it.
         QImage scan(300, 160, QImage::Format_Grayscale8);
         scan.fill(225);
@@ -73,31 +74,12 @@ protected:
         p.end();
         ASSERT_TRUE(scan.save(QString::fromStdString(dir.File("scan.png"))));
     }
-    void TearDown() override
-    {
-        if (window) {
-            window->State().unsavedChanges = false;
-            window->close();
-        }
-    }
     void Open(int language)
     {
-        store = std::make_unique<SettingsStore>(dir.File("TorVelin.ini"));
-        window = std::make_unique<MainWindow>(*store, ui.ui, language);
-        ui.language = language;
-        window->resize(900, 700);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        window->Client()->repaint();
+        ShownWindow::Open(language);
         window->State().doc.drawing = test::MakeDrawing({{5, 6}, {7, 8}});
         window->State().fileName = "before.TVL";
     }
-    AppState& State() { return window->State(); }
-
-    test::TempDir dir;
-    test::UiFixture ui;
-    std::unique_ptr<SettingsStore> store;
-    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(PictureCommandTest, TheMenuItemFollowsTheBitmapOpenInBothLanguages)

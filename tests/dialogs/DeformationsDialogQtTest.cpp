@@ -111,6 +111,7 @@ TEST_F(DeformationsFixture, CancelRestoresAFullDrawingAfterStretchesMovesRotatio
         Click(d, DeformRotateButton);
         Click(d, DeformMirrorButton);
         Click(d, DeformReverseButton);
+        Click(d, DeformChordButton);
         EXPECT_NE(Points(doc.drawing), Points(before));
         Click(d, DeformCancelButton);
     });
@@ -179,15 +180,18 @@ TEST_F(DeformationsFixture, CaptionsFollowTheLanguageAndTheDialogSitsByTheOwners
         int language;
         const char* caption;
         const char* reverse;
+        const char* chord;
     };
-    for (const Case c : {Case{1, "Déformations", "Inversion de sens"}, Case{2, "Stretching", "Invert cuting"},
-                         Case{3, "Stretching", "Invert cuting"}}) {
+    for (const Case c : {Case{1, "Déformations", "Inversion de sens", "Mettre la corde sur l'axe"},
+                         Case{2, "Stretching", "Invert cuting", "Put the chord on the axis"},
+                         Case{3, "Stretching", "Invert cuting", "Put the chord on the axis"}}) {
         ui.language = c.language;
-        QString caption, reverse, zoom, ok, cancel;
+        QString caption, reverse, chord, zoom, ok, cancel;
         QPoint topLeft;
         Run([&](TemplateDialog& d) {
             caption = d.windowTitle();
             reverse = d.ControlText(DeformReverseButton);
+            chord = d.ControlText(DeformChordButton);
             zoom = d.ControlText(1032);
             ok = d.ControlText(DeformOkButton);
             cancel = d.ControlText(DeformCancelButton);
@@ -197,6 +201,7 @@ TEST_F(DeformationsFixture, CaptionsFollowTheLanguageAndTheDialogSitsByTheOwners
         });
         EXPECT_EQ(caption, QString::fromUtf8(c.caption));
         EXPECT_EQ(reverse, QString::fromUtf8(c.reverse));
+        EXPECT_EQ(chord, QString::fromUtf8(c.chord));
         EXPECT_EQ(zoom, "Zoom");
         EXPECT_EQ(ok, "OK");
         EXPECT_EQ(cancel, "Cancel");

@@ -1,0 +1,184 @@
+// Runs torvelin-cli --trace as a child on the pictures users have: a 300 dpi scan, a phone photo, a picture
+// without a closed outline; each .DAT checked against the true profile.
+#include "../BmpBuilder.h"
+#include "../ProfileCurve.h"
+#include "../TestSupport.h"
+#include "CliRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace tv {
+namespace {
+
+using test::CliResult;
+using test::ReadFile;
+using test::TrueCurve;
+using test::Vec;
+using test::WriteFile;
+
+class TraceCli : public ::testing::Test {
+protected:
+    test::TempDir dir;
+
+    CliResult Run(const std::vector<std::string>& args)
+    {
+        return test::RunCli(TORVELIN_CLI, dir.Path().string(), args);
+    }
+    std::string File(const std::string& name) const { return dir.File(name); }
+};
+
+// A grey picture as an 8-bit BMP (the picture open reads it like a photo),
+// or as a one-bit one, black at or below 127.
+std::string BmpOf(const GreyImage& g, bool oneBit)
+{
+    test::BmpLayout layout;
+    layout.width = g.width;
+    layout.height = g.height;
+    layout.bitCount = oneBit ? 1 : 8;
+    if (!oneBit) {
+        layout.palette.clear();
+        for (std::uint32_t v = 0; v < 256; ++v)
+            layout.palette.push_back(v * 0x010101u);
+    }
+    layout.pixel = [&g, oneBit](int x, int y) {
+        const int v = g.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(g.width) + static_cast<std::size_t>(x)];
+        return oneBit ? (v <= 127 ? 0 : 1) : v;
+    };
+    return test::MakeBmp(layout);
+}
+
+std::vector<Vec> DatPoints(const std::string& text)
+{
+    std::vector<Vec> points;
+    std::istringstream in(text);
+    Vec p;
+    while (in >> p.x >> p.y)
+        points.push_back(p);
+    return points;
+}
+
+struct Fit {
+    double worst = 0.0;
+    double rms = 0.0;
+};
+
+// Each line of the .DAT, in chords from the leading edge along the chord,
+// put back on the picture's true curve through its own leading and trailing
+// edges: the distance in pixels.
+Fit FitOf(const std::vector<Vec>& dat, const TrueCurve& truth)
+{
+    const Vec le = truth.LeadingEdge(), te = truth.TrailingEdge();
+    const double chord = std::hypot(te.x - le.x, te.y - le.y);
+    const Vec along{(te.x - le.x) / chord, (te.y - le.y) / chord};
+    const Vec up{along.y, -along.x}; // the picture's y runs down
+    Fit fit;
+    for (const Vec& p : dat) {
+        const double x = le.x + chord * (p.x * along.x + p.y * up.x);
+        const double y = le.y + chord * (p.x * along.y + p.y * up.y);
+        const double d = truth.Distance(x, y);
+
+        fit.worst = std::max(fit.worst, d);
+        fit.rms += d * d;
+    }
+    fit.rms = std::sqrt(fit.rms / static_cast<double>(dat.size()));
+    return fit;
+}
+
+void ExpectWholeProfile(const std::vector<Vec>& dat, const TrueCurve& truth, int points, double worst, double rms)
+{
+    // The points, then the first again to close the file.
+    ASSERT_EQ(dat.size(), static_cast<std::size_t>(points + 1));
+    EXPECT_EQ(dat.front().x, dat.back().x);
+    EXPECT_EQ(dat.front().x, 1.0) << "the trailing edge first";
+    double minX = 1.0;
+    for (const Vec& p : dat)
+        minX = std::min(minX, p.x);
+    EXPECT_EQ(minX, 0.0);
+    const Fit fit = FitOf(dat, truth);
+    EXPECT_LE(fit.worst, worst);
+    EXPECT_LE(fit.rms, rms);
+}
+
+TEST_F(TraceCli, AScanAtChord3000TurnedAndOffCentreGivesTheProfileInOneCommand)
+{
+    // 300 dpi, a 250 mm rib drawn with a one-pixel line, turned by 1.5
+    // degrees and high on the page: nothing of it fits the default client.
+    test::Placement place;
+    place.chord = 3000;
+    place.turnDegrees = 1.5;
+    place.left = 120;
+    place.middle = 260;
+    const TrueCurve truth(test::ReadProfileFile("e387.dat"), place);
+    GreyImage scan = test::BlankPage(3300, 1100, 255);
+    test::DrawOnePixelLine(scan, truth.Points());
+    WriteFile(File("rib.bmp"), BmpOf(scan, true));
+    const CliResult r = Run({"--open-image", "rib.bmp", "--trace", "160", "--step", "chord-on-axis", "--export-dat", "rib"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    // The trace alone is within 0.52 px (0.22 RMS) of the curve; the chord
+    // placed from 160 whole-unit points moves the leading edge by about
+    // half a pixel (measured 1.04 px, 0.51 RMS).
+    ExpectWholeProfile(DatPoints(ReadFile(File("rib.DAT"))), truth, 160, 1.5, 0.6);
+}
+
+TEST_F(TraceCli, APhonePhotoWithTheRibOffCentreTracesWhole)
+{
+    // 3000 x 2000, the rib in the upper rows (about 250 to 600), a 3-pixel
+    // pen, blurred, lit unevenly and grainy: the old recipe's worst case.
+    test::Placement place;
+    place.chord = 2400;
+    place.turnDegrees = -1.5;
+    place.left = 380;
+    place.middle = 420;
+    const TrueCurve truth(test::ReadProfileFile("sd7062.dat"), place);
+    GreyImage ink = test::BlankPage(3000, 2000, 255);
+    test::DrawThickLine(ink, truth.Points(), 3.0);
+    WriteFile(File("rib-photo.bmp"), BmpOf(test::PhotoOf(ink, 1.2, 0.7, 5.0, 7), false));
+    const CliResult r = Run({"--open-picture", "rib-photo.bmp", "--trace", "160", "--step", "chord-on-axis",
+                             "--export-dat", "rib"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    // The trace alone: 0.48 px, 0.21 RMS. The farthest point of this nose
+    // from the tail is found 1.7 px along the nose from the true one, which
+    // lowers the whole upper surface (measured 2.25 px, 1.02 RMS).
+    ExpectWholeProfile(DatPoints(ReadFile(File("rib.DAT"))), truth, 160, 2.5, 1.1);
+
+    // Even spacing gives other points of the same curve.
+    const CliResult even = Run({"--open-picture", "rib-photo.bmp", "--trace", "120", "--spacing", "even", "--step",
+                                "chord-on-axis", "--export-dat", "even"});
+    ASSERT_EQ(even.status, 0) << even.err;
+    ExpectWholeProfile(DatPoints(ReadFile(File("even.DAT"))), truth, 120, 1.5, 0.65);
+}
+
+TEST_F(TraceCli, NoClosedOutlineSaysSoInOneLineAndWritesNothing)
+{
+    test::Placement place;
+    place.chord = 1000;
+    place.middle = 200;
+    const TrueCurve truth(test::ReadProfileFile("clarky.dat"), place);
+    const std::vector<Vec>& all = truth.Points();
+    // 90 % of the outline: the kind of fragment the old recipes wrote as a profile.
+    const std::vector<Vec> part(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(all.size() * 9 / 10));
+    GreyImage scan = test::BlankPage(1100, 400, 255);
+    test::DrawOnePixelLine(scan, part, false);
+    WriteFile(File("part.bmp"), BmpOf(scan, true));
+    for (const std::vector<std::string>& open : {std::vector<std::string>{"--open-image", "part.bmp"},
+                                                 std::vector<std::string>{"--open-picture", "part.bmp"}}) {
+        std::vector<std::string> args = open;
+        args.insert(args.end(), {"--trace", "160", "--export-dat", "part", "--print"});
+        const CliResult r = Run(args);
+        EXPECT_EQ(r.status, 1);
+        const std::string expected = "TorVelin: No closed outline in the picture; the drawing stays as it was.\n";
+        EXPECT_EQ(r.err.substr(r.err.size() - std::min(r.err.size(), expected.size())), expected) << r.err;
+        EXPECT_EQ(r.out, "") << "the run stops at the failed trace";
+        EXPECT_FALSE(std::filesystem::exists(File("part.DAT")));
+    }
+}
+
+} // namespace
+} // namespace tv
