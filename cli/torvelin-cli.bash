@@ -64,11 +64,14 @@ _torvelin_cli()
         --threshold)
             mapfile -t COMPREPLY < <(compgen -W 'auto' -- "$cur")
             return ;;
+        --spacing)
+            mapfile -t COMPREPLY < <(compgen -W 'cosine even' -- "$cur")
+            return ;;
         --step)
             mapfile -t COMPREPLY < <(compgen -W 'enlarge:line enlarge:page shrink:line shrink:page
                 enlarge-x:line enlarge-x:page shrink-x:line shrink-x:page
                 enlarge-y:line enlarge-y:page shrink-y:line shrink-y:page
-                move: mirror recentre reverse rotate: project-x: project-y:' -- "$cur")
+                move: mirror recentre reverse chord-on-axis rotate: project-x: project-y:' -- "$cur")
             [[ ${#COMPREPLY[@]} -eq 1 && ${COMPREPLY[0]} == *: ]] && compopt -o nospace 2>/dev/null
             return ;;
     esac

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The pictures of the user guide, under Xvfb with a window manager: a photo
 # of a rib (docs/guide/rib.jpg, made here) opened as a picture, its outline
-# traced, checked in the coordinates list, and the File menu that saves and
-# exports it. Writes docs/guide/*.png. Usage: docs/guide/make-shots.sh [BUILD_DIR]
+# traced with the trace dialog, checked in the coordinates list, and the File
+# menu that saves and exports it. Writes docs/guide/*.png. Usage: docs/guide/make-shots.sh [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build="${1:-build}"
@@ -45,9 +45,14 @@ shot open-picture "$dialog"
 xdotool key Return   # OK keeps the cut
 sleep 1
 
-# The recognition button, 24th entry of the toolbar.
-xdotool mousemove --window "$wid" 597 37 click 1
-sleep 1
+# The trace button, beside the recognition's curve button: its dialog
+# previews the points over the picture.
+xdotool mousemove --window "$wid" 620 37 click 1
+dialog="$(timeout 20 xdotool search --sync --onlyvisible --name '^Trace the outline$' | head -n 1)"
+sleep 2
+shot trace "$dialog"
+xdotool key Return   # OK puts the points in
+sleep 1.5
 xdotool windowsize "$wid" 1100 780   # the trailing-edge line comes with the next paint
 sleep 1
 xdotool mousemove --window "$wid" 970 402

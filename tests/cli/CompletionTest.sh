@@ -55,6 +55,7 @@ expect '0.5 1 2 4 ' --zoom = ''
 expect 'rib.tvl ribs ' --open-tvl = r
 expect 'auto ' --threshold ''
 expect 'mirror move: ' --step m
+expect 'cosine even ' --trace 160 --spacing ''
 
 # Every action of --help is offered after another action, and only actions.
 help_actions=$("$cli" --help | sed -n 's/^  \(--[a-z][a-z0-9-]*\).*/\1/p' | LC_ALL=C sort)
