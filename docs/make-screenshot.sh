@@ -22,7 +22,7 @@ cat >"$work/shoot.sh" <<'SHOT'
 set -euo pipefail
 source docs/window-manager.sh
 torvelin_start_window_manager
-XDG_CONFIG_HOME="$WORK/config" "$PROGRAM" "$WORK/clarky.bmp" &
+XDG_CONFIG_HOME="$WORK/config" XDG_STATE_HOME="$WORK/state" "$PROGRAM" "$WORK/clarky.bmp" &
 pid=$!
 wid="$(xdotool search --sync --onlyvisible --name '^(.* — )?TorVelin( \*)?$' | head -n 1)"
 torvelin_place_window "$wid" 1100 780

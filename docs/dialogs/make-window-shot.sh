@@ -11,7 +11,7 @@ config="$(mktemp -d)"
 trap 'rm -rf "$config"; kill "$torvelin_window_manager" 2>/dev/null || true' EXIT
 mkdir -p "$config/TorVelin"
 printf '[TORVELIN]\nTips=0\nLangue=1\nTaille_Croix=6\nCouleur_Croix_Fin=255\n' >"$config/TorVelin/TorVelin.ini"
-XDG_CONFIG_HOME="$config" "$build/desktop/torvelin" tests/data/airfoils/a18.dat &
+XDG_CONFIG_HOME="$config" XDG_STATE_HOME="$config/state" "$build/desktop/torvelin" tests/data/airfoils/a18.dat &
 pid=$!
 wid="$(xdotool search --sync --onlyvisible --name '^(.* — )?TorVelin( \*)?$' | head -n 1)"
 # A size that shows the whole profile, in the screen's top-left corner.

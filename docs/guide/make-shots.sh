@@ -31,7 +31,7 @@ shot() {
 }
 
 cd "$work"
-XDG_CONFIG_HOME="$work/config" "$OLDPWD/$build/desktop/torvelin" rib.jpg &
+XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state" "$OLDPWD/$build/desktop/torvelin" rib.jpg &
 pid=$!
 cd "$OLDPWD"
 wid="$(xdotool search --sync --onlyvisible --name '^(.* — )?TorVelin( \*)?$' | head -n 1)"
