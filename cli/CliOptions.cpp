@@ -27,7 +27,7 @@ struct OptionInfo {
 constexpr std::array Options = {
     OptionInfo{"--client", ActionKind::Client, ArgForm::Size, "W,H", "client size (the origin stays)"},
     OptionInfo{"--origin", ActionKind::Origin, ArgForm::Pair, "X,Y", "view origin in client pixels"},
-    OptionInfo{"--zoom", ActionKind::Zoom, ArgForm::Zoom, "Z", "zoom: 0.5, 1, 2 or 4"},
+    OptionInfo{"--zoom", ActionKind::Zoom, ArgForm::Zoom, "Z", "zoom: 0.0625, 0.125, 0.25, 0.5, 1, 2 or 4"},
     OptionInfo{"--image-offset", ActionKind::ImageOffset, ArgForm::Pair, "X,Y", "where the image's corner is shown"},
     OptionInfo{"--language", ActionKind::Language, ArgForm::Int, "N", "interface language: 1 French, 2 English"},
     OptionInfo{"--open-tvl", ActionKind::OpenTvl, ArgForm::File, "F", "read a project file"},
@@ -126,7 +126,7 @@ int ZoomCommandFor(std::string_view text)
     float z = 0.0f;
     if (!PlainDecimal(text) || ParseFloat(text, z) != text.size())
         return 0;
-    for (const int id : {CmdZoomHalf, CmdZoomOne, CmdZoomTwo, CmdZoomFour}) {
+    for (const int id : ZoomCommands()) {
         if (ZoomForCommand(id) == z)
             return id;
     }

@@ -24,7 +24,8 @@ QPen QPenFor(const Pen& pen)
     return q;
 }
 
-bool FramePainter::PrepareImage(const FramePlan& plan, const ImageDib* image, ClientSize client)
+bool FramePainter::PrepareImage(const FramePlan& plan, const ImageDib* image, ClientSize client,
+                                std::uint64_t imageGeneration)
 {
     if (!plan.image || !image) {
         m_hasImage = false;
@@ -40,7 +41,7 @@ bool FramePainter::PrepareImage(const FramePlan& plan, const ImageDib* image, Cl
     const std::int64_t bottom = std::clamp<std::int64_t>(std::int64_t{s.top} + s.destHeight, top, ch);
     const Key key{s, static_cast<std::int32_t>(left), static_cast<std::int32_t>(top),
                   static_cast<std::int32_t>(right - left), static_cast<std::int32_t>(bottom - top),
-                  image->block.data()};
+                  imageGeneration};
     m_hasImage = true;
     if (m_valid && key == m_key)
         return true;

@@ -4,8 +4,9 @@
 //
 // The files: MainWindow.cpp (creation, events, menu and bars),
 // MainWindow_Commands.cpp (the one command dispatch), MainWindow_File.cpp,
-// MainWindow_View.cpp, MainWindow_Edit.cpp and MainWindow_Dialogs.cpp (the
-// modal dialogs, one function per dialog).
+// MainWindow_Picture.cpp, MainWindow_View.cpp (zoom, grid, scroll bars and
+// wheel), MainWindow_Edit.cpp and MainWindow_Dialogs.cpp (the modal dialogs,
+// one function per dialog).
 #pragma once
 
 #include "desktop/Canvas.h"
@@ -17,6 +18,7 @@
 
 #include <QMainWindow>
 
+#include <array>
 #include <map>
 #include <optional>
 #include <string>
@@ -73,6 +75,7 @@ private:
     void RightPressed(QPoint at) override;
     void PointerMoved(QPoint at) override;
     void KeyPressed(QKeyEvent* event) override;
+    void WheelTurned(QPoint at, QPoint angleDelta, Qt::KeyboardModifiers modifiers) override;
 
     // WindowSetUpSteps
     bool CreateToolbar() override;
@@ -99,6 +102,9 @@ private:
     void ApplyScrollRanges();
     void ReactToBar(QScrollBar* bar, bool horizontal, int action);
     void ReactToThumbRelease(QScrollBar* bar, bool horizontal);
+    void ScrollByWheel(bool horizontal, int angleDelta);
+    void MarkZoomChoice(bool toolbarToo);
+    void FitPictureInView();
     // MainWindow_Edit.cpp
     void RunRecognition();
     void UpdateStatus(QPoint at);
@@ -127,6 +133,8 @@ private:
     bool m_displayProblemQueued = false;
     bool m_painted = false;
     std::optional<std::string> m_fileAfterFirstPaint;
+    // Parts of a wheel notch not yet used: zoom, vertical, horizontal.
+    std::array<int, 3> m_wheelRemainder{};
 };
 
 } // namespace tv

@@ -29,10 +29,8 @@ void MainWindow::RunFileCommand(int id)
         Repaint();
         return;
     case CmdCloseImage:
-        if (CloseImageFile(m_state)) {
-            m_painter.ForgetImage();
+        if (CloseImageFile(m_state))
             Repaint();
-        }
         return;
     case CmdOpenPicture: RunOpenPicture(); return;
     case CmdQuit:
@@ -44,9 +42,11 @@ void MainWindow::RunFileCommand(int id)
     if (!FindOpenCommand(id))
         return;
     const std::string folder = ReadSettingText(m_store, SettingRepInstall);
-    if (id == CmdOpenImage)
-        m_painter.ForgetImage();
-    ApplyEffects(RunOpenCommand(m_state, m_messenger, id, folder));
+    const std::uint64_t picture = m_state.imageGeneration;
+    const CommandEffects effects = RunOpenCommand(m_state, m_messenger, id, folder);
+    if (m_state.imageGeneration != picture)
+        FitPictureInView();
+    ApplyEffects(effects);
 }
 
 void MainWindow::OpenGivenFile(const std::string& path)
@@ -59,9 +59,11 @@ void MainWindow::OpenGivenFile(const std::string& path)
         OpenPicture(path);
         return;
     }
-    if (OpenCommandForFile(path) == CmdOpenImage)
-        m_painter.ForgetImage();
-    ApplyEffects(tv::OpenGivenFile(m_state, m_messenger, path));
+    const std::uint64_t picture = m_state.imageGeneration;
+    const CommandEffects effects = tv::OpenGivenFile(m_state, m_messenger, path);
+    if (m_state.imageGeneration != picture)
+        FitPictureInView();
+    ApplyEffects(effects);
 }
 
 } // namespace tv

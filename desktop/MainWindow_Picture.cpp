@@ -29,7 +29,6 @@ DecodedPicture Decode(const std::string& path)
 
 void MainWindow::ShowPictureState()
 {
-    m_painter.ForgetImage();
     ApplyScrollRanges();
     Repaint();
 }
@@ -51,6 +50,7 @@ void MainWindow::OpenPicture(const std::string& path)
     StateBeforePicture before = SaveStateBeforePicture(m_state);
     const auto preview = [&](const PictureChoices& choices) {
         PreviewPictureBitmap(m_state, MakeBlackAndWhiteDib(CutPicture(prepared, choices)));
+        FitPictureInView();
         ShowPictureState();
     };
     PictureThresholdDialog dialog(this, m_state.interfaceLanguage, prepared.autoThreshold, preview);
@@ -65,8 +65,12 @@ void MainWindow::OpenPicture(const std::string& path)
         m_state.fileName = path;
         OpenPictureBitmap(m_state, m_messenger, m_state.fileName,
                           MakeBlackAndWhiteDib(CutPicture(prepared, dialog.Choices())));
+        FitPictureInView(); // a project file beside it may have moved the view
     } else {
+        const bool fitted = before.choices.zoomChoice != m_state.choices.zoomChoice;
         RestoreStateBeforePicture(m_state, std::move(before));
+        if (fitted)
+            MarkZoomChoice(true);
     }
     ShowPictureState();
 }

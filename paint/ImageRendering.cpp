@@ -23,7 +23,7 @@ ColumnTable MakeColumnTable(const ImageStretch& s, std::int64_t i0, std::int64_t
     table.byte.resize(static_cast<std::size_t>(i1 - i0));
     table.mask.resize(table.byte.size());
     for (std::int64_t i = i0; i < i1; ++i) {
-        const std::int64_t column = i * s.sourceWidth / s.destWidth;
+        const std::int64_t column = s.sourceLeft + i * s.sourceWidth / s.destWidth;
         const auto k = static_cast<std::size_t>(i - i0);
         if (column >= imageWidth) {
             table.byte[k] = NoByte;
@@ -34,6 +34,49 @@ ColumnTable MakeColumnTable(const ImageStretch& s, std::int64_t i0, std::int64_t
         }
     }
     return table;
+}
+
+// Where each visible window column finds its block of source columns in a
+// row: the bytes first..last with the masks of their first and last bytes
+// (columns past the picture's width masked off), or first == NoByte for a
+// block right of the picture.
+struct BlockTable {
+    std::vector<std::uint32_t> first;
+    std::vector<std::uint32_t> last;
+    std::vector<std::uint8_t> firstMask;
+    std::vector<std::uint8_t> lastMask;
+};
+
+BlockTable MakeBlockTable(const ImageStretch& s, std::int64_t i0, std::int64_t i1, std::int64_t imageWidth)
+{
+    BlockTable t;
+    const auto n = static_cast<std::size_t>(i1 - i0);
+    t.first.resize(n);
+    t.last.resize(n);
+    t.firstMask.resize(n);
+    t.lastMask.resize(n);
+    for (std::int64_t i = i0; i < i1; ++i) {
+        const auto k = static_cast<std::size_t>(i - i0);
+        const std::int64_t begin = s.sourceLeft + i * s.sourceWidth / s.destWidth;
+        const std::int64_t end =
+            std::min<std::int64_t>(std::max(s.sourceLeft + (i + 1) * s.sourceWidth / s.destWidth, begin + 1), imageWidth);
+        if (begin >= end) {
+            t.first[k] = NoByte;
+            continue;
+        }
+        t.first[k] = static_cast<std::uint32_t>(begin / 8);
+        t.last[k] = static_cast<std::uint32_t>((end - 1) / 8);
+        t.firstMask[k] = static_cast<std::uint8_t>(0xFFu >> (begin % 8));
+        t.lastMask[k] = static_cast<std::uint8_t>(0xFFu << (7 - (end - 1) % 8));
+        if (t.first[k] == t.last[k])
+            t.firstMask[k] = t.lastMask[k] = static_cast<std::uint8_t>(t.firstMask[k] & t.lastMask[k]);
+    }
+    return t;
+}
+
+std::uint32_t Brightness(std::uint32_t rgb)
+{
+    return ((rgb >> 16) & 0xFFu) * 299 + ((rgb >> 8) & 0xFFu) * 587 + (rgb & 0xFFu) * 114;
 }
 
 } // namespace
@@ -73,12 +116,71 @@ void RenderImageRegion(const ImageDib& image, const ImageStretch& s, std::int32_
 
     const std::int64_t imageWidth = ImageDibWidth(image);
     const std::int64_t imageHeight = ImageDibHeight(image);
-    const ColumnTable columns = MakeColumnTable(s, i0, i1, imageWidth);
     const std::uint32_t ink[2] = {ImageDibColour(image, 0), ImageDibColour(image, 1)};
     const std::uint64_t bitsOffset = ImageDibBitsOffset(image);
     const std::uint64_t stride = ImageDibStride(image);
     const std::uint64_t blockSize = image.block.size();
     const auto visible = static_cast<std::size_t>(i1 - i0);
+
+    if (s.keepInk) {
+        // Ink is the darker of the two colours; the rows of a block are ORed
+        // a byte at a time (bits of the ink index set), then each window
+        // column tests its block's bits.
+        const bool inkIsOne = Brightness(ink[1]) < Brightness(ink[0]);
+        const std::uint8_t flip = inkIsOne ? 0x00u : 0xFFu;
+        const BlockTable blocks = MakeBlockTable(s, i0, i1, imageWidth);
+        std::uint32_t b0 = NoByte;
+        std::uint32_t b1 = 0;
+        for (std::size_t k = 0; k < visible; ++k) {
+            if (blocks.first[k] != NoByte) {
+                b0 = std::min(b0, blocks.first[k]);
+                b1 = std::max(b1, blocks.last[k] + 1);
+            }
+        }
+        if (b0 == NoByte)
+            return;
+        std::vector<std::uint8_t> any(b1 - b0);
+        for (std::int64_t j = j0; j < j1; ++j) {
+            const std::int64_t t0 = j * s.sourceHeight / s.destHeight;
+            const std::int64_t t1 = std::max((j + 1) * s.sourceHeight / s.destHeight, t0 + 1);
+            std::fill(any.begin(), any.end(), std::uint8_t{0});
+            bool held = false;
+            for (std::int64_t t = t0; t < t1; ++t) {
+                const std::int64_t row = std::int64_t{s.sourceBottomRow} + s.sourceHeight - 1 - t;
+                if (row < 0 || row >= imageHeight)
+                    continue;
+                const std::uint64_t rowStart = bitsOffset + static_cast<std::uint64_t>(row) * stride;
+                if (rowStart >= blockSize)
+                    continue;
+                held = true;
+                const std::uint64_t available = std::min(stride, blockSize - rowStart);
+                const std::uint8_t* bytes = image.block.data() + rowStart;
+                const std::uint32_t end = static_cast<std::uint32_t>(std::min<std::uint64_t>(b1, available));
+                for (std::uint32_t b = b0; b < end; ++b)
+                    any[b - b0] |= static_cast<std::uint8_t>(bytes[b] ^ flip);
+            }
+            if (!held)
+                continue; // rows the block does not hold stay white
+            std::uint32_t* out = pixels.rgb.data()
+                                 + static_cast<std::size_t>(top + j) * static_cast<std::size_t>(pixels.width)
+                                 + static_cast<std::size_t>(left + i0);
+            for (std::size_t k = 0; k < visible; ++k) {
+                const std::uint32_t f = blocks.first[k];
+                if (f == NoByte)
+                    continue;
+                const std::uint32_t l = blocks.last[k];
+                bool hit = (any[f - b0] & blocks.firstMask[k]) != 0;
+                for (std::uint32_t b = f + 1; !hit && b < l; ++b)
+                    hit = any[b - b0] != 0;
+                if (!hit && l != f)
+                    hit = (any[l - b0] & blocks.lastMask[k]) != 0;
+                out[k] = ink[hit == inkIsOne ? 1 : 0];
+            }
+        }
+        return;
+    }
+
+    const ColumnTable columns = MakeColumnTable(s, i0, i1, imageWidth);
 
     std::int64_t previousRow = -1;
     std::uint32_t* previousOut = nullptr;

@@ -330,6 +330,7 @@ void RunRecognitionCommand(AppState& state, const Messenger& messenger, const st
     if (showImageAlone)
         showImageAlone();
     RecogniseOutline(state, messenger, eaten);
+    ImageChanged(state); // the pixels shown were whitened as they were taken
     state.unsavedChanges = true;
     state.recognitionInProgress = false;
 }

@@ -14,6 +14,7 @@ namespace tv {
 void OpenImageFile(AppState& state, const Messenger& messenger, std::string& name)
 {
     FreeImageDib(state.image);
+    ImageChanged(state);
     LoadImageDib(state.image, name);
     if (!state.image) {
         ShowMessage(messenger, MsgCannotOpen);
@@ -42,6 +43,7 @@ bool CloseImageFile(AppState& state)
     if (!state.image)
         return false;
     FreeImageDib(state.image);
+    ImageChanged(state);
     state.unsavedChanges = false;
     return true;
 }

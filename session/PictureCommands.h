@@ -31,6 +31,7 @@ struct StateBeforePicture {
     std::optional<ImageDib> image;
     Drawing drawing;
     ViewTransform view;
+    ViewChoices choices; // the preview may have fitted the zoom
     ImageOffset imageOffset;
     ScrollRanges scrollRanges;
     std::string fileName;

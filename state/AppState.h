@@ -36,6 +36,10 @@ struct AppState {
     ViewChoices choices;
     ScrollRanges scrollRanges; // the bars' ranges and thumbs as last set
     std::optional<ImageDib> image;
+    // Counts the changes of the picture's pixels as shown (loaded, cut anew,
+    // closed, eaten by the recognition): a cache of the displayed pixels is
+    // good while it has not moved. Bumped by ImageChanged only.
+    std::uint64_t imageGeneration = 0;
     bool unsavedChanges = false;
     std::string fileName; // the shared file-name buffer of the dialogs
     int highlightedPoint = -1;
@@ -54,5 +58,11 @@ struct AppState {
     int startupTipsFlag = 1;    // show the tip at the first activation
     std::array<std::uint32_t, 16> customColours{}; // the colour chooser's, black at start
 };
+
+// Every command that changes the picture, or the pixels shown of it, says so here.
+inline void ImageChanged(AppState& state)
+{
+    ++state.imageGeneration;
+}
 
 } // namespace tv

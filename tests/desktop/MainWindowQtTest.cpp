@@ -115,7 +115,7 @@ TEST_F(WindowTest, ToolbarHasItsButtonsAndTooltipsInBothLanguages)
     int buttons = 0, separators = 0;
     for (QAction* a : window->ToolBar()->actions())
         (a->isSeparator() ? separators : buttons)++;
-    EXPECT_EQ(buttons, 21);
+    EXPECT_EQ(buttons, 24); // the described 21 and the three zooms below 0.5
     EXPECT_EQ(separators, 4);
     EXPECT_TRUE(window->ToolbarAction(CmdZoomOne)->isChecked());
     EXPECT_TRUE(window->ToolbarAction(CmdGridNone)->isChecked());
@@ -535,7 +535,7 @@ TEST(Artwork, ToolbarStripAndCursors)
 {
     for (const qreal dpr : {1.0, 2.0}) {
         const QImage strip = ToolbarStrip(dpr);
-        EXPECT_EQ(strip.size(), QSize(qRound(420 * dpr), qRound(20 * dpr)));
+        EXPECT_EQ(strip.size(), QSize(qRound(ToolbarImageCount * 20 * dpr), qRound(20 * dpr)));
         // Every image draws something of its own.
         for (int k = 0; k < ToolbarImageCount; ++k) {
             const QImage image = strip.copy(qRound(k * 20 * dpr), 0, qRound(20 * dpr), qRound(20 * dpr));
