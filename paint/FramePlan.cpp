@@ -19,7 +19,13 @@ void AddLine(FramePlan& plan, std::int64_t x0, std::int64_t y0, std::int64_t x1,
 // edge rather than walking there from a far-away origin.
 void PlanGrid(FramePlan& plan, const ViewTransform& view, int gridChoice, std::int64_t cw, std::int64_t ch)
 {
-    const int units = GridStepForCommand(gridChoice);
+    std::int64_t units = GridStepForCommand(gridChoice);
+    // Below a zoom of 0.5 the lines would crowd into a red wash over the
+    // picture: every second, fourth... line is kept, so that they stay at
+    // least as far apart as the 20 grid's at 0.5.
+    if (ZoomKeepsInk(view.zoom) && TruncToInt32(static_cast<float>(units) * view.zoom) > 0)
+        while (static_cast<float>(units) * view.zoom < 10.0f)
+            units *= 2;
     const std::int64_t s = TruncToInt32(static_cast<float>(units) * view.zoom);
     if (s <= 0)
         return; // no grid, or a step too small to stop the loops

@@ -2,6 +2,7 @@
 #include "paint/ImageRendering.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace tv {
@@ -37,14 +38,17 @@ ColumnTable MakeColumnTable(const ImageStretch& s, std::int64_t i0, std::int64_t
 }
 
 // Where each visible window column finds its block of source columns in a
-// row: the bytes first..last with the masks of their first and last bytes
-// (columns past the picture's width masked off), or first == NoByte for a
-// block right of the picture.
+// row: from byte first, the bits of mask over that byte and the next (the
+// block's columns, those past the picture's width left out). Blocks right of
+// the picture come last, from column `inside` on. A block over more than two
+// bytes (16 columns not on a byte boundary) sets `wide` and its columns keep
+// their bounds for the slower test.
 struct BlockTable {
     std::vector<std::uint32_t> first;
-    std::vector<std::uint32_t> last;
-    std::vector<std::uint8_t> firstMask;
-    std::vector<std::uint8_t> lastMask;
+    std::vector<std::uint16_t> mask;
+    std::vector<std::int64_t> begin, end; // source columns, for wide blocks
+    std::size_t inside = 0;
+    bool wide = false;
 };
 
 BlockTable MakeBlockTable(const ImageStretch& s, std::int64_t i0, std::int64_t i1, std::int64_t imageWidth)
@@ -52,26 +56,48 @@ BlockTable MakeBlockTable(const ImageStretch& s, std::int64_t i0, std::int64_t i
     BlockTable t;
     const auto n = static_cast<std::size_t>(i1 - i0);
     t.first.resize(n);
-    t.last.resize(n);
-    t.firstMask.resize(n);
-    t.lastMask.resize(n);
+    t.mask.resize(n);
+    t.begin.resize(n);
+    t.end.resize(n);
     for (std::int64_t i = i0; i < i1; ++i) {
         const auto k = static_cast<std::size_t>(i - i0);
         const std::int64_t begin = s.sourceLeft + i * s.sourceWidth / s.destWidth;
         const std::int64_t end =
             std::min<std::int64_t>(std::max(s.sourceLeft + (i + 1) * s.sourceWidth / s.destWidth, begin + 1), imageWidth);
-        if (begin >= end) {
-            t.first[k] = NoByte;
+        if (begin >= end)
+            break; // the picture ends here
+        t.inside = k + 1;
+        t.begin[k] = begin;
+        t.end[k] = end;
+        const std::int64_t byte = begin / 8;
+        t.first[k] = static_cast<std::uint32_t>(byte);
+        if (end - byte * 8 > 16) {
+            t.wide = true;
             continue;
         }
-        t.first[k] = static_cast<std::uint32_t>(begin / 8);
-        t.last[k] = static_cast<std::uint32_t>((end - 1) / 8);
-        t.firstMask[k] = static_cast<std::uint8_t>(0xFFu >> (begin % 8));
-        t.lastMask[k] = static_cast<std::uint8_t>(0xFFu << (7 - (end - 1) % 8));
-        if (t.first[k] == t.last[k])
-            t.firstMask[k] = t.lastMask[k] = static_cast<std::uint8_t>(t.firstMask[k] & t.lastMask[k]);
+        // Bit 15 is the first byte's leftmost column.
+        const auto bits = static_cast<std::uint32_t>(end - begin);
+        const auto shift = static_cast<std::uint32_t>(16 - (begin - byte * 8) - bits);
+        t.mask[k] = static_cast<std::uint16_t>(((1u << bits) - 1u) << shift);
     }
     return t;
+}
+
+// acc |= row ^ flip over n bytes, eight at a time: a page scan's rows are
+// read whole at the smallest zooms.
+void OrRow(std::uint8_t* acc, const std::uint8_t* row, std::size_t n, std::uint8_t flip)
+{
+    const std::uint64_t flips = flip * 0x0101010101010101ull;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t a = 0, r = 0;
+        std::memcpy(&a, acc + i, 8);
+        std::memcpy(&r, row + i, 8);
+        a |= r ^ flips;
+        std::memcpy(acc + i, &a, 8);
+    }
+    for (; i < n; ++i)
+        acc[i] = static_cast<std::uint8_t>(acc[i] | (row[i] ^ flip));
 }
 
 std::uint32_t Brightness(std::uint32_t rgb)
@@ -129,17 +155,12 @@ void RenderImageRegion(const ImageDib& image, const ImageStretch& s, std::int32_
         const bool inkIsOne = Brightness(ink[1]) < Brightness(ink[0]);
         const std::uint8_t flip = inkIsOne ? 0x00u : 0xFFu;
         const BlockTable blocks = MakeBlockTable(s, i0, i1, imageWidth);
-        std::uint32_t b0 = NoByte;
-        std::uint32_t b1 = 0;
-        for (std::size_t k = 0; k < visible; ++k) {
-            if (blocks.first[k] != NoByte) {
-                b0 = std::min(b0, blocks.first[k]);
-                b1 = std::max(b1, blocks.last[k] + 1);
-            }
-        }
-        if (b0 == NoByte)
+        if (blocks.inside == 0)
             return;
-        std::vector<std::uint8_t> any(b1 - b0);
+        const std::uint32_t b0 = blocks.first[0];
+        const std::uint32_t b1 = static_cast<std::uint32_t>((blocks.end[blocks.inside - 1] + 7) / 8);
+        std::vector<std::uint8_t> any(b1 - b0 + 1); // and a spare byte for the pairs
+        const std::uint32_t shown[2] = {ink[inkIsOne ? 0 : 1], ink[inkIsOne ? 1 : 0]}; // paper, ink
         for (std::int64_t j = j0; j < j1; ++j) {
             const std::int64_t t0 = j * s.sourceHeight / s.destHeight;
             const std::int64_t t1 = std::max((j + 1) * s.sourceHeight / s.destHeight, t0 + 1);
@@ -156,25 +177,28 @@ void RenderImageRegion(const ImageDib& image, const ImageStretch& s, std::int32_
                 const std::uint64_t available = std::min(stride, blockSize - rowStart);
                 const std::uint8_t* bytes = image.block.data() + rowStart;
                 const std::uint32_t end = static_cast<std::uint32_t>(std::min<std::uint64_t>(b1, available));
-                for (std::uint32_t b = b0; b < end; ++b)
-                    any[b - b0] |= static_cast<std::uint8_t>(bytes[b] ^ flip);
+                if (end > b0)
+                    OrRow(any.data(), bytes + b0, end - b0, flip);
             }
             if (!held)
                 continue; // rows the block does not hold stay white
             std::uint32_t* out = pixels.rgb.data()
                                  + static_cast<std::size_t>(top + j) * static_cast<std::size_t>(pixels.width)
                                  + static_cast<std::size_t>(left + i0);
-            for (std::size_t k = 0; k < visible; ++k) {
-                const std::uint32_t f = blocks.first[k];
-                if (f == NoByte)
-                    continue;
-                const std::uint32_t l = blocks.last[k];
-                bool hit = (any[f - b0] & blocks.firstMask[k]) != 0;
-                for (std::uint32_t b = f + 1; !hit && b < l; ++b)
-                    hit = any[b - b0] != 0;
-                if (!hit && l != f)
-                    hit = (any[l - b0] & blocks.lastMask[k]) != 0;
-                out[k] = ink[hit == inkIsOne ? 1 : 0];
+            const std::uint8_t* a = any.data() - b0;
+            if (!blocks.wide) {
+                for (std::size_t k = 0; k < blocks.inside; ++k) {
+                    const std::uint32_t f = blocks.first[k];
+                    const auto pair = static_cast<std::uint16_t>((a[f] << 8) | a[f + 1]);
+                    out[k] = shown[(pair & blocks.mask[k]) != 0];
+                }
+                continue;
+            }
+            for (std::size_t k = 0; k < blocks.inside; ++k) {
+                bool hit = false;
+                for (std::int64_t c = blocks.begin[k]; c < blocks.end[k] && !hit; ++c)
+                    hit = (a[c / 8] & (0x80u >> (c % 8))) != 0;
+                out[k] = shown[hit];
             }
         }
         return;

@@ -152,6 +152,29 @@ TEST(FramePlan, PlannedStretchShowsThePartOfThePictureInView)
     EXPECT_EQ(std::count(out.rgb.begin(), out.rgb.end(), Black), 9);
 }
 
+// Below 0.5 the grid keeps only the lines at least 10 pixels apart, still on
+// multiples of its step; at 0.5 and above it is the described grid.
+TEST(FramePlan, GridLinesAtTheSmallZoomsStayApart)
+{
+    struct Case {
+        float zoom;
+        int grid;
+        std::int32_t spacing;
+    };
+    const Case cases[] = {{0.5f, CmdGrid20, 10},       {0.25f, CmdGrid20, 10}, {0.0625f, CmdGrid20, 10},
+                          {0.0625f, CmdGrid100, 12},   {0.125f, CmdGrid50, 12}, {0.25f, CmdGrid100, 25}};
+    for (const Case& c : cases) {
+        AppState state;
+        state.client = {640, 400};
+        state.doc.view = {0, 0, c.zoom};
+        state.choices.gridChoice = c.grid;
+        const std::vector<std::int32_t> xs = Places(LinesOf(PlanFrame(state, {}), LineKind::Grid), true);
+        ASSERT_GE(xs.size(), 2u) << c.zoom;
+        EXPECT_EQ(xs[0], c.spacing) << c.zoom << " grid " << c.grid;
+        EXPECT_EQ(xs[1] - xs[0], c.spacing) << c.zoom << " grid " << c.grid;
+    }
+}
+
 TEST(FramePlan, Grid20AtZoom2)
 {
     AppState state;

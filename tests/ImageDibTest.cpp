@@ -285,6 +285,7 @@ TEST(ImageRendering, StrongShrinkKeepsEveryInkPixelsBlockBlack)
         {2, 3, 12, 9, 96, 72, 5, 0, true},     // blocks of 8
         {0, 0, 7, 5, 112, 80, 0, 0, true},     // blocks of 16, the last one partly outside
         {-1, 0, 10, 5, 160, 80, 0, 16, true},  // from column 16
+        {0, 0, 9, 5, 99, 80, 0, 3, true},      // blocks of 11 from column 3, some over three bytes
     };
     for (bool blackFirst : {true, false}) {
         BmpLayout layout;
