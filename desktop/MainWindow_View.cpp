@@ -70,6 +70,7 @@ void MainWindow::WheelTurned(QPoint at, QPoint angleDelta, Qt::KeyboardModifiers
         ScrollByWheel(true, angleDelta.x());
     else
         ScrollByWheel((modifiers & Qt::ShiftModifier) != 0, angleDelta.y());
+    UpdateStatus(at); // the drawing moved under the pointer
 }
 
 void MainWindow::ScrollByWheel(bool horizontal, int angleDelta)
