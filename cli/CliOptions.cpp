@@ -126,11 +126,7 @@ int ZoomCommandFor(std::string_view text)
     float z = 0.0f;
     if (!PlainDecimal(text) || ParseFloat(text, z) != text.size())
         return 0;
-    for (const int id : ZoomCommands()) {
-        if (ZoomForCommand(id) == z)
-            return id;
-    }
-    return 0;
+    return ZoomCommandOf(z);
 }
 
 std::optional<StepOp> ParseStep(std::string_view text)
@@ -352,9 +348,13 @@ std::string UsageText()
                       "Runs the actions in order on a fresh drawing (client 800,600, origin 10,300, zoom 1).\n"
                       "Numbers are decimal integers; point indices count from 0.\n\n";
     for (const OptionInfo& o : Options) {
-        std::string left = "  " + std::string(o.name);
-        if (!o.argument.empty())
-            left += " " + std::string(o.argument);
+        // Appended piece by piece: GCC 12 sees a false overlap in `" " + string`.
+        std::string left = "  ";
+        left += o.name;
+        if (!o.argument.empty()) {
+            left += ' ';
+            left += o.argument;
+        }
         if (left.size() < 24)
             left.resize(24, ' ');
         else

@@ -45,6 +45,13 @@ std::span<const int> ZoomCommands()
     return ids;
 }
 
+int ZoomCommandOf(float zoom)
+{
+    const std::span<const int> ids = ZoomCommands();
+    const auto it = std::find_if(ids.begin(), ids.end(), [zoom](int id) { return ZoomForCommand(id) == zoom; });
+    return it == ids.end() ? 0 : *it;
+}
+
 int ZoomCommandStepped(int commandId, int steps)
 {
     const std::span<const int> ids = ZoomCommands();

@@ -60,6 +60,8 @@ struct ViewChoices {
 float ZoomForCommand(int commandId);
 // Every zoom command, from the smallest zoom to the largest.
 std::span<const int> ZoomCommands();
+// The zoom command whose zoom is exactly zoom, or 0 for none.
+int ZoomCommandOf(float zoom);
 // The zoom command steps zoom levels away from commandId (positive: larger),
 // stopping at the ends of the list.
 int ZoomCommandStepped(int commandId, int steps);

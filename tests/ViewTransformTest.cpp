@@ -271,6 +271,8 @@ TEST(ZoomLevels, OrderedStepsAndInkKeepingBelowAHalf)
     EXPECT_EQ(ZoomCommandStepped(203, 5), 203);
     EXPECT_EQ(ZoomCommandStepped(CmdZoomEighth, -9), CmdZoomSixteenth);
     EXPECT_EQ(ZoomCommandStepped(105, 1), 105); // not a zoom
+    EXPECT_EQ(ZoomCommandOf(0.125f), CmdZoomEighth);
+    EXPECT_EQ(ZoomCommandOf(0.3f), 0);
     for (const int id : ids)
         EXPECT_EQ(ZoomKeepsInk(ZoomForCommand(id)), ZoomForCommand(id) < 0.5f) << id;
 }
