@@ -3,7 +3,9 @@
 # (Xvfb), beside the floor of a bare Qt Widgets main window built here with
 # the same build type: time from start to the window shown and to its first
 # painted pixels, and resident memory once idle; the program alone and with
-# an A4 600 dpi scan given on the command line. Medians of RUNS runs.
+# an A4 600 dpi scan given on the command line, that row also timed to the
+# first frame showing the scan. Medians of RUNS runs; each probe is bounded
+# by 20 s, and the whole bench by 70 s a run.
 # Usage: bench/process-bench.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,10 +26,12 @@ probe="$WORK/floor/window-probe"
 for ((i = 0; i < RUNS; ++i)); do
     echo "floor $("$probe" "$WORK/floor/bare-window")"
     echo "program $(XDG_CONFIG_HOME="$WORK/config" "$probe" "$PROGRAM")"
-    echo "scan $(XDG_CONFIG_HOME="$WORK/config" "$probe" "$PROGRAM" "$WORK/a4.bmp")"
+    echo "scan $(TORVELIN_MARK_PICTURE_FRAME=1 XDG_CONFIG_HOME="$WORK/config" \
+        "$probe" --mark "torvelin: picture shown" "$PROGRAM" "$WORK/a4.bmp")"
 done
 RUN
 WORK="$work" RUNS="$runs" PROGRAM="$PWD/$build/desktop/torvelin" \
+    timeout --kill-after=5 $((70 * runs + 30)) \
     xvfb-run -a -s '-screen 0 1280x1024x24' bash "$work/measure.sh" 2>/dev/null >"$work/results"
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
@@ -35,5 +39,9 @@ for what in floor program scan; do
     shown=$(awk -v w="$what" '$1 == w { print $2 }' "$work/results" | median)
     painted=$(awk -v w="$what" '$1 == w { print $3 }' "$work/results" | median)
     rss=$(awk -v w="$what" '$1 == w { print $4 / 1024 }' "$work/results" | median)
-    printf '%-8s shown %7.1f ms   first paint %7.1f ms   resident %6.1f MiB\n' "$what" "$shown" "$painted" "$rss"
+    printf '%-8s shown %7.1f ms   first paint %7.1f ms   resident %6.1f MiB' "$what" "$shown" "$painted" "$rss"
+    if [ "$what" = scan ]; then
+        printf '   scan shown %7.1f ms' "$(awk '$1 == "scan" { print $5 }' "$work/results" | median)"
+    fi
+    printf '\n'
 done

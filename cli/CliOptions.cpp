@@ -129,27 +129,27 @@ int ZoomCommandFor(std::string_view text)
     return ZoomCommandOf(z);
 }
 
-std::optional<StepOp> ParseStep(std::string_view text)
+std::optional<Deformation> ParseStep(std::string_view text)
 {
     const std::size_t colon = text.find(':');
     const std::string_view name = text.substr(0, colon);
     const bool hasArgument = colon != std::string_view::npos;
     const std::string_view argument = hasArgument ? text.substr(colon + 1) : std::string_view();
-    StepOp op;
+    Deformation op;
 
     if (!hasArgument) {
         if (name == "mirror")
-            op.kind = StepKind::Mirror;
+            op.kind = DeformationKind::Mirror;
         else if (name == "recentre")
-            op.kind = StepKind::Recentre;
+            op.kind = DeformationKind::Recentre;
         else if (name == "reverse")
-            op.kind = StepKind::Reverse;
+            op.kind = DeformationKind::Reverse;
         else
             return std::nullopt;
         return op;
     }
     if (name == "rotate" || name == "project-x" || name == "project-y") {
-        op.kind = name == "rotate" ? StepKind::Rotate : name == "project-x" ? StepKind::ProjectX : StepKind::ProjectY;
+        op.kind = name == "rotate" ? DeformationKind::Rotate : name == "project-x" ? DeformationKind::ProjectX : DeformationKind::ProjectY;
         op.degrees = ReadDialogAngle(argument);
         return op;
     }
@@ -157,7 +157,7 @@ std::optional<StepOp> ParseStep(std::string_view text)
         std::array<std::int32_t, 3> v{};
         if (!ParseInts(argument, 2, v))
             return std::nullopt;
-        op.kind = StepKind::Move;
+        op.kind = DeformationKind::Move;
         op.dx = v[0];
         op.dy = v[1];
         return op;
@@ -176,7 +176,7 @@ std::optional<StepOp> ParseStep(std::string_view text)
             continue;
         if (argument != "line" && argument != "page")
             return std::nullopt;
-        op.kind = StepKind::Scale;
+        op.kind = DeformationKind::Scale;
         op.enlarge = s.enlarge;
         op.axes = s.axes;
         op.page = argument == "page";
@@ -236,7 +236,7 @@ bool ParseArgument(const OptionInfo& option, std::string_view argument, Action& 
         action.a = v[0];
         return true;
     case ArgForm::Step:
-        if (const std::optional<StepOp> op = ParseStep(argument)) {
+        if (const std::optional<Deformation> op = ParseStep(argument)) {
             action.step = *op;
             return true;
         }

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "picture/PictureToBitmap.h"
-#include "transform/Transformations.h"
+#include "session/DeformationSteps.h"
 
 #include <cstdint>
 #include <string>
@@ -43,20 +43,7 @@ enum class ActionKind {
     ExportDat,
     SaveTvl,
     ExportWng,
-    Print,
-};
-
-// One step of the Deformations dialog.
-enum class StepKind { Scale, Move, Mirror, Recentre, Reverse, Rotate, ProjectX, ProjectY };
-
-struct StepOp {
-    StepKind kind = StepKind::Mirror;
-    ScaleAxes axes = ScaleAxes::Both;
-    bool enlarge = true;
-    bool page = false; // PageFactor rather than LineFactor
-    std::int32_t dx = 0;
-    std::int32_t dy = 0;
-    std::int32_t degrees = 0;
+    Print, // stays last: CliRun.cpp has one row per action, in this order
 };
 
 struct Action {
@@ -67,7 +54,7 @@ struct Action {
     std::int32_t c = 0;
     int zoomCommand = 0;
     std::string file;
-    StepOp step;
+    Deformation step; // --step
     PictureChoices picture; // --open-picture only
 };
 

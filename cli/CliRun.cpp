@@ -1,123 +1,33 @@
-// torvelin-cli's actions, each calling what the desktop program's command calls.
+// torvelin-cli's actions: one row per action, each calling the session
+// function the desktop program's command calls.
 #include "cli/CliRun.h"
 
 #include "cli/PictureModule.h"
 
 #include "core/Drawing.h"
-#include "core/UndoJournal.h"
-#include "files/CoordinateFile.h"
-#include "files/DxfImport.h"
-#include "files/FileNames.h"
-#include "files/ForeignProfile.h"
-#include "files/ImageDib.h"
 #include "files/ProjectFile.h"
-#include "files/WngFile.h"
-#include "history/PointEdits.h"
-#include "history/Snapshots.h"
 #include "recognition/Recognition.h"
-#include "session/ImageCommands.h"
+#include "session/CommandIds.h"
+#include "session/DeformationSteps.h"
+#include "session/EditCommands.h"
+#include "session/FileCommands.h"
 #include "session/PictureCommands.h"
 #include "text/Messages.h"
-#include "transform/Transformations.h"
 
+#include <array>
+#include <cstddef>
 #include <optional>
-#include <string_view>
 
 namespace tv::cli {
 namespace {
 
-// What every open command does after its reader, whether the dialog was
-// confirmed or not.
-void UpdateRanges(AppState& state)
-{
-    state.scrollRanges = UpdateScrollRanges(state.doc.drawing, state.doc.view, state.choices, state.client.width,
-                                            state.client.height);
-}
-
-bool IndexInRange(const AppState& state, const Action& action, RunResult& result)
-{
-    const int count = state.doc.drawing.count;
-    if (action.a >= 0 && action.a < count)
-        return true;
-    result.usageError = true;
-    result.error = action.option + ": point index " + std::to_string(action.a) +
-                   (count == 0 ? " but the drawing has no points"
-                               : " outside 0 ... " + std::to_string(count - 1));
-    return false;
-}
-
-// One step of the Deformations dialog, as its control calls it.
-void RunStep(Document& doc, const Messenger& messenger, const StepOp& step)
-{
-    switch (step.kind) {
-    case StepKind::Scale:
-        ScaleDrawing(doc.drawing, step.axes, step.page ? PageFactor : LineFactor, step.enlarge);
-        break;
-    case StepKind::Move:
-        MoveDrawing(doc.drawing, step.dx, step.dy);
-        break;
-    case StepKind::Mirror:
-        MirrorDrawing(doc, messenger);
-        break;
-    case StepKind::Recentre:
-        RecentreDrawing(doc.drawing);
-        break;
-    case StepKind::Reverse:
-        ReverseCuttingOrder(doc.drawing);
-        break;
-    case StepKind::Rotate:
-        RotateDrawing(doc.drawing, step.degrees);
-        break;
-    case StepKind::ProjectX:
-        ProjectDrawing(doc.drawing, Axis::X, step.degrees);
-        break;
-    case StepKind::ProjectY:
-        ProjectDrawing(doc.drawing, Axis::Y, step.degrees);
-        break;
-    }
-}
-
-// The extension each open action's reader forces, empty for the bitmap,
-// which is read by the name given; nullopt for the other actions.
-std::optional<std::string_view> ReaderExtension(ActionKind kind)
-{
-    switch (kind) {
-    case ActionKind::OpenTvl:
-        return "TVL";
-    case ActionKind::OpenDat:
-    case ActionKind::OpenKelmora:
-        return "DAT";
-    case ActionKind::OpenWng:
-        return "WNG";
-    case ActionKind::OpenKoo:
-        return "KOO";
-    case ActionKind::OpenDxf:
-        return "DXF";
-    case ActionKind::OpenImage:
-    case ActionKind::OpenPicture:
-        return "";
-    default:
-        return std::nullopt;
-    }
-}
-
-// The readers say nothing of a missing file, as the desktop program's must;
-// a script needs to know, so the front end looks for the file the way the
-// reader will.
-bool ReportMissingInput(const Action& action, std::FILE* errors)
-{
-    const std::optional<std::string_view> ext = ReaderExtension(action.kind);
-    if (!ext)
-        return false;
-    std::string lookedFor = action.file;
-    const std::string path = ext->empty() ? lookedFor : ForcedReadPath(lookedFor, *ext);
-    if (CanOpenForReading(path))
-        return false;
-    const std::string line = "torvelin-cli: " + lookedFor + ": cannot open\n";
-    std::fwrite(line.data(), 1, line.size(), errors);
-    std::fflush(errors);
-    return true;
-}
+struct Run {
+    AppState& state;
+    const Messenger& messenger;
+    std::FILE* out;
+    std::FILE* errors;
+    RunResult& result;
+};
 
 void WriteLine(std::FILE* stream, const std::string& line)
 {
@@ -125,25 +35,120 @@ void WriteLine(std::FILE* stream, const std::string& line)
     std::fflush(stream);
 }
 
+// The front end's own check before an edit of point a: a script's index
+// outside the outline stops the run as a usage error.
+bool IndexInRange(Run& run, const Action& action)
+{
+    const int count = run.state.doc.drawing.count;
+    if (action.a >= 0 && action.a < count)
+        return true;
+    run.result.usageError = true;
+    run.result.error = action.option + ": point index " + std::to_string(action.a) +
+                       (count == 0 ? " but the drawing has no points"
+                                   : " outside 0 ... " + std::to_string(count - 1));
+    return false;
+}
+
+void Open(Run& run, int command, const Action& action)
+{
+    OpenNamedFile(run.state, run.messenger, command, action.file);
+}
+
+void Export(Run& run, int command, const Action& action)
+{
+    ExportNamedFile(run.state, run.messenger, command, action.file);
+}
+
 // The picture command with the dialog's choices given on the command line;
 // the automatic threshold is a note for the user, not a message box.
-void RunOpenPicture(AppState& state, const Messenger& messenger, const Action& action, std::FILE* errors,
-                    RunResult& result)
+void OpenPicture(Run& run, const Action& action)
 {
     std::string why;
     const std::optional<DecodedPicture> decoded = DecodeWithPictureModule(action.file, why);
     if (!decoded) {
-        WriteLine(errors, "torvelin-cli: --open-picture needs the picture module: " + why + "\n");
-        result.moduleMissing = true;
+        WriteLine(run.errors, "torvelin-cli: --open-picture needs the picture module: " + why + "\n");
+        run.result.moduleMissing = true;
         return;
     }
+    AppState& state = run.state;
     state.fileName = action.file;
     const std::optional<int> threshold =
-        OpenPictureFile(state, messenger, state.fileName, *decoded, action.picture);
+        OpenPictureFile(state, run.messenger, state.fileName, *decoded, action.picture);
     if (threshold && !action.picture.threshold)
-        WriteLine(errors, "torvelin-cli: " + action.file + ": threshold " + std::to_string(*threshold) +
-                              " (automatic)\n");
+        WriteLine(run.errors, "torvelin-cli: " + action.file + ": threshold " + std::to_string(*threshold) +
+                                  " (automatic)\n");
 }
+
+void Print(Run& run, const Action&)
+{
+    WriteLine(run.out, PrintText(run.state));
+}
+
+using ActionFn = void (*)(Run&, const Action&);
+struct ActionRow {
+    ActionKind kind;
+    ActionFn run;
+    bool onAPoint = false; // its first number is a point index, checked first
+};
+
+// In the order of ActionKind, one row each.
+constexpr std::array ActionRows{
+    ActionRow{ActionKind::Client,
+              [](Run& r, const Action& a) {
+                  r.state.client = ClientSize{static_cast<std::int16_t>(a.a), static_cast<std::int16_t>(a.b)};
+              }},
+    ActionRow{ActionKind::Origin,
+              [](Run& r, const Action& a) {
+                  r.state.doc.view.originX = a.a;
+                  r.state.doc.view.originY = a.b;
+              }},
+    ActionRow{ActionKind::Zoom,
+              [](Run& r, const Action& a) { ApplyZoomCommand(r.state.doc.view, r.state.choices, a.zoomCommand); }},
+    ActionRow{ActionKind::ImageOffset, [](Run& r, const Action& a) { r.state.doc.imageOffset = {a.a, a.b}; }},
+    ActionRow{ActionKind::Language, [](Run& r, const Action& a) { r.state.interfaceLanguage = a.a; }},
+    ActionRow{ActionKind::OpenTvl, [](Run& r, const Action& a) { Open(r, CmdOpenProject, a); }},
+    ActionRow{ActionKind::OpenDat, [](Run& r, const Action& a) { Open(r, CmdOpenDat, a); }},
+    ActionRow{ActionKind::OpenImage, [](Run& r, const Action& a) { Open(r, CmdOpenImage, a); }},
+    ActionRow{ActionKind::OpenWng, [](Run& r, const Action& a) { Open(r, CmdOpenWng, a); }},
+    ActionRow{ActionKind::OpenKelmora, [](Run& r, const Action& a) { Open(r, CmdOpenKelmora, a); }},
+    ActionRow{ActionKind::OpenKoo, [](Run& r, const Action& a) { Open(r, CmdOpenKoo, a); }},
+    ActionRow{ActionKind::OpenDxf, [](Run& r, const Action& a) { Open(r, CmdOpenDxf, a); }},
+    ActionRow{ActionKind::OpenPicture, OpenPicture},
+    // Folded into their --open-picture by the parser.
+    ActionRow{ActionKind::PictureThreshold, [](Run&, const Action&) {}},
+    ActionRow{ActionKind::PictureDespeckle, [](Run&, const Action&) {}},
+    ActionRow{ActionKind::PictureKeepAll, [](Run&, const Action&) {}},
+    ActionRow{ActionKind::PictureNoThin, [](Run&, const Action&) {}},
+    ActionRow{ActionKind::Append,
+              [](Run& r, const Action& a) { AppendPointCommand(r.state, r.messenger, a.a, a.b); }},
+    ActionRow{ActionKind::Move, [](Run& r, const Action& a) { MovePointCommand(r.state, r.messenger, a.a, a.b, a.c); },
+              true},
+    ActionRow{ActionKind::Delete, [](Run& r, const Action& a) { DeletePointCommand(r.state, r.messenger, a.a); }, true},
+    ActionRow{ActionKind::Insert, [](Run& r, const Action& a) { InsertPointCommand(r.state, a.a, a.b, a.c); }, true},
+    ActionRow{ActionKind::Centre,
+              [](Run& r, const Action&) { RunEditCommand(r.state, r.messenger, CmdCentreDrawing); }},
+    ActionRow{ActionKind::Prune, [](Run& r, const Action&) { PruneCollinearPoints(r.state.doc.drawing); }},
+    ActionRow{ActionKind::Clear, [](Run& r, const Action&) { ResetCoordinates(r.state); }},
+    ActionRow{ActionKind::Undo, [](Run& r, const Action&) { RunEditCommand(r.state, r.messenger, CmdUndo); }},
+    ActionRow{ActionKind::Recognise,
+              [](Run& r, const Action&) {
+                  RunRecognitionCommand(r.state, r.messenger); // places the painted rectangle itself
+              }},
+    ActionRow{ActionKind::Step, [](Run& r, const Action& a) { ApplyDeformation(r.state.doc, r.messenger, a.step); }},
+    ActionRow{ActionKind::ExportDat, [](Run& r, const Action& a) { Export(r, CmdExportDat, a); }},
+    ActionRow{ActionKind::SaveTvl, [](Run& r, const Action& a) { SaveNamedProject(r.state, r.messenger, a.file); }},
+    ActionRow{ActionKind::ExportWng, [](Run& r, const Action& a) { Export(r, CmdExportWng, a); }},
+    ActionRow{ActionKind::Print, Print},
+};
+
+constexpr bool RowsFollowTheActions()
+{
+    for (std::size_t i = 0; i < ActionRows.size(); ++i)
+        if (static_cast<std::size_t>(ActionRows[i].kind) != i)
+            return false;
+    return ActionRows.size() == static_cast<std::size_t>(ActionKind::Print) + 1;
+}
+static_assert(RowsFollowTheActions(), "one row per ActionKind, in its order");
 
 } // namespace
 
@@ -172,127 +177,12 @@ RunResult RunActions(AppState& state, const Messenger& messenger, const std::vec
                      std::FILE* out, std::FILE* errors)
 {
     RunResult result;
-    Document& doc = state.doc;
+    Run run{state, messenger, out, errors, result};
     for (const Action& action : actions) {
-        if (ReportMissingInput(action, errors))
-            result.inputMissing = true;
-        switch (action.kind) {
-        case ActionKind::Client:
-            state.client = ClientSize{static_cast<std::int16_t>(action.a), static_cast<std::int16_t>(action.b)};
+        const ActionRow& row = ActionRows[static_cast<std::size_t>(action.kind)];
+        if (row.onAPoint && !IndexInRange(run, action))
             break;
-        case ActionKind::Origin:
-            doc.view.originX = action.a;
-            doc.view.originY = action.b;
-            break;
-        case ActionKind::Zoom:
-            ApplyZoomCommand(doc.view, state.choices, action.zoomCommand);
-            break;
-        case ActionKind::ImageOffset:
-            doc.imageOffset = {action.a, action.b};
-            break;
-        case ActionKind::Language:
-            state.interfaceLanguage = action.a;
-            break;
-        case ActionKind::OpenTvl:
-            state.fileName = action.file;
-            LoadProjectFile(doc, messenger, state.fileName);
-            UpdateRanges(state);
-            break;
-        case ActionKind::OpenDat:
-            state.fileName = action.file;
-            ImportDatFile(doc.drawing, doc.view, messenger, state.fileName, state.client.width);
-            UpdateRanges(state);
-            break;
-        case ActionKind::OpenImage:
-            state.fileName = action.file;
-            OpenImageFile(state, messenger, state.fileName);
-            break;
-        case ActionKind::OpenPicture:
-            RunOpenPicture(state, messenger, action, errors, result);
-            break;
-        case ActionKind::PictureThreshold:
-        case ActionKind::PictureDespeckle:
-        case ActionKind::PictureKeepAll:
-        case ActionKind::PictureNoThin:
-            break; // folded into their --open-picture by the parser
-        case ActionKind::OpenWng:
-            state.fileName = action.file;
-            ImportWngFile(doc.drawing, doc.view, messenger, state.fileName, state.client.width);
-            UpdateRanges(state);
-            break;
-        case ActionKind::OpenKelmora:
-        case ActionKind::OpenKoo:
-            state.fileName = action.file;
-            ImportForeignProfile(doc.drawing, doc.view, messenger, state.fileName, state.client.width,
-                                 action.kind == ActionKind::OpenKoo ? "KOO" : "DAT");
-            UpdateRanges(state);
-            break;
-        case ActionKind::OpenDxf:
-            state.fileName = action.file;
-            ImportDxfFile(doc.drawing, doc.view, messenger, state.fileName, state.client.width);
-            UpdateRanges(state);
-            break;
-        case ActionKind::Append:
-            AppendPoint(doc, messenger, action.a, action.b);
-            state.unsavedChanges = true;
-            break;
-        case ActionKind::Move:
-            if (!IndexInRange(state, action, result))
-                return result;
-            MovePoint(doc, messenger, action.a, action.b, action.c);
-            state.unsavedChanges = true;
-            break;
-        case ActionKind::Delete:
-            if (!IndexInRange(state, action, result))
-                return result;
-            DeletePoint(doc, messenger, action.a);
-            state.unsavedChanges = true;
-            break;
-        case ActionKind::Insert:
-            if (!IndexInRange(state, action, result))
-                return result;
-            InsertPointAfter(doc.drawing, action.a, action.b, action.c);
-            break;
-        case ActionKind::Centre:
-            CentreDrawing(doc.drawing);
-            break;
-        case ActionKind::Prune:
-            PruneCollinearPoints(doc.drawing);
-            break;
-        case ActionKind::Clear:
-            ClearDrawing(doc.drawing);
-            state.unsavedChanges = false;
-            break;
-        case ActionKind::Undo:
-            UndoLastChange(doc, messenger);
-            break;
-        case ActionKind::Recognise:
-            RunRecognitionCommand(state, messenger); // places the painted rectangle itself
-            break;
-        case ActionKind::Step:
-            RunStep(doc, messenger, action.step);
-            break;
-        case ActionKind::ExportDat:
-            state.fileName = action.file;
-            if (ExportDatFile(doc.drawing, messenger, state.fileName))
-                state.unsavedChanges = false;
-            break;
-        case ActionKind::SaveTvl:
-            state.fileName = action.file;
-            SaveProjectFile(doc, messenger, state.fileName);
-            break;
-        case ActionKind::ExportWng:
-            state.fileName = action.file;
-            if (ExportWngFile(doc.drawing, doc.view, messenger, state.fileName, state.client.width))
-                state.unsavedChanges = false;
-            break;
-        case ActionKind::Print: {
-            const std::string text = PrintText(state);
-            std::fwrite(text.data(), 1, text.size(), out);
-            std::fflush(out);
-            break;
-        }
-        }
+        row.run(run, action);
     }
     return result;
 }

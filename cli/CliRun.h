@@ -1,4 +1,4 @@
-// Running torvelin-cli's actions on one state, through the engine functions the desktop commands call.
+// Running torvelin-cli's actions on one state, through the session functions the desktop commands call.
 #pragma once
 
 #include "cli/CliOptions.h"
@@ -21,13 +21,12 @@ void InitialiseState(AppState& state, int interfaceLanguage);
 struct RunResult {
     bool usageError = false; // an action could not run (an index out of range)
     std::string error;
-    bool inputMissing = false; // an open action found no file to read
     bool moduleMissing = false; // --open-picture found no picture module
 };
 
 // Runs the actions in order; --print writes to out. An open action whose
-// reader finds no file writes "torvelin-cli: FILE: cannot open" to errors and
-// the run goes on. Stops at the first action that cannot run, leaving the
+// reader finds no file tells the messenger's interface (FileNotFound) and the
+// run goes on. Stops at the first action that cannot run, leaving the
 // state as the earlier actions made it.
 RunResult RunActions(AppState& state, const Messenger& messenger, const std::vector<Action>& actions,
                      std::FILE* out, std::FILE* errors);

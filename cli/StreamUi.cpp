@@ -15,4 +15,12 @@ MessageAnswer StreamUi::ShowMessageBox(const std::string& text, const std::strin
     return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
 }
 
+void StreamUi::FileNotFound(const std::string& name)
+{
+    const std::string line = "torvelin-cli: " + name + ": cannot open\n";
+    std::fwrite(line.data(), 1, line.size(), m_out);
+    std::fflush(m_out);
+    ++m_missing;
+}
+
 } // namespace tv::cli

@@ -8,7 +8,8 @@
 namespace tv::cli {
 
 // Writes each box as one line "CAPTION: TEXT" and answers a Yes/No question
-// No; sounds are not played.
+// No, and each file a reader did not find as "torvelin-cli: FILE: cannot
+// open"; sounds are not played.
 class StreamUi : public UserInterface {
 public:
     explicit StreamUi(std::FILE* out) : m_out(out) {}
@@ -16,13 +17,17 @@ public:
     MessageAnswer ShowMessageBox(const std::string& text, const std::string& caption, MessageButtons buttons,
                                  MessageIcon icon) override;
     void PlaySound(SystemSound) override {}
+    void FileNotFound(const std::string& name) override;
 
     // Boxes shown so far.
     int Shown() const { return m_shown; }
+    // Files not found so far.
+    int Missing() const { return m_missing; }
 
 private:
     std::FILE* m_out;
     int m_shown = 0;
+    int m_missing = 0;
 };
 
 } // namespace tv::cli

@@ -71,5 +71,5 @@ int main(int argc, char** argv)
         WriteText(stderr, "torvelin-cli: cannot write the standard output\n");
         return 1;
     }
-    return ui.Shown() > 0 || result.inputMissing || result.moduleMissing ? 1 : 0;
+    return ui.Shown() > 0 || ui.Missing() > 0 || result.moduleMissing ? 1 : 0;
 }

@@ -25,6 +25,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 
 namespace tv {
@@ -43,12 +44,14 @@ struct ToolbarEntry {
     int id;
 };
 constexpr ToolbarEntry ToolbarEntries[] = {
-    {0, CmdOpenImage},   {1, CmdOpenWng},  {2, CmdOpenKelmora},  {3, CmdOpenDxf},        {4, CmdCloseImage},
-    {5, CmdQuit},        {6, CmdExportDat}, {7, CmdCoordinatesList}, {8, CmdResetCoordinates}, {-1, 0},
-    {23, CmdZoomSixteenth}, {22, CmdZoomEighth}, {21, CmdZoomQuarter}, {9, CmdZoomHalf},    {10, CmdZoomOne}, {11, CmdZoomTwo},     {12, CmdZoomFour},      {-1, 0},
-    {13, CmdDeformations}, {14, CmdCentreDrawing}, {-1, 0},
-    {15, CmdGridNone},   {16, CmdGrid20},  {17, CmdGrid50},      {18, CmdGrid100},       {-1, 0},
-    {19, CmdRecognition}, {20, CmdUndo},
+    {0, CmdOpenImage},      {1, CmdOpenWng},       {2, CmdOpenKelmora},      {3, CmdOpenDxf},
+    {4, CmdCloseImage},     {5, CmdQuit},          {6, CmdExportDat},        {7, CmdCoordinatesList},
+    {8, CmdResetCoordinates}, {-1, 0},
+    {23, CmdZoomSixteenth}, {22, CmdZoomEighth},   {21, CmdZoomQuarter},     {9, CmdZoomHalf},
+    {10, CmdZoomOne},       {11, CmdZoomTwo},      {12, CmdZoomFour},        {-1, 0},
+    {13, CmdDeformations},  {14, CmdCentreDrawing}, {-1, 0},
+    {15, CmdGridNone},      {16, CmdGrid20},       {17, CmdGrid50},          {18, CmdGrid100}, {-1, 0},
+    {19, CmdRecognition},   {20, CmdUndo},
 };
 
 // The items whose check mark the program sets.
@@ -273,8 +276,7 @@ void MainWindow::ClientResized(QSize size)
 {
     const auto to16 = [](int v) { return static_cast<std::int16_t>(std::clamp(v, -32768, 32767)); };
     m_state.client = {to16(size.width()), to16(size.height())};
-    m_state.scrollRanges = UpdateScrollRanges(m_state.doc.drawing, m_state.doc.view, m_state.choices,
-                                              m_state.client.width, m_state.client.height);
+    RefreshScrollRanges(m_state);
     ApplyScrollRanges();
     PlaceBars();
 }
@@ -337,6 +339,12 @@ void MainWindow::PaintClient(QPainter& painter)
                                                    m_state.imageGeneration);
     painter.fillRect(QRect(QPoint(0, 0), m_canvas->size()), Qt::white);
     m_painter.Paint(painter, plan);
+    if (m_markPictureFrame && imageShown && m_state.image) {
+        // The process bench times the first frame that shows a picture by this line.
+        m_markPictureFrame = false;
+        std::fputs("torvelin: picture shown\n", stderr);
+        std::fflush(stderr);
+    }
     if (!imageShown && !m_displayProblemQueued) {
         // No modal box inside a paint: it is shown once the paint is over.
         m_displayProblemQueued = true;

@@ -2,11 +2,8 @@
 // status bar laid over it, the two scroll bars beside it, the menu, and the
 // routing of every command and event to the engine.
 //
-// The files: MainWindow.cpp (creation, events, menu and bars),
-// MainWindow_Commands.cpp (the one command dispatch), MainWindow_File.cpp,
-// MainWindow_Picture.cpp, MainWindow_View.cpp (zoom, grid, scroll bars and
-// wheel), MainWindow_Edit.cpp and MainWindow_Dialogs.cpp (the modal dialogs,
-// one function per dialog).
+// Its member functions live in the MainWindow*.cpp files, each opening with
+// what it holds.
 #pragma once
 
 #include "desktop/Canvas.h"
@@ -132,6 +129,8 @@ private:
     FramePainter m_painter;
     bool m_displayProblemQueued = false;
     bool m_painted = false;
+    // Set by TORVELIN_MARK_PICTURE_FRAME, for the process bench.
+    bool m_markPictureFrame = qEnvironmentVariableIsSet("TORVELIN_MARK_PICTURE_FRAME");
     std::optional<std::string> m_fileAfterFirstPaint;
     // Parts of a wheel notch not yet used: zoom, vertical, horizontal.
     std::array<int, 3> m_wheelRemainder{};

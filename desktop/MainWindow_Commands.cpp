@@ -1,9 +1,9 @@
 // The one dispatch of the main window's commands.
 #include "desktop/MainWindow.h"
 
-#include "core/Drawing.h"
 #include "desktop/StatusBar.h"
 #include "session/CommandIds.h"
+#include "session/EditCommands.h"
 
 #include <QToolBar>
 
@@ -26,10 +26,7 @@ void MainWindow::RunCommand(int id)
     case CommandKind::Setting: ToggleTipsSetting(); return;
     case CommandKind::Recognition: RunRecognition(); return;
     case CommandKind::Edit:
-        if (id == CmdUndo)
-            RunUndoCommand(m_state, m_messenger);
-        else
-            CentreDrawing(m_state.doc.drawing);
+        RunEditCommand(m_state, m_messenger, id);
         Repaint();
         return;
     case CommandKind::Dialog:

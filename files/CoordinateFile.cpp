@@ -109,13 +109,14 @@ void ParseDatPoints(Drawing& drawing, const Messenger& messenger, std::string_vi
     }
 }
 
-void ImportDatFile(Drawing& drawing, const ViewTransform& view, const Messenger& messenger, std::string& name,
+bool ImportDatFile(Drawing& drawing, const ViewTransform& view, const Messenger& messenger, std::string& name,
                    std::int16_t clientWidth)
 {
     const std::optional<std::string> text = ReadForcedFile(name, "DAT");
     if (!text)
-        return;
+        return false;
     ParseDatPoints(drawing, messenger, *text, ReadScale(clientWidth, view));
+    return true;
 }
 
 } // namespace tv

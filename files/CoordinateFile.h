@@ -51,8 +51,9 @@ bool ExportDatFile(Drawing& drawing, const Messenger& messenger, std::string& na
 // Replaces the Drawing by the point lines of text, each (trunc(S * x), trunc(S * y)).
 void ParseDatPoints(Drawing& drawing, const Messenger& messenger, std::string_view text, std::int64_t scale);
 // The same from a file; the last three characters of name become "DAT".
-// A file that cannot be opened changes nothing and says nothing.
-void ImportDatFile(Drawing& drawing, const ViewTransform& view, const Messenger& messenger, std::string& name,
+// A file that cannot be opened changes nothing and says nothing. Returns
+// whether the file was opened (false: not found, or not a regular file).
+bool ImportDatFile(Drawing& drawing, const ViewTransform& view, const Messenger& messenger, std::string& name,
                    std::int16_t clientWidth);
 
 // v * scale in double precision, truncated toward zero (saturating).

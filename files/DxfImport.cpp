@@ -475,13 +475,14 @@ void ParseDxf(Drawing& drawing, const ViewTransform& view, const Messenger& mess
         ShowPointLimitMessage(messenger);
 }
 
-void ImportDxfFile(Drawing& drawing, const ViewTransform& view, const Messenger& messenger, std::string& name,
+bool ImportDxfFile(Drawing& drawing, const ViewTransform& view, const Messenger& messenger, std::string& name,
                    std::int16_t clientWidth)
 {
     const std::optional<std::string> text = ReadForcedFile(name, "DXF");
     if (!text)
-        return;
+        return false;
     ParseDxf(drawing, view, messenger, *text, clientWidth);
+    return true;
 }
 
 } // namespace tv

@@ -56,8 +56,9 @@ void ParseDxf(Drawing& drawing, const ViewTransform& view, const Messenger& mess
               std::int16_t clientWidth);
 
 // Forces the extension "DXF" onto name and imports that file with ParseDxf.
-// A file that cannot be opened changes nothing and says nothing.
-void ImportDxfFile(Drawing& drawing, const ViewTransform& view, const Messenger& messenger, std::string& name,
+// A file that cannot be opened changes nothing and says nothing. Returns
+// whether the file was opened.
+bool ImportDxfFile(Drawing& drawing, const ViewTransform& view, const Messenger& messenger, std::string& name,
                    std::int16_t clientWidth);
 
 } // namespace tv

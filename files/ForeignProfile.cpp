@@ -47,20 +47,21 @@ bool ParseForeignProfile(std::string_view text, float k, Drawing& drawing, Norma
     return true;
 }
 
-void ImportForeignProfile(Drawing& drawing, const ViewTransform& view, const Messenger& messenger, std::string& name,
+bool ImportForeignProfile(Drawing& drawing, const ViewTransform& view, const Messenger& messenger, std::string& name,
                           std::int16_t clientWidth, std::string_view extension)
 {
     const float k = PercentScale(clientWidth, view);
     const std::optional<std::string> text = ReadForcedFile(name, extension);
     if (!text)
-        return;
+        return false;
     NormalisedProfile profile;
     if (!ParseForeignProfile(*text, k, drawing, profile)) {
         ShowPointLimitMessage(messenger);
-        return;
+        return true;
     }
     // This import reports a coordinate file it cannot create as not written.
     WriteProfileAndCentre(drawing, profile, messenger, ForeignOutputName(name), WriteFailure::CannotWrite);
+    return true;
 }
 
 } // namespace tv

@@ -33,8 +33,8 @@ bool ParseForeignProfile(std::string_view text, float k, Drawing& drawing, Norma
 // and says nothing; the point limit shows its message and writes no file; an
 // output that cannot be created or written shows MsgCannotWrite and leaves the
 // Drawing uncentred. A file without the (100, 0) line gives an empty Drawing
-// and an empty coordinate file.
-void ImportForeignProfile(Drawing& drawing, const ViewTransform& view, const Messenger& messenger, std::string& name,
+// and an empty coordinate file. Returns whether the file was opened.
+bool ImportForeignProfile(Drawing& drawing, const ViewTransform& view, const Messenger& messenger, std::string& name,
                           std::int16_t clientWidth, std::string_view extension);
 
 } // namespace tv

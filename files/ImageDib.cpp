@@ -60,11 +60,14 @@ std::optional<ImageDib> DecodeImageDib(std::string_view fileBytes)
     return image;
 }
 
-void LoadImageDib(std::optional<ImageDib>& image, const std::string& name)
+bool LoadImageDib(std::optional<ImageDib>& image, const std::string& name)
 {
     image.reset();
-    if (const std::optional<std::string> bytes = ReadWholeFile(name))
-        image = DecodeImageDib(*bytes);
+    const std::optional<std::string> bytes = ReadWholeFile(name);
+    if (!bytes)
+        return false;
+    image = DecodeImageDib(*bytes);
+    return true;
 }
 
 void FreeImageDib(std::optional<ImageDib>& image)

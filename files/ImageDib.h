@@ -21,7 +21,8 @@ struct ImageDib {
 // field is checked: the accessors read bytes past the block as 0.
 std::optional<ImageDib> DecodeImageDib(std::string_view fileBytes);
 // Loads the file into image (nullopt when it cannot be opened or decoded).
-void LoadImageDib(std::optional<ImageDib>& image, const std::string& name);
+// Returns whether the file was opened, decoded or not.
+bool LoadImageDib(std::optional<ImageDib>& image, const std::string& name);
 void FreeImageDib(std::optional<ImageDib>& image);
 
 bool ImageDibIsCoreHeader(const ImageDib& image);

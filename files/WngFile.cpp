@@ -188,20 +188,21 @@ bool ParseWngText(std::string_view text, float k, Drawing& drawing, NormalisedPr
     return true;
 }
 
-void ImportWngFile(Drawing& drawing, const ViewTransform& view, const Messenger& messenger, std::string& name,
+bool ImportWngFile(Drawing& drawing, const ViewTransform& view, const Messenger& messenger, std::string& name,
                    std::int16_t clientWidth)
 {
     const float k = PercentScale(clientWidth, view);
     const std::optional<std::string> text = ReadForcedFile(name, "WNG");
     if (!text)
-        return;
+        return false;
     NormalisedProfile profile;
     if (!ParseWngText(*text, k, drawing, profile)) {
         ShowPointLimitMessage(messenger);
-        return;
+        return true;
     }
     ForceExtension(name, "DAT");
     WriteProfileAndCentre(drawing, profile, messenger, name, WriteFailure::CannotCreate);
+    return true;
 }
 
 } // namespace tv

@@ -51,8 +51,8 @@ bool ParseWngText(std::string_view text, float k, Drawing& drawing, NormalisedPr
 // centres the Drawing. A file that cannot be opened changes nothing and says
 // nothing; the point limit shows its message and writes no file; a coordinate
 // file that cannot be created or written is reported and leaves the Drawing
-// uncentred.
-void ImportWngFile(Drawing& drawing, const ViewTransform& view, const Messenger& messenger, std::string& name,
+// uncentred. Returns whether the file was opened.
+bool ImportWngFile(Drawing& drawing, const ViewTransform& view, const Messenger& messenger, std::string& name,
                    std::int16_t clientWidth);
 
 } // namespace tv

@@ -18,35 +18,58 @@ bool IsBack(BarStep step)
     return step == BarStep::LineBack || step == BarStep::PageBack;
 }
 
+// The deformations that need neither the journal nor a message.
+void ApplyToDrawing(Drawing& drawing, const Deformation& deformation)
+{
+    switch (deformation.kind) {
+    case DeformationKind::Scale:
+        ScaleDrawing(drawing, deformation.axes, deformation.page ? PageFactor : LineFactor, deformation.enlarge);
+        break;
+    case DeformationKind::Move: MoveDrawing(drawing, deformation.dx, deformation.dy); break;
+    case DeformationKind::Recentre: RecentreDrawing(drawing); break;
+    case DeformationKind::Reverse: ReverseCuttingOrder(drawing); break;
+    case DeformationKind::Rotate: RotateDrawing(drawing, deformation.degrees); break;
+    case DeformationKind::ProjectX: ProjectDrawing(drawing, Axis::X, deformation.degrees); break;
+    case DeformationKind::ProjectY: ProjectDrawing(drawing, Axis::Y, deformation.degrees); break;
+    case DeformationKind::Mirror: break; // journalled: ApplyDeformation only
+    }
+}
+
 } // namespace
+
+void ApplyDeformation(Document& doc, const Messenger& messenger, const Deformation& deformation)
+{
+    if (deformation.kind == DeformationKind::Mirror)
+        MirrorDrawing(doc, messenger);
+    else
+        ApplyToDrawing(doc.drawing, deformation);
+}
 
 bool ApplyDeformationStep(Drawing& drawing, int barId, BarStep step)
 {
     if (step == BarStep::Other)
         return false;
-    const double factor = IsLine(step) ? LineFactor : PageFactor;
-    const std::int32_t shift = IsLine(step) ? LineShift : PageShift;
+    const bool page = !IsLine(step);
+    const std::int32_t shift = page ? PageShift : LineShift;
     // Back is up on the vertical bars and left on the horizontal ones; up
     // enlarges and moves up, left shrinks and moves left.
+    Deformation d;
     switch (barId) {
-    case DeformVerticalStretchBar:
-        ScaleDrawing(drawing, ScaleAxes::Y, factor, IsBack(step));
-        return true;
-    case DeformHorizontalStretchBar:
-        ScaleDrawing(drawing, ScaleAxes::X, factor, !IsBack(step));
-        return true;
-    case DeformZoomBar:
-        ScaleDrawing(drawing, ScaleAxes::Both, factor, !IsBack(step));
-        return true;
+    case DeformVerticalStretchBar: d = {DeformationKind::Scale, ScaleAxes::Y, IsBack(step), page}; break;
+    case DeformHorizontalStretchBar: d = {DeformationKind::Scale, ScaleAxes::X, !IsBack(step), page}; break;
+    case DeformZoomBar: d = {DeformationKind::Scale, ScaleAxes::Both, !IsBack(step), page}; break;
     case DeformVerticalMoveBar:
-        MoveDrawing(drawing, 0, IsBack(step) ? shift : -shift);
-        return true;
+        d.kind = DeformationKind::Move;
+        d.dy = IsBack(step) ? shift : -shift;
+        break;
     case DeformHorizontalMoveBar:
-        MoveDrawing(drawing, IsBack(step) ? -shift : shift, 0);
-        return true;
-    default:
-        return false;
+        d.kind = DeformationKind::Move;
+        d.dx = IsBack(step) ? -shift : shift;
+        break;
+    default: return false;
     }
+    ApplyToDrawing(drawing, d);
+    return true;
 }
 
 int AngleFieldOfButton(int buttonId)
@@ -65,28 +88,45 @@ int AngleFieldOfButton(int buttonId)
 
 bool ApplyDeformationButton(Document& doc, const Messenger& messenger, int buttonId, std::string_view angleText)
 {
+    Deformation d;
     switch (buttonId) {
-    case DeformMirrorButton:
-        MirrorDrawing(doc, messenger);
-        return true;
-    case DeformProjectVerticalButton:
-        ProjectDrawing(doc.drawing, Axis::Y, ReadDialogInteger(angleText));
-        return true;
-    case DeformProjectHorizontalButton:
-        ProjectDrawing(doc.drawing, Axis::X, ReadDialogInteger(angleText));
-        return true;
-    case DeformRecentreButton:
-        RecentreDrawing(doc.drawing);
-        return true;
-    case DeformReverseButton:
-        ReverseCuttingOrder(doc.drawing);
-        return true;
-    case DeformRotateButton:
-        RotateDrawing(doc.drawing, ReadDialogInteger(angleText));
-        return true;
-    default:
-        return false;
+    case DeformMirrorButton: d.kind = DeformationKind::Mirror; break;
+    case DeformProjectVerticalButton: d.kind = DeformationKind::ProjectY; break;
+    case DeformProjectHorizontalButton: d.kind = DeformationKind::ProjectX; break;
+    case DeformRecentreButton: d.kind = DeformationKind::Recentre; break;
+    case DeformReverseButton: d.kind = DeformationKind::Reverse; break;
+    case DeformRotateButton: d.kind = DeformationKind::Rotate; break;
+    default: return false;
     }
+    if (AngleFieldOfButton(buttonId) != NoControlId)
+        d.degrees = ReadDialogInteger(angleText);
+    ApplyDeformation(doc, messenger, d);
+    return true;
+}
+
+DeformationsEdit::DeformationsEdit(Document& doc, bool& unsavedChanges)
+    : m_doc(doc), m_unsavedChanges(unsavedChanges), m_atOpening(doc.drawing)
+{
+}
+
+bool DeformationsEdit::Step(int barId, BarStep step)
+{
+    return ApplyDeformationStep(m_doc.drawing, barId, step);
+}
+
+bool DeformationsEdit::Click(const Messenger& messenger, int buttonId, std::string_view angleText)
+{
+    return ApplyDeformationButton(m_doc, messenger, buttonId, angleText);
+}
+
+void DeformationsEdit::Confirm()
+{
+    m_unsavedChanges = true;
+}
+
+void DeformationsEdit::Cancel()
+{
+    m_doc.drawing = m_atOpening;
 }
 
 } // namespace tv

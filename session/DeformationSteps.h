@@ -1,15 +1,33 @@
 // The Deformations dialog's controls bound to the deformations of the outline.
 #pragma once
 
+#include "core/Drawing.h"
 #include "session/DialogSteps.h"
+#include "transform/Transformations.h"
 
+#include <cstdint>
 #include <string_view>
 
 namespace tv {
 
 struct Document;
-struct Drawing;
 struct Messenger;
+
+// One deformation of the whole outline, as one control of the dialog gives it.
+enum class DeformationKind { Scale, Move, Mirror, Recentre, Reverse, Rotate, ProjectX, ProjectY };
+
+struct Deformation {
+    DeformationKind kind = DeformationKind::Mirror;
+    ScaleAxes axes = ScaleAxes::Both;
+    bool enlarge = true;
+    bool page = false; // PageFactor rather than LineFactor
+    std::int32_t dx = 0;
+    std::int32_t dy = 0;
+    std::int32_t degrees = 0;
+};
+
+// Applies it; only the mirror records a snapshot.
+void ApplyDeformation(Document& doc, const Messenger& messenger, const Deformation& deformation);
 
 // Scroll bars and buttons of the dialog, by control id.
 enum : int {
@@ -44,5 +62,25 @@ int AngleFieldOfButton(int buttonId);
 // (read as the dialog reads it; ignored by the buttons without one). Only the
 // mirror records a snapshot. Returns false for any other id.
 bool ApplyDeformationButton(Document& doc, const Messenger& messenger, int buttonId, std::string_view angleText);
+
+// The dialog's session over the run's outline: every control deforms it live;
+// OK keeps it and marks it unsaved, Cancel puts back the whole outline as it
+// was at opening (snapshots the mirror recorded meanwhile stay).
+class DeformationsEdit {
+public:
+    DeformationsEdit(Document& doc, bool& unsavedChanges);
+
+    // As ApplyDeformationStep and ApplyDeformationButton; true when the
+    // outline changed and is to be shown again.
+    bool Step(int barId, BarStep step);
+    bool Click(const Messenger& messenger, int buttonId, std::string_view angleText);
+    void Confirm();
+    void Cancel();
+
+private:
+    Document& m_doc;
+    bool& m_unsavedChanges;
+    Drawing m_atOpening;
+};
 
 } // namespace tv

@@ -40,13 +40,13 @@ constexpr char Separator = '\\';
 constexpr char Separator = '/';
 #endif
 
-void SetScrollRanges(AppState& state)
+} // namespace
+
+void RefreshScrollRanges(AppState& state)
 {
     state.scrollRanges = UpdateScrollRanges(state.doc.drawing, state.doc.view, state.choices, state.client.width,
                                             state.client.height);
 }
-
-} // namespace
 
 std::vector<FileFilter> FiltersFor(FilterKind kind)
 {
@@ -88,6 +88,7 @@ CommandEffects OpenChosenFile(AppState& state, const Messenger& messenger, int i
     Drawing& drawing = state.doc.drawing;
     const ViewTransform& view = state.doc.view;
     const std::int16_t width = state.client.width;
+    bool opened = false;
     switch (id) {
     case CmdOpenImage:
         OpenImageFile(state, messenger, name);
@@ -95,16 +96,18 @@ CommandEffects OpenChosenFile(AppState& state, const Messenger& messenger, int i
         effects.scrollRangesChanged = true;
         effects.repaint = true;
         return effects;
-    case CmdOpenProject: LoadProjectFile(state.doc, messenger, name); break;
-    case CmdOpenDat: ImportDatFile(drawing, view, messenger, name, width); break;
-    case CmdOpenWng: ImportWngFile(drawing, view, messenger, name, width); break;
-    case CmdOpenKelmora: ImportForeignProfile(drawing, view, messenger, name, width, "DAT"); break;
-    case CmdOpenKoo: ImportForeignProfile(drawing, view, messenger, name, width, "KOO"); break;
-    case CmdOpenDxf: ImportDxfFile(drawing, view, messenger, name, width); break;
+    case CmdOpenProject: opened = LoadProjectFile(state.doc, messenger, name); break;
+    case CmdOpenDat: opened = ImportDatFile(drawing, view, messenger, name, width); break;
+    case CmdOpenWng: opened = ImportWngFile(drawing, view, messenger, name, width); break;
+    case CmdOpenKelmora: opened = ImportForeignProfile(drawing, view, messenger, name, width, "DAT"); break;
+    case CmdOpenKoo: opened = ImportForeignProfile(drawing, view, messenger, name, width, "KOO"); break;
+    case CmdOpenDxf: opened = ImportDxfFile(drawing, view, messenger, name, width); break;
     default: return effects;
     }
+    if (!opened)
+        messenger.ui.FileNotFound(name);
     effects.repaint = true;
-    SetScrollRanges(state);
+    RefreshScrollRanges(state);
     effects.scrollRangesChanged = true;
     return effects;
 }
@@ -122,8 +125,14 @@ CommandEffects RunOpenCommand(AppState& state, const Messenger& messenger, int i
     }
     if (id == CmdOpenImage)
         return {};
-    SetScrollRanges(state);
+    RefreshScrollRanges(state);
     return {false, true};
+}
+
+CommandEffects OpenNamedFile(AppState& state, const Messenger& messenger, int id, const std::string& path)
+{
+    state.fileName = path;
+    return OpenChosenFile(state, messenger, id);
 }
 
 std::optional<int> OpenCommandForFile(std::string_view path)
@@ -151,8 +160,7 @@ CommandEffects OpenGivenFile(AppState& state, const Messenger& messenger, const 
     const std::optional<int> id = OpenCommandForFile(path);
     if (!id)
         return {};
-    state.fileName = path;
-    return OpenChosenFile(state, messenger, *id);
+    return OpenNamedFile(state, messenger, *id, path);
 }
 
 bool RunExportCommand(AppState& state, const Messenger& messenger, int id)
@@ -168,12 +176,27 @@ bool RunExportCommand(AppState& state, const Messenger& messenger, int id)
     const std::optional<std::string> chosen = messenger.ui.PickSaveFile(request);
     if (!chosen)
         return false;
-    name = *chosen;
-    const bool written = dat ? ExportDatFile(state.doc.drawing, messenger, name)
+    return ExportNamedFile(state, messenger, id, *chosen);
+}
+
+bool ExportNamedFile(AppState& state, const Messenger& messenger, int id, const std::string& path)
+{
+    if (id != CmdExportDat && id != CmdExportWng)
+        return false;
+    std::string& name = state.fileName;
+    name = path;
+    const bool written = id == CmdExportDat
+                             ? ExportDatFile(state.doc.drawing, messenger, name)
                              : ExportWngFile(state.doc.drawing, state.doc.view, messenger, name, state.client.width);
     if (written)
         state.unsavedChanges = false;
     return written;
+}
+
+void SaveNamedProject(AppState& state, const Messenger& messenger, const std::string& path)
+{
+    state.fileName = path;
+    SaveProjectFile(state.doc, messenger, state.fileName);
 }
 
 void ResetCoordinates(AppState& state)
@@ -198,13 +221,7 @@ bool ConfirmClose(AppState& state, const Messenger& messenger)
     FileDialogRequest request{state.fileName, FiltersFor(FilterKind::Dat)};
     request.writtenName = DatExportName;
     const std::optional<std::string> chosen = messenger.ui.PickSaveFile(request);
-    if (!chosen)
-        return false;
-    state.fileName = *chosen;
-    if (!ExportDatFile(state.doc.drawing, messenger, state.fileName))
-        return false;
-    state.unsavedChanges = false;
-    return true;
+    return chosen && ExportNamedFile(state, messenger, CmdExportDat, *chosen);
 }
 
 } // namespace tv

@@ -49,8 +49,15 @@ struct CommandEffects {
 CommandEffects RunOpenCommand(AppState& state, const Messenger& messenger, int id, std::string_view defaultFolder);
 
 // Step 4 and 5 of the open procedure for a name already in the buffer, as
-// when the dialog has been confirmed.
+// when the dialog has been confirmed. A reader that finds no file tells the
+// user interface (FileNotFound) with the name it looked for.
 CommandEffects OpenChosenFile(AppState& state, const Messenger& messenger, int id);
+// The same with path put into the buffer first.
+CommandEffects OpenNamedFile(AppState& state, const Messenger& messenger, int id, const std::string& path);
+
+// What every reader but the picture's leaves: the bars' ranges for the
+// outline, the view and the client area, into state.scrollRanges.
+void RefreshScrollRanges(AppState& state);
 
 // The open command for a file named on the command line, by its extension
 // without regard to case (.BMP and .DIB, .TVL, .DAT as a plain coordinate
@@ -65,6 +72,14 @@ CommandEffects OpenGivenFile(AppState& state, const Messenger& messenger, const 
 // confirmed choice is written. The unsaved-changes state is cleared only once
 // the file was written completely. Returns whether a file was written.
 bool RunExportCommand(AppState& state, const Messenger& messenger, int id);
+// Its writing step for a chosen path, put into the buffer first: the .DAT
+// (CmdExportDat) or .WNG (CmdExportWng) is written, and the unsaved-changes
+// state cleared once it was written completely. Returns whether it was.
+bool ExportNamedFile(AppState& state, const Messenger& messenger, int id, const std::string& path);
+
+// The project file (.TVL) written at path, put into the buffer first (its
+// extension is forced there); the unsaved-changes state is left alone.
+void SaveNamedProject(AppState& state, const Messenger& messenger, const std::string& path);
 
 // Reset (102): the Drawing emptied and nothing left unsaved.
 void ResetCoordinates(AppState& state);

@@ -15,7 +15,8 @@ void OpenImageFile(AppState& state, const Messenger& messenger, std::string& nam
 {
     FreeImageDib(state.image);
     ImageChanged(state);
-    LoadImageDib(state.image, name);
+    if (!LoadImageDib(state.image, name))
+        messenger.ui.FileNotFound(name);
     if (!state.image) {
         ShowMessage(messenger, MsgCannotOpen);
         return;

@@ -5,6 +5,9 @@
 #include "text/UserInterface.h"
 
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace tv {
 
@@ -28,5 +31,27 @@ std::optional<int> SoundValueOfButton(int buttonId);
 
 // The language button checked at opening: Français for exactly 1, English otherwise.
 int LanguageButtonForValue(int language);
+
+// What the dialog shows when OK is pressed: the folder as typed, the
+// language of the checked button (1 Français, 2 English, nullopt for
+// neither) and the sound of the checked sound button.
+struct OtherParametersChoice {
+    std::string folder;
+    std::optional<int> language;
+    int sound = 0;
+};
+
+struct SettingWrite {
+    std::string_view key;
+    std::string value;
+    friend bool operator==(const SettingWrite&, const SettingWrite&) = default;
+};
+
+// OK: the run takes the language (when a button was checked) and the sound;
+// the settings to write are returned in this order: the folder (cut to 255
+// characters as the field counts them, unchecked otherwise), the language,
+// the sound.
+std::vector<SettingWrite> ConfirmOtherParameters(const OtherParametersChoice& choice, int& language,
+                                                 int& hoverSound);
 
 } // namespace tv

@@ -113,6 +113,8 @@ void RestoreStateBeforePicture(AppState& state, StateBeforePicture before)
 bool CheckDecodedPicture(const Messenger& messenger, const std::string& name, const DecodedPicture& decoded)
 {
     if (decoded.status != PictureReadStatus::Ok) {
+        if (decoded.status == PictureReadStatus::CannotOpen)
+            messenger.ui.FileNotFound(name);
         ShowPictureProblem(messenger, ProblemOf(decoded.status), name, decoded.width, decoded.height);
         return false;
     }

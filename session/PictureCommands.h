@@ -41,7 +41,8 @@ void RestoreStateBeforePicture(AppState& state, StateBeforePicture before);
 
 // When the picture cannot be used, shows the message naming the file (and
 // the size when the size is the fault) and returns false; the state is not
-// touched either way.
+// touched either way. A file the decoder could not open is told to the user
+// interface first (FileNotFound).
 bool CheckDecodedPicture(const Messenger& messenger, const std::string& name, const DecodedPicture& decoded);
 
 // Shows bitmap as the run's picture while the threshold is chosen: the

@@ -1,7 +1,9 @@
 // Placement and nudging of the point coordinates dialog.
 #include "session/PointEditing.h"
 
+#include "core/Document.h"
 #include "core/Numeric.h"
+#include "history/Snapshots.h"
 
 namespace tv {
 
@@ -32,6 +34,45 @@ bool NudgePoint(DrawingPoint& point, int barId, BarStep step)
     else
         return false;
     return true;
+}
+
+PointEdit::PointEdit(Document& doc, int& highlightedPoint, int index)
+    : m_doc(doc), m_highlightedPoint(highlightedPoint), m_index(index), m_atOpening(doc.drawing[index])
+{
+    m_highlightedPoint = index;
+}
+
+const DrawingPoint& PointEdit::Point() const
+{
+    return m_doc.drawing[m_index];
+}
+
+void PointEdit::Take(DrawingPoint typed)
+{
+    m_doc.drawing[m_index] = typed;
+}
+
+bool PointEdit::Nudge(int barId, BarStep step)
+{
+    return NudgePoint(m_doc.drawing[m_index], barId, step);
+}
+
+void PointEdit::Confirm(const Messenger& messenger, DrawingPoint typed)
+{
+    Take(typed);
+    RecordSnapshot(m_doc, messenger);
+    EndHighlight();
+}
+
+void PointEdit::Cancel()
+{
+    Take(m_atOpening);
+    EndHighlight();
+}
+
+void PointEdit::EndHighlight()
+{
+    m_highlightedPoint = -1;
 }
 
 } // namespace tv

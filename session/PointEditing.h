@@ -9,6 +9,9 @@
 
 namespace tv {
 
+struct Document;
+struct Messenger;
+
 enum : int {
     PointXField = 101,
     PointYField = 102,
@@ -31,5 +34,30 @@ ScreenPos PlacePointDialog(const ScreenRect& owner, int dialogWidth, int dialogH
 // Returns false, changing nothing, for BarStep::Other or another control.
 // Saturates at the int32 range.
 bool NudgePoint(DrawingPoint& point, int barId, BarStep step);
+
+// The dialog's session over one point of the outline (index must name one):
+// the point is highlighted while it is edited and moves live; OK takes the
+// typed coordinates and records one snapshot, Cancel puts the point back as
+// it was at opening. Both end the highlight, as does the close request,
+// which keeps the point as it stands.
+class PointEdit {
+public:
+    PointEdit(Document& doc, int& highlightedPoint, int index);
+
+    const DrawingPoint& Point() const;
+    const DrawingPoint& AtOpening() const { return m_atOpening; }
+    // Leaving a field: the point takes both fields at once.
+    void Take(DrawingPoint typed);
+    bool Nudge(int barId, BarStep step);
+    void Confirm(const Messenger& messenger, DrawingPoint typed);
+    void Cancel();
+    void EndHighlight();
+
+private:
+    Document& m_doc;
+    int& m_highlightedPoint;
+    int m_index;
+    DrawingPoint m_atOpening;
+};
 
 } // namespace tv

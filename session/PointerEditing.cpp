@@ -5,6 +5,7 @@
 #include "core/Numeric.h"
 #include "files/ImageDib.h"
 #include "history/PointEdits.h"
+#include "session/EditCommands.h"
 #include "state/AppState.h"
 #include "text/Messages.h"
 
@@ -43,8 +44,7 @@ PointerResult LeftButtonDown(AppState& state, const Messenger& messenger, Window
     const DrawingPos d = ToDrawing(state, at);
     state.pendingDrag = HitTestPoint(state.doc.drawing, d.x, d.y);
     if (state.pendingDrag == -1) {
-        AppendPoint(state.doc, messenger, d.x, d.y);
-        state.unsavedChanges = true;
+        AppendPointCommand(state, messenger, d.x, d.y);
         result.repaint = true;
     }
     if (ctrl) {
@@ -63,10 +63,9 @@ PointerResult LeftButtonUp(AppState& state, const Messenger& messenger, WindowPo
         return {};
     const DrawingPos d = ToDrawing(state, at);
     if (shift)
-        InsertPointAfter(state.doc.drawing, state.pendingDrag, d.x, d.y);
+        InsertPointCommand(state, state.pendingDrag, d.x, d.y);
     else
-        MovePoint(state.doc, messenger, state.pendingDrag, d.x, d.y);
-    state.unsavedChanges = true;
+        MovePointCommand(state, messenger, state.pendingDrag, d.x, d.y);
     state.pendingDrag = -1;
     return {true, false};
 }
@@ -77,8 +76,7 @@ PointerResult RightButtonDown(AppState& state, const Messenger& messenger, Windo
     const int hit = HitTestPoint(state.doc.drawing, d.x, d.y);
     if (hit == -1)
         return {};
-    state.unsavedChanges = true;
-    DeletePoint(state.doc, messenger, hit);
+    DeletePointCommand(state, messenger, hit);
     return {true, false};
 }
 

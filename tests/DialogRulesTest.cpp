@@ -100,6 +100,66 @@ TEST(DeformationSteps, ButtonsApplyTheirOperationAndOnlyTheMirrorIsJournalled)
     EXPECT_FALSE(ApplyDeformationButton(doc, ui.messenger, DeformOkButton, ""));
 }
 
+// Cancel puts back the whole outline after any mix of steps and buttons;
+// only OK marks it unsaved.
+TEST(DeformationsEdit, CancelRestoresTheOutlineAndOnlyOkMarksUnsaved)
+{
+    UiFixture ui;
+    const std::vector<DrawingPoint> opening{{0, 0}, {300, 20}, {600, -15}, {0, 0}};
+    for (const bool ok : {false, true}) {
+        Document doc;
+        doc.drawing = MakeDrawing(opening);
+        bool unsaved = false;
+        DeformationsEdit edit(doc, unsaved);
+        EXPECT_TRUE(edit.Step(DeformZoomBar, BarStep::PageForth));
+        EXPECT_TRUE(edit.Step(DeformVerticalMoveBar, BarStep::LineBack));
+        EXPECT_FALSE(edit.Step(DeformZoomBar, BarStep::Other));
+        EXPECT_TRUE(edit.Click(ui.messenger, DeformRotateButton, "30"));
+        EXPECT_TRUE(edit.Click(ui.messenger, DeformMirrorButton, ""));
+        EXPECT_FALSE(edit.Click(ui.messenger, DeformOkButton, ""));
+        const std::vector<DrawingPoint> deformed = Points(doc.drawing);
+        ASSERT_NE(deformed, opening);
+        if (ok)
+            edit.Confirm();
+        else
+            edit.Cancel();
+        EXPECT_EQ(Points(doc.drawing), ok ? deformed : opening) << ok;
+        EXPECT_EQ(unsaved, ok);
+        EXPECT_EQ(doc.journal.counter, 1) << "the mirror's snapshot stays";
+    }
+}
+
+// The edited point is highlighted until the dialog ends; Cancel puts it back
+// without a snapshot, OK takes the fields with one.
+TEST(PointEdit, CancelPutsThePointBackAndOkRecordsOneSnapshot)
+{
+    UiFixture ui;
+    for (const bool ok : {false, true}) {
+        Document doc;
+        doc.drawing = MakeDrawing({{0, 0}, {120, -35}, {300, 0}});
+        int highlighted = -1;
+        PointEdit edit(doc, highlighted, 1);
+        EXPECT_EQ(highlighted, 1);
+        EXPECT_TRUE(edit.Nudge(PointXBar, BarStep::PageForth));
+        edit.Take({7, 8});
+        EXPECT_EQ(doc.drawing[1], (DrawingPoint{7, 8}));
+        EXPECT_TRUE(edit.Nudge(PointYBar, BarStep::LineBack));
+        EXPECT_EQ(edit.Point(), (DrawingPoint{7, 9}));
+        edit.EndHighlight(); // the close request: the point stays as it stands
+        EXPECT_EQ(highlighted, -1);
+        EXPECT_EQ(edit.Point(), (DrawingPoint{7, 9}));
+        if (ok)
+            edit.Confirm(ui.messenger, {-40, 55});
+        else
+            edit.Cancel();
+        EXPECT_EQ(doc.drawing[1], (ok ? DrawingPoint{-40, 55} : DrawingPoint{120, -35}));
+        EXPECT_EQ(edit.AtOpening(), (DrawingPoint{120, -35}));
+        EXPECT_EQ(doc.drawing.count, 3);
+        EXPECT_EQ(doc.journal.counter, ok ? 1 : 0);
+        EXPECT_EQ(highlighted, -1);
+    }
+}
+
 TEST(CoordinateList, LinesCarryTheNumberFromOneAndZeroPaddedSignedCoordinates)
 {
     EXPECT_EQ(CoordinateLine(0, {120, -35}), "pt n\xC2\xB0" "0001  x : 00120, y : -0035");
@@ -259,6 +319,40 @@ TEST(OtherParameters, SoundAndLanguageButtons)
     EXPECT_EQ(SoundValueOfButton(1024), std::nullopt);
     EXPECT_EQ(LanguageButtonForValue(1), OtherFrenchButton);
     EXPECT_EQ(LanguageButtonForValue(3), OtherEnglishButton);
+}
+
+// OK writes the folder, the language and the sound in this order, and the
+// run takes the language and the sound; the folder is cut at 255 of the
+// field's characters, never inside one.
+TEST(OtherParameters, OkWritesFolderLanguageAndSoundInThisOrder)
+{
+    int language = 2;
+    int sound = 1;
+    std::vector<SettingWrite> writes = ConfirmOtherParameters({"D:\\Ailes", 1, 4}, language, sound);
+    EXPECT_EQ(writes, (std::vector<SettingWrite>{{"REP_INSTALL", "D:\\Ailes"}, {"Langue", "1"}, {"Son", "4"}}));
+    EXPECT_EQ(language, 1);
+    EXPECT_EQ(sound, 4);
+
+    // No language button checked: the language is neither written nor changed.
+    writes = ConfirmOtherParameters({"", std::nullopt, 0}, language, sound);
+    EXPECT_EQ(writes, (std::vector<SettingWrite>{{"REP_INSTALL", ""}, {"Son", "0"}}));
+    EXPECT_EQ(language, 1);
+    EXPECT_EQ(sound, 0);
+
+    const std::string e = "\xC3\xA9";         // é: one character
+    const std::string plane1 = "\xF0\x9F\x9B\xA9"; // a character beyond U+FFFF counts two
+    struct Case {
+        std::string typed;
+        std::string kept;
+    };
+    const Case cases[] = {
+        {std::string(300, 'a'), std::string(255, 'a')},
+        {std::string(254, 'a') + e + "b", std::string(254, 'a') + e},
+        {std::string(254, 'a') + plane1, std::string(254, 'a')},
+        {std::string(253, 'a') + plane1 + "b", std::string(253, 'a') + plane1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ConfirmOtherParameters({c.typed, 2, 1}, language, sound).front().value, c.kept) << c.typed.size();
 }
 
 TEST(TipOfTheDay, RotationAndNumbersOutsideTheList)

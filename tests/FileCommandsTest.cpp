@@ -249,6 +249,64 @@ TEST(FileCommands, CommandLineFileOpensByItsExtension)
     EXPECT_EQ(r.state.doc.drawing.count, 3);
 }
 
+// Each reader says whether it found its file; the command tells the
+// interface the name the reader looked for, before any box of its own, with
+// nothing read a second time.
+TEST(FileCommands, EachOpenTellsOfTheFileItsReaderDidNotFind)
+{
+    struct Case {
+        int id;
+        const char* given;
+        const char* lookedFor;
+    };
+    const Case cases[] = {
+        {CmdOpenProject, "w.tvl", "w.TVL"}, {CmdOpenDat, "w.dat", "w.DAT"},     {CmdOpenWng, "w.wng", "w.WNG"},
+        {CmdOpenKelmora, "w.dat", "w.DAT"},   {CmdOpenKoo, "w.koo", "w.KOO"},     {CmdOpenDxf, "w.dxf", "w.DXF"},
+        {CmdOpenImage, "w.bmp", "w.bmp"},   {CmdOpenDat, "folder.dat", "folder.DAT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given);
+        WindowRun r;
+        std::filesystem::create_directory(r.dir.File("folder.DAT"));
+        r.Append({{0, 0}, {10, 5}});
+        OpenNamedFile(r.state, r.f.messenger, c.id, r.dir.File(c.given));
+        ASSERT_EQ(r.f.ui.notFound.size(), 1u);
+        EXPECT_EQ(r.f.ui.notFound[0].name, r.dir.File(c.lookedFor));
+        EXPECT_EQ(r.f.ui.notFound[0].boxesBefore, 0u);
+        // Only the picture's open has a box of its own for it, told after.
+        EXPECT_EQ(r.f.ui.messages.size(), c.id == CmdOpenImage ? 1u : 0u);
+        EXPECT_EQ(r.state.doc.drawing.count, 2);
+    }
+
+    // Found files are not told, nor is the project file a picture finds
+    // missing beside it: that one is optional.
+    WindowRun r;
+    test::WriteFile(r.dir.File("rib.DAT"), "1.0 0.0\n0.0 0.0\n");
+    test::WriteFile(r.dir.File("rib.bmp"), test::MakeBmp({.width = 40, .height = 20}));
+    OpenNamedFile(r.state, r.f.messenger, CmdOpenDat, r.dir.File("rib.dat"));
+    EXPECT_EQ(r.state.doc.drawing.count, 2);
+    OpenNamedFile(r.state, r.f.messenger, CmdOpenImage, r.dir.File("rib.bmp"));
+    EXPECT_TRUE(r.state.image);
+    EXPECT_TRUE(r.f.ui.notFound.empty());
+    EXPECT_TRUE(r.f.ui.messages.empty());
+}
+
+TEST(FileCommands, NamedExportAndProjectSaveWriteThroughTheBuffer)
+{
+    WindowRun r;
+    r.Append({{0, 0}, {100, 10}, {0, 0}});
+    r.state.unsavedChanges = true;
+    EXPECT_FALSE(ExportNamedFile(r.state, r.f.messenger, CmdOpenDat, r.dir.File("no.dat")));
+    EXPECT_TRUE(r.state.unsavedChanges);
+    SaveNamedProject(r.state, r.f.messenger, r.dir.File("rib.tvl"));
+    EXPECT_EQ(r.state.fileName, r.dir.File("rib.TVL"));
+    EXPECT_TRUE(std::filesystem::exists(r.dir.File("rib.TVL")));
+    EXPECT_TRUE(r.state.unsavedChanges); // the project file is no export of the outline
+    EXPECT_TRUE(ExportNamedFile(r.state, r.f.messenger, CmdExportWng, r.dir.File("rib.wng")));
+    EXPECT_TRUE(std::filesystem::exists(r.dir.File("rib.WNG")));
+    EXPECT_FALSE(r.state.unsavedChanges);
+}
+
 TEST(FileCommands, ResetEmptiesAndLeavesNothingUnsaved)
 {
     WindowRun r;

@@ -1,6 +1,9 @@
 // Tests of the mouse and key rules of the main window.
 #include "session/PointerEditing.h"
 
+#include "session/CommandIds.h"
+#include "session/EditCommands.h"
+
 #include "files/ImageDib.h"
 #include "state/AppState.h"
 
@@ -183,6 +186,38 @@ TEST(PointerEditing, SpaceAndEnterAppendAtThePointer)
     EXPECT_EQ(g.Points(), (std::vector<DrawingPoint>{{101, 50}, {100, 50}}));
     EXPECT_FALSE(g.state.unsavedChanges);
     EXPECT_FALSE(KeyDown(g.state, g.f.messenger, EditKey::Other, false, false, {0, 0}).repaint);
+}
+
+// The same commands as the command line runs them: every edit of a point
+// marks the outline unsaved, Centre does not.
+TEST(EditCommands, EachPointEditMarksUnsavedAndCentreDoesNot)
+{
+    struct Case {
+        const char* name;
+        void (*run)(AppState&, const Messenger&);
+        std::vector<DrawingPoint> expected;
+        bool unsaved;
+    };
+    const Case cases[] = {
+        {"append", [](AppState& s, const Messenger& m) { AppendPointCommand(s, m, 30, 2); },
+         {{10, 4}, {20, -6}, {30, 2}}, true},
+        {"move", [](AppState& s, const Messenger& m) { MovePointCommand(s, m, 1, 25, 0); },
+         {{10, 4}, {25, 0}}, true},
+        {"insert", [](AppState& s, const Messenger&) { InsertPointCommand(s, 0, 15, 1); },
+         {{10, 4}, {15, 1}, {20, -6}}, true},
+        {"delete", [](AppState& s, const Messenger& m) { DeletePointCommand(s, m, 0); }, {{20, -6}}, true},
+        {"centre", [](AppState& s, const Messenger& m) { RunEditCommand(s, m, CmdCentreDrawing); },
+         {{0, 5}, {10, -5}}, false},
+        {"other id", [](AppState& s, const Messenger& m) { RunEditCommand(s, m, CmdAbout); },
+         {{10, 4}, {20, -6}}, false},
+    };
+    for (const Case& c : cases) {
+        Editing e;
+        e.state.doc.drawing = test::MakeDrawing({{10, 4}, {20, -6}});
+        c.run(e.state, e.f.messenger);
+        EXPECT_EQ(e.Points(), c.expected) << c.name;
+        EXPECT_EQ(e.state.unsavedChanges, c.unsaved) << c.name;
+    }
 }
 
 } // namespace

@@ -76,6 +76,12 @@ public:
     {
         return Pick(request, saveChoices);
     }
+    void FileNotFound(const std::string& name) override { notFound.push_back({name, messages.size()}); }
+
+    struct NotFound {
+        std::string name;
+        std::size_t boxesBefore; // boxes shown before it was told
+    };
 
     std::vector<ShownMessage> messages;
     std::vector<SystemSound> sounds;
@@ -83,6 +89,7 @@ public:
     std::deque<std::optional<std::string>> openChoices;
     std::deque<std::optional<std::string>> saveChoices;
     std::vector<FileDialogRequest> fileDialogs;
+    std::vector<NotFound> notFound;
 
 private:
     std::optional<std::string> Pick(const FileDialogRequest& request, std::deque<std::optional<std::string>>& script)

@@ -59,6 +59,10 @@ public:
     }
     // The folder browser: the chosen folder's path, or nullopt when cancelled.
     virtual std::optional<std::string> BrowseForFolder() { return std::nullopt; }
+    // An open command's reader found no regular file at name, as it looked
+    // for it (extension forced); told before any message of the command. The
+    // readers are silent about it, and so is the desktop program.
+    virtual void FileNotFound(const std::string& name) { (void)name; }
 };
 
 } // namespace tv

@@ -2,14 +2,22 @@
  * start, when its top-level window is mapped and when that window first shows
  * painted pixels (its middle no longer black, the colour of the bare root
  * window of Xvfb), then its resident memory once it has been idle for 300 ms.
+ * With --mark TEXT it also waits for a line starting with TEXT on the
+ * program's standard error (a frame the program marks under a test switch)
+ * and reports when it came. Everything is bounded by 20 s of the clock: a
+ * program that exits or never shows a window ends the probe with status 1
+ * and -1 for what it did not see.
  *
- *   window-probe PROGRAM [ARGS...]   ->   "shown_ms painted_ms rss_kib"
+ *   window-probe [--mark TEXT] PROGRAM [ARGS...]
+ *       ->   "shown_ms painted_ms rss_kib" [" mark_ms"]
  */
 #define _GNU_SOURCE
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdio.h>
@@ -20,6 +28,8 @@
 #include <unistd.h>
 
 extern char** environ;
+
+static const double Bound = 20000; /* ms */
 
 static double Now(void)
 {
@@ -74,10 +84,49 @@ static int Painted(Display* d, Window w)
     return lit;
 }
 
+/* Reads what the program wrote to its standard error; once a line starts
+ * with mark, *seen gets the time. The text is passed on to our own. */
+static void ReadMarks(int fd, const char* mark, char* line, size_t* used, size_t size, double start, double* seen)
+{
+    char buf[512];
+    const ssize_t n = read(fd, buf, sizeof buf);
+    for (ssize_t i = 0; i < n; ++i) {
+        if (buf[i] != '\n') {
+            if (*used + 1 < size)
+                line[(*used)++] = buf[i];
+            continue;
+        }
+        line[*used] = '\0';
+        fprintf(stderr, "%s\n", line);
+        if (*seen < 0 && strncmp(line, mark, strlen(mark)) == 0)
+            *seen = Now() - start;
+        *used = 0;
+    }
+}
+
+/* Waits for an X event, the program's standard error or the deadline,
+ * whichever comes first; never past the deadline. */
+static void Wait(Display* d, int errFd, double deadline)
+{
+    if (XPending(d))
+        return;
+    struct pollfd fds[2] = {{ConnectionNumber(d), POLLIN, 0}, {errFd, POLLIN, 0}};
+    const double left = deadline - Now();
+    if (left <= 0)
+        return;
+    poll(fds, errFd >= 0 ? 2 : 1, left < 5 ? 1 : (int)(left > 50 ? 50 : left));
+}
+
 int main(int argc, char** argv)
 {
+    const char* mark = NULL;
+    if (argc >= 3 && strcmp(argv[1], "--mark") == 0) {
+        mark = argv[2];
+        argv += 2;
+        argc -= 2;
+    }
     if (argc < 2) {
-        fprintf(stderr, "usage: %s PROGRAM [ARGS...]\n", argv[0]);
+        fprintf(stderr, "usage: window-probe [--mark TEXT] PROGRAM [ARGS...]\n");
         return 2;
     }
     Display* d = XOpenDisplay(NULL);
@@ -89,33 +138,69 @@ int main(int argc, char** argv)
     XSelectInput(d, root, SubstructureNotifyMask);
     XSync(d, False);
 
+    int errPipe[2] = {-1, -1};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (mark) {
+        if (pipe(errPipe) != 0) {
+            perror("pipe");
+            return 1;
+        }
+        fcntl(errPipe[0], F_SETFL, O_NONBLOCK);
+        posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
+        posix_spawn_file_actions_addclose(&actions, errPipe[0]);
+    }
     const double start = Now();
+    const double deadline = start + Bound;
     pid_t child;
-    if (posix_spawnp(&child, argv[1], NULL, NULL, argv + 1, environ) != 0) {
+    if (posix_spawnp(&child, argv[1], &actions, NULL, argv + 1, environ) != 0) {
         perror("spawn");
         return 1;
     }
+    posix_spawn_file_actions_destroy(&actions);
+    if (mark)
+        close(errPipe[1]);
+
+    char line[1024];
+    size_t used = 0;
     Window window = 0;
-    double shown = -1, painted = -1;
-    while (!window && Now() - start < 20000) {
-        XEvent e;
-        XNextEvent(d, &e);
-        if (e.type == MapNotify && WindowPid(d, e.xmap.window) == child) {
-            window = e.xmap.window;
-            shown = Now() - start;
+    double shown = -1, painted = -1, marked = -1;
+    int exited = 0;
+    while (Now() < deadline && !exited) {
+        if (waitpid(child, NULL, WNOHANG) == child) {
+            exited = 1;
+            break;
+        }
+        if (window && painted < 0 && Painted(d, window))
+            painted = Now() - start;
+        if (window && painted >= 0 && (!mark || marked >= 0))
+            break;
+        if (window && painted < 0)
+            usleep(500); /* the first paint is looked for, not told */
+        else
+            Wait(d, mark ? errPipe[0] : -1, deadline);
+        if (mark)
+            ReadMarks(errPipe[0], mark, line, &used, sizeof line, start, &marked);
+        while (XPending(d)) {
+            XEvent e;
+            XNextEvent(d, &e);
+            if (!window && e.type == MapNotify && WindowPid(d, e.xmap.window) == child) {
+                window = e.xmap.window;
+                shown = Now() - start;
+            }
         }
     }
-    while (window && painted < 0 && Now() - start < 20000) {
-        if (Painted(d, window))
-            painted = Now() - start;
-        else
-            usleep(500);
+    long rss = -1;
+    if (!exited) {
+        usleep(300000);
+        rss = ResidentKib(child);
+        kill(child, SIGTERM);
+        waitpid(child, NULL, 0);
     }
-    usleep(300000);
-    const long rss = ResidentKib(child);
-    kill(child, SIGTERM);
-    waitpid(child, NULL, 0);
-    printf("%.1f %.1f %ld\n", shown, painted, rss);
+    if (mark)
+        printf("%.1f %.1f %ld %.1f\n", shown, painted, rss, marked);
+    else
+        printf("%.1f %.1f %ld\n", shown, painted, rss);
     XCloseDisplay(d);
-    return window && painted >= 0 ? 0 : 1;
+    return window && painted >= 0 && (!mark || marked >= 0) ? 0 : 1;
 }

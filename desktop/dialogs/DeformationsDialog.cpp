@@ -1,9 +1,7 @@
 // Binding of the Deformations dialog's controls to the deformation steps.
 #include "desktop/dialogs/DeformationsDialog.h"
 
-#include "core/Document.h"
 #include "desktop/dialogs/StepBar.h"
-#include "session/DeformationSteps.h"
 #include "text/Messages.h"
 
 #include <QLineEdit>
@@ -13,8 +11,8 @@ namespace tv {
 
 DeformationsDialog::DeformationsDialog(const DialogOwner& owner, Document& doc, const Messenger& messenger,
                                        bool& unsavedChanges)
-    : TemplateDialog(*FindDialogTemplate(DeformationsTemplate), owner.window), m_owner(owner), m_doc(doc),
-      m_messenger(messenger), m_unsavedChanges(unsavedChanges), m_cancelCopy(doc.drawing)
+    : TemplateDialog(*FindDialogTemplate(DeformationsTemplate), owner.window), m_owner(owner),
+      m_messenger(messenger), m_edit(doc, unsavedChanges)
 {
     ApplyLanguage(messenger.language);
     for (const int id : {DeformZoomBar, DeformVerticalStretchBar, DeformHorizontalStretchBar, DeformHorizontalMoveBar,
@@ -27,13 +25,11 @@ DeformationsDialog::DeformationsDialog(const DialogOwner& owner, Document& doc, 
                          DeformRecentreButton, DeformReverseButton, DeformRotateButton})
         OnClicked(id, [this, id] { Click(id); });
     OnClicked(DeformOkButton, [this] {
+        m_edit.Confirm();
         done(1);
-        m_unsavedChanges = true;
     });
     OnClicked(DeformCancelButton, [this] {
-        m_doc.drawing.count = m_cancelCopy.count;
-        for (int i = 0; i < m_cancelCopy.count; ++i)
-            m_doc.drawing[i] = m_cancelCopy[i];
+        m_edit.Cancel();
         done(0);
     });
     PlaceFromOwnerClient(owner.client);
@@ -41,7 +37,7 @@ DeformationsDialog::DeformationsDialog(const DialogOwner& owner, Document& doc, 
 
 void DeformationsDialog::Step(int barId, BarStep step)
 {
-    if (ApplyDeformationStep(m_doc.drawing, barId, step))
+    if (m_edit.Step(barId, step))
         m_owner.Repaint();
 }
 
@@ -49,7 +45,7 @@ void DeformationsDialog::Click(int buttonId)
 {
     const int field = AngleFieldOfButton(buttonId);
     const std::string angle = field == NoControlId ? std::string() : ControlText(field).toStdString();
-    if (ApplyDeformationButton(m_doc, m_messenger, buttonId, angle))
+    if (m_edit.Click(m_messenger, buttonId, angle))
         m_owner.Repaint();
 }
 

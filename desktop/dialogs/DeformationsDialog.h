@@ -2,9 +2,9 @@
 // the whole outline live, OK keeping the result and Cancel restoring it.
 #pragma once
 
-#include "core/Drawing.h"
 #include "desktop/dialogs/DialogOwner.h"
 #include "desktop/dialogs/TemplateDialog.h"
+#include "session/DeformationSteps.h"
 
 namespace tv {
 
@@ -22,10 +22,8 @@ private:
     void Click(int buttonId);
 
     DialogOwner m_owner;
-    Document& m_doc;
     const Messenger& m_messenger;
-    bool& m_unsavedChanges;
-    Drawing m_cancelCopy; // the whole Drawing as it was at opening
+    DeformationsEdit m_edit;
 };
 
 // Runs the dialog modally; returns 1 after OK, 0 after Cancel.

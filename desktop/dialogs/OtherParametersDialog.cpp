@@ -49,19 +49,13 @@ int OtherParametersDialog::CheckedSound() const
 
 void OtherParametersDialog::Store()
 {
-    // In this order: the folder as typed (at most 255 characters, unchecked),
-    // the language, the sound.
-    WriteSetting(m_store, SettingRepInstall.key, ControlText(OtherFolderField).left(255).toStdString());
-    if (ControlAs<QAbstractButton>(OtherFrenchButton)->isChecked()) {
-        WriteSetting(m_store, SettingLangue.key, "1");
-        m_language = 1;
-    } else if (ControlAs<QAbstractButton>(OtherEnglishButton)->isChecked()) {
-        WriteSetting(m_store, SettingLangue.key, "2");
-        m_language = 2;
-    }
-    const int sound = CheckedSound();
-    WriteSettingNumber(m_store, SettingSonWrite.key, sound);
-    m_hoverSound = sound;
+    OtherParametersChoice choice{ControlText(OtherFolderField).toStdString(), std::nullopt, CheckedSound()};
+    if (ControlAs<QAbstractButton>(OtherFrenchButton)->isChecked())
+        choice.language = 1;
+    else if (ControlAs<QAbstractButton>(OtherEnglishButton)->isChecked())
+        choice.language = 2;
+    for (const SettingWrite& write : ConfirmOtherParameters(choice, m_language, m_hoverSound))
+        WriteSetting(m_store, write.key, write.value);
 }
 
 int RunOtherParametersDialog(const DialogOwner& owner, SettingsStore& store, UserInterface& ui, int& language,

@@ -1,10 +1,7 @@
 // Editing one point's coordinates.
 #include "desktop/dialogs/PointCoordinatesDialog.h"
 
-#include "core/Document.h"
 #include "desktop/dialogs/StepBar.h"
-#include "history/Snapshots.h"
-#include "session/PointEditing.h"
 
 #include <QEvent>
 #include <QShowEvent>
@@ -26,11 +23,11 @@ ScreenRect OuterRectOf(const QWidget* w)
 PointCoordinatesDialog::PointCoordinatesDialog(const DialogOwner& owner, Document& doc, const Messenger& messenger,
                                                int& highlightedPoint, const ViewTransform& view,
                                                PointDialogRequest request)
-    : TemplateDialog(*FindDialogTemplate(PointCoordinatesTemplate), owner.window), m_owner(owner), m_doc(doc),
-      m_messenger(messenger), m_highlightedPoint(highlightedPoint), m_index(request.editedPointIndex),
-      m_saved(doc.drawing[request.editedPointIndex])
+    : TemplateDialog(*FindDialogTemplate(PointCoordinatesTemplate), owner.window), m_owner(owner),
+      m_messenger(messenger), m_edit(doc, highlightedPoint, request.editedPointIndex)
 {
-    m_pointInWindow = DrawingToWindow(view, m_saved.x, m_saved.y);
+    const DrawingPoint opening = m_edit.AtOpening();
+    m_pointInWindow = DrawingToWindow(view, opening.x, opening.y);
     m_place = request.pointDialogPlace;
     Place();
 
@@ -39,20 +36,20 @@ PointCoordinatesDialog::PointCoordinatesDialog(const DialogOwner& owner, Documen
         bar->SetRangeAndThumb(0, 100, 50);
         connect(bar, &StepBar::Stepped, this, [this, id](BarStep step) { Step(id, step); });
     }
-    SetControlText(PointXField, QString::number(m_saved.x));
-    SetControlText(PointYField, QString::number(m_saved.y));
+    SetControlText(PointXField, QString::number(opening.x));
+    SetControlText(PointYField, QString::number(opening.y));
     for (const int id : {PointXField, PointYField})
         Control(id)->installEventFilter(this);
-    m_highlightedPoint = m_index;
-    m_owner.Repaint();
+    m_owner.Repaint(); // the point is highlighted
     OnClicked(PointOkButton, [this] {
-        TakeFields();
-        RecordSnapshot(m_doc, m_messenger);
-        Finish(1);
+        Closing();
+        m_edit.Confirm(m_messenger, Fields());
+        done(1);
     });
     OnClicked(PointCancelButton, [this] {
-        Point() = m_saved;
-        Finish(0);
+        Closing();
+        m_edit.Cancel();
+        done(0);
     });
     Control(PointXField)->setFocus();
 }
@@ -72,22 +69,17 @@ void PointCoordinatesDialog::showEvent(QShowEvent* event)
     Place();
 }
 
-DrawingPoint& PointCoordinatesDialog::Point()
+DrawingPoint PointCoordinatesDialog::Fields() const
 {
-    return m_doc.drawing[m_index];
-}
-
-void PointCoordinatesDialog::TakeFields()
-{
-    Point() = {ReadDialogInteger(ControlText(PointXField).toStdString()),
-               ReadDialogInteger(ControlText(PointYField).toStdString())};
+    return {ReadDialogInteger(ControlText(PointXField).toStdString()),
+            ReadDialogInteger(ControlText(PointYField).toStdString())};
 }
 
 bool PointCoordinatesDialog::eventFilter(QObject* watched, QEvent* event)
 {
     // Leaving a field moves the point to both fields at once.
     if (event->type() == QEvent::FocusOut && !m_closing) {
-        TakeFields();
+        m_edit.Take(Fields());
         m_owner.Repaint();
     }
     return TemplateDialog::eventFilter(watched, event);
@@ -95,26 +87,24 @@ bool PointCoordinatesDialog::eventFilter(QObject* watched, QEvent* event)
 
 void PointCoordinatesDialog::Step(int barId, BarStep step)
 {
-    if (!NudgePoint(Point(), barId, step))
+    if (!m_edit.Nudge(barId, step))
         return;
     if (barId == PointXBar)
-        SetControlText(PointXField, QString::number(Point().x));
+        SetControlText(PointXField, QString::number(m_edit.Point().x));
     else
-        SetControlText(PointYField, QString::number(Point().y));
+        SetControlText(PointYField, QString::number(m_edit.Point().y));
     m_owner.Repaint();
 }
 
-void PointCoordinatesDialog::Finish(int result)
+void PointCoordinatesDialog::Closing()
 {
     // Hiding the dialog takes the focus from a field; that is no edit.
     m_closing = true;
-    m_highlightedPoint = -1;
-    done(result);
 }
 
 void PointCoordinatesDialog::CloseRequested()
 {
-    m_highlightedPoint = -1;
+    m_edit.EndHighlight();
 }
 
 int RunPointCoordinatesDialog(const DialogOwner& owner, Document& doc, const Messenger& messenger,

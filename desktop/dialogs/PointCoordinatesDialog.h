@@ -7,6 +7,7 @@
 #include "desktop/dialogs/DialogOwner.h"
 #include "desktop/dialogs/TemplateDialog.h"
 #include "session/CoordinateList.h"
+#include "session/PointEditing.h"
 
 namespace tv {
 
@@ -36,18 +37,14 @@ protected:
     void CloseRequested() override;
 
 private:
-    DrawingPoint& Point();
+    DrawingPoint Fields() const;
     void Place();
-    void TakeFields();
     void Step(int barId, BarStep step);
-    void Finish(int result);
+    void Closing();
 
     DialogOwner m_owner;
-    Document& m_doc;
     const Messenger& m_messenger;
-    int& m_highlightedPoint;
-    int m_index;
-    DrawingPoint m_saved;
+    PointEdit m_edit;
     WindowPoint m_pointInWindow;
     ScreenPos m_place;
     bool m_closing = false;
