@@ -120,7 +120,19 @@ void RenderImageRegion(const ImageDib& image, const ImageStretch& s, std::int32_
     pixels.top = regionTop;
     pixels.width = std::max<std::int32_t>(width, 0);
     pixels.height = std::max<std::int32_t>(height, 0);
-    pixels.rgb.assign(static_cast<std::size_t>(pixels.width) * static_cast<std::size_t>(pixels.height), White);
+    pixels.rgb.resize(static_cast<std::size_t>(pixels.width) * static_cast<std::size_t>(pixels.height));
+    RenderImageInto(image, s, regionLeft, regionTop, pixels.width, pixels.height, pixels.rgb.data(),
+                    static_cast<std::size_t>(pixels.width), 0);
+}
+
+void RenderImageInto(const ImageDib& image, const ImageStretch& s, std::int32_t regionLeft, std::int32_t regionTop,
+                     std::int32_t width, std::int32_t height, std::uint32_t* rows, std::size_t rowPitch,
+                     std::uint32_t alpha)
+{
+    const std::int64_t regionWidth = std::max<std::int32_t>(width, 0);
+    const std::int64_t regionHeight = std::max<std::int32_t>(height, 0);
+    for (std::int64_t y = 0; y < regionHeight; ++y)
+        std::fill_n(rows + static_cast<std::size_t>(y) * rowPitch, static_cast<std::size_t>(regionWidth), White | alpha);
 
     // Only one-bit pictures are shown. A bit count of 0 passes the black-and-white
     // check but holds no pixel bits, so it shows as white, like nothing at all.
@@ -134,15 +146,15 @@ void RenderImageRegion(const ImageDib& image, const ImageStretch& s, std::int32_
     const std::int64_t left = std::int64_t{s.left} - regionLeft;
     const std::int64_t top = std::int64_t{s.top} - regionTop;
     const std::int64_t i0 = std::max<std::int64_t>(0, -left);
-    const std::int64_t i1 = std::min<std::int64_t>(s.destWidth, pixels.width - left);
+    const std::int64_t i1 = std::min<std::int64_t>(s.destWidth, regionWidth - left);
     const std::int64_t j0 = std::max<std::int64_t>(0, -top);
-    const std::int64_t j1 = std::min<std::int64_t>(s.destHeight, pixels.height - top);
+    const std::int64_t j1 = std::min<std::int64_t>(s.destHeight, regionHeight - top);
     if (i0 >= i1 || j0 >= j1)
         return;
 
     const std::int64_t imageWidth = ImageDibWidth(image);
     const std::int64_t imageHeight = ImageDibHeight(image);
-    const std::uint32_t ink[2] = {ImageDibColour(image, 0), ImageDibColour(image, 1)};
+    const std::uint32_t ink[2] = {ImageDibColour(image, 0) | alpha, ImageDibColour(image, 1) | alpha};
     const std::uint64_t bitsOffset = ImageDibBitsOffset(image);
     const std::uint64_t stride = ImageDibStride(image);
     const std::uint64_t blockSize = image.block.size();
@@ -182,9 +194,7 @@ void RenderImageRegion(const ImageDib& image, const ImageStretch& s, std::int32_
             }
             if (!held)
                 continue; // rows the block does not hold stay white
-            std::uint32_t* out = pixels.rgb.data()
-                                 + static_cast<std::size_t>(top + j) * static_cast<std::size_t>(pixels.width)
-                                 + static_cast<std::size_t>(left + i0);
+            std::uint32_t* out = rows + static_cast<std::size_t>(top + j) * rowPitch + static_cast<std::size_t>(left + i0);
             const std::uint8_t* a = any.data() - b0;
             if (!blocks.wide) {
                 for (std::size_t k = 0; k < blocks.inside; ++k) {
@@ -209,8 +219,7 @@ void RenderImageRegion(const ImageDib& image, const ImageStretch& s, std::int32_
     std::int64_t previousRow = -1;
     std::uint32_t* previousOut = nullptr;
     for (std::int64_t j = j0; j < j1; ++j) {
-        std::uint32_t* out = pixels.rgb.data() + static_cast<std::size_t>(top + j) * static_cast<std::size_t>(pixels.width)
-                             + static_cast<std::size_t>(left + i0);
+        std::uint32_t* out = rows + static_cast<std::size_t>(top + j) * rowPitch + static_cast<std::size_t>(left + i0);
         // Source rows are counted from the top of the source rectangle; the block stores them bottom-up.
         const std::int64_t row = std::int64_t{s.sourceBottomRow} + s.sourceHeight - 1 - j * s.sourceHeight / s.destHeight;
         if (row < 0 || row >= imageHeight)

@@ -54,6 +54,14 @@ constexpr std::uint32_t Black = 0x00000000u;
 void RenderImageRegion(const ImageDib& image, const ImageStretch& stretch, std::int32_t left, std::int32_t top,
                        std::int32_t width, std::int32_t height, ClientPixels& pixels);
 
+// The same into rows the caller holds: row y of the region starts at
+// rows + y * rowPitch, and every colour written carries alpha in its top byte
+// (0xFF000000 for an opaque 32-bit image), so a display buffer is filled
+// with no copy between.
+void RenderImageInto(const ImageDib& image, const ImageStretch& stretch, std::int32_t left, std::int32_t top,
+                     std::int32_t width, std::int32_t height, std::uint32_t* rows, std::size_t rowPitch,
+                     std::uint32_t alpha);
+
 // The same over the whole client area of width x height pixels.
 void RenderImageToClient(const ImageDib& image, const ImageStretch& stretch, std::int32_t width, std::int32_t height,
                          ClientPixels& pixels);
