@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/Drawing.h"
+#include "picture/GreyImage.h"
 #include "state/AppState.h"
 #include "tests/BmpBuilder.h"
 
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tv::bench {
 
@@ -42,6 +44,34 @@ inline std::string A4ScanFileBytes()
         rows[std::size_t(row) * stride + std::size_t(x / 8)] &= char(~(0x80 >> (x % 8)));
     }
     return file + rows;
+}
+
+// The A4 scan of a 250 mm rib's profile at 600 dpi, as the tracer reads a
+// one-bit picture (0 ink, 255 paper): a NACA 2412 of chord 4400 px as a
+// one-pixel line across the page, with scattered specks.
+inline GreyImage A4ProfilePage()
+{
+    GreyImage g;
+    g.width = ScanWidth;
+    g.height = ScanHeight;
+    g.pixels.assign(static_cast<std::size_t>(ScanWidth) * ScanHeight, 255);
+    const auto ink = [&](double x, double y) {
+        const long c = static_cast<long>(std::floor(x)), r = static_cast<long>(std::floor(y));
+        if (c >= 0 && r >= 0 && c < ScanWidth && r < ScanHeight)
+            g.pixels[static_cast<std::size_t>(r) * ScanWidth + static_cast<std::size_t>(c)] = 0;
+    };
+    const double chord = 4400, left = 280, middle = 3000;
+    for (const int side : {1, -1})
+        for (int k = 0; k <= 400000; ++k) {
+            const double u = static_cast<double>(k) / 400000, x = u * u; // dense at the nose
+            const double t = 0.6 * (0.2969 * std::sqrt(x) - 0.1260 * x - 0.3516 * x * x + 0.2843 * x * x * x -
+                                    0.1036 * x * x * x * x);
+            const double camber = x < 0.4 ? 0.02 / 0.16 * (0.8 * x - x * x) : 0.02 / 0.36 * (0.2 + 0.8 * x - x * x);
+            ink(left + chord * x, middle - chord * (camber + side * t));
+        }
+    for (int k = 0; k < 2000; ++k)
+        ink((k * 7919) % ScanWidth, (k * 104729) % ScanHeight);
+    return g;
 }
 
 // A closed profile of MaxPoints points, trailing edge first, upper surface then lower.

@@ -1,5 +1,6 @@
 // Benchmarks of the picture cut on an A4 600 dpi grey page: evening-out with Otsu, then the cut to the one-bit bitmap.
 #include "picture/PictureToBitmap.h"
+#include "tests/PagePictures.h"
 
 #include <benchmark/benchmark.h>
 
@@ -65,8 +66,23 @@ void BM_CutToBitmap(benchmark::State& st)
     tv::PictureChoices choices;
     choices.minSpeck = st.range(0);
     for (auto _ : st)
-        benchmark::DoNotOptimize(tv::MakeBlackAndWhiteDib(tv::CutPicture(prepared, choices)));
+        benchmark::DoNotOptimize(tv::MakeBlackAndWhiteDib(*tv::CutPicture(prepared, choices)));
 }
 BENCHMARK(BM_CutToBitmap)->Arg(0)->Arg(20)->Unit(benchmark::kMillisecond);
+
+// The whole cut of an A4 600 dpi page with the automatic threshold, as the
+// picture command makes it: a clean scan, and a noisy vignetted photo whose
+// ink is 0.07 % of the page (its cut must cost no more than the clean one's).
+void BM_CutA4Page(benchmark::State& st)
+{
+    const std::vector<tv::test::PagePoint> chords = tv::test::AirfoilInChords("clarky.dat");
+    const tv::test::Page page = st.range(0) == 0 ? tv::test::CleanA4Scan(chords) : tv::test::NoisyA4Photo(chords);
+    st.SetLabel(page.what);
+    for (auto _ : st) {
+        const tv::PreparedPicture prepared = tv::PreparePicture(page.grey);
+        benchmark::DoNotOptimize(tv::CutPicture(prepared, tv::PictureChoices{}));
+    }
+}
+BENCHMARK(BM_CutA4Page)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

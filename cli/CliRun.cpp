@@ -13,6 +13,7 @@
 #include "session/FileCommands.h"
 #include "session/PictureCommands.h"
 #include "text/Messages.h"
+#include "text/PictureTexts.h"
 
 #include <array>
 #include <cstddef>
@@ -132,7 +133,12 @@ constexpr std::array ActionRows{
     ActionRow{ActionKind::Undo, [](Run& r, const Action&) { RunEditCommand(r.state, r.messenger, CmdUndo); }},
     ActionRow{ActionKind::Recognise,
               [](Run& r, const Action&) {
-                  RunRecognitionCommand(r.state, r.messenger); // places the painted rectangle itself
+                  // Places the painted rectangle itself; a chain that did not
+                  // close is a note, as the status bar's in the window.
+                  const RecognitionOutcome outcome = RunRecognitionCommand(r.state, r.messenger);
+                  if (outcome.notClosed)
+                      WriteLine(r.errors,
+                                "torvelin-cli: " + OpenOutlineNote(r.state.interfaceLanguage, outcome.endGap) + "\n");
               }},
     ActionRow{ActionKind::Step, [](Run& r, const Action& a) { ApplyDeformation(r.state.doc, r.messenger, a.step); }},
     ActionRow{ActionKind::ExportDat, [](Run& r, const Action& a) { Export(r, CmdExportDat, a); }},

@@ -1,4 +1,4 @@
-// Loading the picture decoder module (dlopen, LoadLibraryW) and calling it through its C interface.
+// Loading the picture decoder module (dlopen, LoadLibraryExW) and calling it through its C interface.
 #include "cli/PictureModule.h"
 
 #include "picture/PictureDecoder.h"
@@ -37,7 +37,7 @@ struct Module {
     TvFreeGreyPictureFn release = nullptr;
 };
 
-// The platform's loader: dlopen on Linux and macOS, LoadLibraryW on Windows.
+// The platform's loader: dlopen on Linux and macOS, LoadLibraryExW on Windows.
 // A module stays loaded for the rest of the run, as Qt keeps its plugins.
 #ifdef _WIN32
 
@@ -58,7 +58,10 @@ std::filesystem::path ExecutableFolder()
 
 void* OpenModule(const std::filesystem::path& file, std::string& error)
 {
-    HMODULE handle = LoadLibraryW(file.c_str());
+    // The module's own folder (for Qt's DLLs beside it) and System32 only:
+    // never the current folder or PATH, where anyone may leave a DLL.
+    HMODULE handle = LoadLibraryExW(file.c_str(), nullptr,
+                                    LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
     if (!handle)
         error = PathToUtf8(file) + " cannot be loaded (error " + std::to_string(GetLastError()) + ")";
     return reinterpret_cast<void*>(handle);
@@ -161,11 +164,7 @@ std::optional<DecodedPicture> DecodeWithPictureModule(const std::string& path, s
         error = module.error;
         return std::nullopt;
     }
-    TvGreyPicture raw{};
-    module.decode(path.c_str(), MaxPictureSide, MaxPicturePixels, &raw);
-    DecodedPicture decoded = FromDecoder(raw);
-    module.release(&raw);
-    return decoded;
+    return DecodePictureFile(path, module.decode, module.release);
 }
 
 } // namespace tv::cli

@@ -1,16 +1,26 @@
-// The picture decoder on Qt's image readers: any format Qt reads, upright, as luma over white.
+// The picture decoder on Qt's image readers: the bytes of any format Qt reads, upright, as luma over white.
 #include "picture/PictureDecoder.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <QBuffer>
+#include <QByteArray>
 #include <QImage>
 #include <QImageReader>
+#include <QPixelFormat>
 #include <QtGlobal>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -40,18 +50,21 @@ inline uint8_t Luma(QRgb argb)
     return static_cast<uint8_t>((luma * alpha + 255u * (255u - alpha) + 127u) / 255u);
 }
 
-void ToGrey(const QImage& image, uint8_t* grey)
+// False when memory for a band ran short.
+bool ToGrey(const QImage& image, uint8_t* grey)
 {
     const int w = image.width();
     const int h = image.height();
     if (image.format() == QImage::Format_Grayscale8) {
         for (int y = 0; y < h; ++y)
             std::memcpy(grey + static_cast<size_t>(y) * w, image.constScanLine(y), static_cast<size_t>(w));
-        return;
+        return true;
     }
     for (int y0 = 0; y0 < h; y0 += BandRows) {
         const int rows = std::min(BandRows, h - y0);
         const QImage band = image.copy(0, y0, w, rows).convertToFormat(QImage::Format_ARGB32);
+        if (band.isNull())
+            return false;
         for (int y = 0; y < rows; ++y) {
             const QRgb* in = reinterpret_cast<const QRgb*>(band.constScanLine(y));
             uint8_t* out = grey + static_cast<size_t>(y0 + y) * w;
@@ -59,16 +72,109 @@ void ToGrey(const QImage& image, uint8_t* grey)
                 out[x] = Luma(in[x]);
         }
     }
+    return true;
 }
 
-// The readers' own warnings (libpng's "Read Error", a TIFF tag it skips) say
-// nothing the status does not, and would land among the messages.
-void Quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
-
-struct QuietReaders {
-    QtMessageHandler previous = qInstallMessageHandler(Quiet);
-    ~QuietReaders() { qInstallMessageHandler(previous); }
+// The readers' own lines (libpng's "libpng error: Read Error", libjpeg's
+// "Premature end of JPEG file", a TIFF tag skipped) are kept from the
+// program's output; those that say the data ended or broke early make the
+// picture damaged, whatever the reader then returns (libjpeg fills the rest
+// with grey, which would become ink).
+struct ReaderLines {
+    bool brokenData = false;
+    bool overLimit = false;
 };
+
+thread_local ReaderLines* t_lines = nullptr;
+QtMessageHandler g_previous = nullptr; // for the lines of other threads meanwhile
+
+void Listen(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (!t_lines) {
+        if (g_previous)
+            g_previous(type, context, text);
+        return;
+    }
+    // libjpeg's "Corrupt JPEG data" lines all mean its decoding lost step
+    // with the data, "extraneous bytes before marker" included: what it
+    // returns then is not the picture.
+    if (text.contains(QLatin1String("corrupt"), Qt::CaseInsensitive) || text.contains(QLatin1String("premature end"), Qt::CaseInsensitive) ||
+        text.contains(QLatin1String("libpng error"), Qt::CaseInsensitive) ||
+        text.contains(QLatin1String("truncated"), Qt::CaseInsensitive))
+        t_lines->brokenData = true;
+    if (text.contains(QLatin1String("allocation limit"), Qt::CaseInsensitive))
+        t_lines->overLimit = true;
+}
+
+struct ListenToReaders {
+    ReaderLines lines;
+    QtMessageHandler previous;
+    ListenToReaders() : previous(qInstallMessageHandler(Listen))
+    {
+        g_previous = previous;
+        t_lines = &lines;
+    }
+    ~ListenToReaders()
+    {
+        t_lines = nullptr;
+        qInstallMessageHandler(previous);
+    }
+};
+
+// libpng's own error lines ("libpng error: Read Error") go straight to
+// standard error, past any message handler, as Qt leaves libpng's default
+// error function in place: standard error points at the null device while
+// a reader runs, so each message of the program stays one line.
+class SilenceStandardError {
+public:
+    SilenceStandardError()
+    {
+        std::fflush(stderr);
+#ifdef _WIN32
+        const int null = _open("NUL", _O_WRONLY);
+        m_saved = null >= 0 ? _dup(2) : -1;
+        if (m_saved >= 0)
+            _dup2(null, 2);
+        if (null >= 0)
+            _close(null);
+#else
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        m_saved = null >= 0 ? ::fcntl(2, F_DUPFD_CLOEXEC, 3) : -1;
+        if (m_saved >= 0)
+            ::dup2(null, 2);
+        if (null >= 0)
+            ::close(null);
+#endif
+    }
+    ~SilenceStandardError()
+    {
+        std::fflush(stderr);
+        if (m_saved < 0)
+            return;
+#ifdef _WIN32
+        _dup2(m_saved, 2);
+        _close(m_saved);
+#else
+        ::dup2(m_saved, 2);
+        ::close(m_saved);
+#endif
+    }
+    SilenceStandardError(const SilenceStandardError&) = delete;
+    SilenceStandardError& operator=(const SilenceStandardError&) = delete;
+
+private:
+    int m_saved = -1;
+};
+
+// The bytes a decoded picture of that size takes in the reader's format,
+// or -1 when the reader does not tell its format.
+int64_t DecodedBytes(QSize size, QImage::Format format)
+{
+    if (format == QImage::Format_Invalid)
+        return -1;
+    const int64_t bits = QImage::toPixelFormat(format).bitsPerPixel();
+    return (static_cast<int64_t>(size.width()) * bits + 31) / 32 * 4 * size.height();
+}
 
 } // namespace
 
@@ -79,20 +185,24 @@ int32_t tv_picture_interface_version(void)
     return TV_PICTURE_INTERFACE_VERSION;
 }
 
-void tv_decode_grey_picture(const char* path, int32_t maxSide, int64_t maxPixels, TvGreyPicture* out)
+void tv_decode_grey_picture(const uint8_t* bytes, int64_t size, int32_t maxSide, int64_t maxPixels,
+                            TvGreyPicture* out)
 {
-    Fail(out, TvPictureCannotOpen);
-    const QuietReaders quiet;
-    const QString name = QFile::decodeName(path);
-    const QFileInfo info(name);
-    if (!info.exists() || info.isDir() || !info.isReadable())
+    Fail(out, TvPictureUnsupported);
+    if (!bytes || size <= 0 || size > std::numeric_limits<qsizetype>::max())
         return;
-
-    QImageReader reader(name);
+    const ListenToReaders listen;
+    const SilenceStandardError silence;
+    const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(size));
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
     reader.setAutoTransform(true); // a phone photo stands as it was taken
-    // Qt's own bound on what a decoder may allocate, for formats whose header
-    // tells no size: the largest picture accepted at four bytes a pixel.
-    const int64_t limitMiB = std::min<int64_t>(std::numeric_limits<int>::max(), maxPixels * 4 / (1024 * 1024) + 1);
+    // The most a decoder may allocate: the largest picture accepted at four
+    // bytes a pixel. Qt applies it also where the header tells no size.
+    const int64_t limitBytes = maxPixels * 4;
+    const int64_t limitMiB = std::min<int64_t>(std::numeric_limits<int>::max(), limitBytes / (1024 * 1024) + 1);
     reader.setAllocationLimit(static_cast<int>(limitMiB));
     if (!reader.canRead()) {
         Fail(out, reader.error() == QImageReader::UnsupportedFormatError ? TvPictureUnsupported : TvPictureDamaged);
@@ -104,20 +214,19 @@ void tv_decode_grey_picture(const char* path, int32_t maxSide, int64_t maxPixels
             Fail(out, TvPictureEmpty, announced);
             return;
         }
-        if (Refused(announced, maxSide, maxPixels)) {
+        if (Refused(announced, maxSide, maxPixels) || DecodedBytes(announced, reader.imageFormat()) > limitBytes) {
             Fail(out, TvPictureTooLarge, announced);
             return;
         }
     }
     const QImage image = reader.read();
-    if (image.isNull()) {
-        if (announced.isValid() && static_cast<int64_t>(announced.width()) * announced.height() * 8 >
-                                       limitMiB * 1024 * 1024)
-            Fail(out, TvPictureTooLarge, announced); // deeper than eight bits a channel
-        else
-            Fail(out, reader.error() == QImageReader::UnsupportedFormatError ? TvPictureUnsupported
-                                                                             : TvPictureDamaged,
-                 announced);
+    if (listen.lines.overLimit && image.isNull()) {
+        Fail(out, TvPictureTooLarge, announced);
+        return;
+    }
+    if (image.isNull() || listen.lines.brokenData) {
+        Fail(out, reader.error() == QImageReader::UnsupportedFormatError ? TvPictureUnsupported : TvPictureDamaged,
+             announced);
         return;
     }
     if (image.width() <= 0 || image.height() <= 0) {
@@ -128,13 +237,13 @@ void tv_decode_grey_picture(const char* path, int32_t maxSide, int64_t maxPixels
         Fail(out, TvPictureTooLarge, image.size());
         return;
     }
-    const size_t bytes = static_cast<size_t>(image.width()) * static_cast<size_t>(image.height());
-    auto* grey = static_cast<uint8_t*>(std::malloc(bytes));
-    if (!grey) {
-        Fail(out, TvPictureTooLarge, image.size());
+    const size_t count = static_cast<size_t>(image.width()) * static_cast<size_t>(image.height());
+    auto* grey = static_cast<uint8_t*>(std::malloc(count));
+    if (!grey || !ToGrey(image, grey)) {
+        std::free(grey);
+        Fail(out, TvPictureNoMemory, image.size());
         return;
     }
-    ToGrey(image, grey);
     out->status = TvPictureOk;
     out->width = image.width();
     out->height = image.height();

@@ -7,6 +7,7 @@
 #include "recognition/Recognition.h"
 #include "session/PointerEditing.h"
 #include "session/StatusBarTexts.h"
+#include "text/PictureTexts.h"
 
 #include <QCursor>
 #include <QKeyEvent>
@@ -107,7 +108,7 @@ void MainWindow::KeyPressed(QKeyEvent* event)
 void MainWindow::RunRecognition()
 {
     m_canvas->setCursor(RecognitionCursor());
-    RunRecognitionCommand(
+    const RecognitionOutcome outcome = RunRecognitionCommand(
         m_state, m_messenger, [this] { m_canvas->repaint(); },
         [this](std::int32_t row, std::span<const std::int32_t> columns) {
             // The pixels go white on the screen as the scan takes them.
@@ -116,6 +117,9 @@ void MainWindow::RunRecognition()
         });
     m_canvas->setCursor(DrawingCursor());
     Repaint();
+    // In the message part, until the pointer moves on.
+    if (outcome.notClosed && m_status)
+        m_status->SetPartText(0, QString::fromStdString(OpenOutlineNote(m_state.interfaceLanguage, outcome.endGap)));
 }
 
 } // namespace tv

@@ -17,10 +17,7 @@ namespace {
 DecodedPicture Decode(const std::string& path)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    TvGreyPicture raw{};
-    tv_decode_grey_picture(path.c_str(), MaxPictureSide, MaxPicturePixels, &raw);
-    DecodedPicture decoded = FromDecoder(raw);
-    tv_free_grey_picture(&raw);
+    DecodedPicture decoded = DecodePictureFile(path, tv_decode_grey_picture, tv_free_grey_picture);
     QApplication::restoreOverrideCursor();
     return decoded;
 }
@@ -45,26 +42,32 @@ void MainWindow::OpenPicture(const std::string& path)
     const DecodedPicture decoded = Decode(path);
     if (!CheckDecodedPicture(m_messenger, path, decoded))
         return;
-    const PreparedPicture prepared = PreparePicture(decoded.grey);
+    const std::optional<PreparedPicture> prepared = PreparePictureFor(m_messenger, path, decoded.grey);
+    if (!prepared)
+        return;
 
     StateBeforePicture before = SaveStateBeforePicture(m_state);
     const auto preview = [&](const PictureChoices& choices) {
-        PreviewPictureBitmap(m_state, MakeBlackAndWhiteDib(CutPicture(prepared, choices)));
-        FitPictureInView();
-        ShowPictureState();
+        if (std::optional<ImageDib> bitmap = PreviewCut(*prepared, choices)) {
+            PreviewPictureBitmap(m_state, std::move(*bitmap));
+            FitPictureInView();
+            ShowPictureState();
+        }
     };
-    PictureThresholdDialog dialog(this, m_state.interfaceLanguage, prepared.autoThreshold, preview);
+    PictureThresholdDialog dialog(this, m_state.interfaceLanguage, prepared->autoThreshold, preview);
     PictureChoices shown;
-    shown.threshold = prepared.autoThreshold;
+    shown.threshold = prepared->autoThreshold;
     preview(shown);
     // Low over the window, so the picture behind it stays in view.
     dialog.adjustSize();
     const QPoint corner = mapToGlobal(QPoint((width() - dialog.width()) / 2, height() - dialog.height() - 60));
     dialog.move(corner);
-    if (dialog.exec() == QDialog::Accepted) {
+    std::optional<ImageDib> accepted;
+    if (dialog.exec() == QDialog::Accepted)
+        accepted = CutPictureFor(m_messenger, path, *prepared, dialog.Choices());
+    if (accepted) {
         m_state.fileName = path;
-        OpenPictureBitmap(m_state, m_messenger, m_state.fileName,
-                          MakeBlackAndWhiteDib(CutPicture(prepared, dialog.Choices())));
+        OpenPictureBitmap(m_state, m_messenger, m_state.fileName, std::move(*accepted));
         FitPictureInView(); // a project file beside it may have moved the view
     } else {
         const bool fitted = before.choices.zoomChoice != m_state.choices.zoomChoice;

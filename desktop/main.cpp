@@ -20,8 +20,17 @@ int main(int argc, char* argv[])
     tv::MainWindow window(store, ui, language);
     ui.SetOwner(&window);
     window.show();
+    // The engine's names are UTF-8 on Windows (from the wide command line)
+    // and the bytes as given elsewhere: a name in Latin-1 bytes is no UTF-8,
+    // and decoding it would replace its é. QApplication has taken its own
+    // options out of argv already.
+#ifdef _WIN32
     const QStringList args = QApplication::arguments();
     if (args.size() > 1)
         window.OpenGivenFile(args.at(1).toStdString());
+#else
+    if (argc > 1)
+        window.OpenGivenFile(argv[1]);
+#endif
     return QApplication::exec();
 }

@@ -34,7 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (prepared.evened.pixels.size() != grey.pixels.size() || prepared.autoThreshold < 0 ||
         prepared.autoThreshold > 255)
         std::abort();
-    const tv::InkMask cut = tv::CutPicture(prepared, choices);
+    const std::optional<tv::InkMask> thinned = tv::CutPicture(prepared, choices);
+    if (!thinned)
+        std::abort(); // no input this small has that much ink
+    const tv::InkMask& cut = *thinned;
     const std::optional<tv::ImageDib> dib = tv::MakeBlackAndWhiteDib(cut);
     if (ImageDibWidth(*dib) != static_cast<std::uint16_t>(width) ||
         ImageDibHeight(*dib) != static_cast<std::uint16_t>(grey.height))

@@ -5,10 +5,11 @@
 #include "picture/PictureDecoder.h"
 
 #include <cstdint>
+#include <string>
 
 namespace tv {
 
-enum class PictureReadStatus { Ok, CannotOpen, Unsupported, Damaged, TooLarge, Empty };
+enum class PictureReadStatus { Ok, CannotOpen, Unsupported, Damaged, TooLarge, Empty, NoMemory };
 
 struct DecodedPicture {
     PictureReadStatus status = PictureReadStatus::CannotOpen;
@@ -18,7 +19,17 @@ struct DecodedPicture {
 };
 
 // Takes over what the decoder filled in; raw's pixels are copied and left to
-// their owner to free. An unknown status reads as a damaged picture.
+// their owner to free. An unknown status reads as a damaged picture; no
+// memory for the copy reads as NoMemory.
 DecodedPicture FromDecoder(const TvGreyPicture& raw);
+
+// The largest picture file read: more than any picture within the limits
+// takes (200 million pixels of uncompressed colour).
+constexpr std::uint64_t MaxPictureFileBytes = std::uint64_t{1} << 30;
+
+// Reads the picture file at path (UTF-8; on POSIX any bytes) with the
+// engine's regular-file reader (no pipe, device or folder: CannotOpen) and
+// decodes its bytes with decode, whose pixels release frees.
+DecodedPicture DecodePictureFile(const std::string& path, TvDecodeGreyPictureFn decode, TvFreeGreyPictureFn release);
 
 } // namespace tv

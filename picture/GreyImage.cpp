@@ -2,6 +2,7 @@
 #include "picture/GreyImage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 namespace tv {
@@ -27,6 +28,101 @@ int BrightLevel(const std::uint32_t* histogram, std::uint64_t count)
             return level;
     }
     return 0;
+}
+
+// The largest (or smallest) value within radius cells of each cell, along
+// one direction of the grid: half of a square window, applied twice.
+void SlideExtreme(std::vector<int>& values, std::int32_t cellsX, std::int32_t cellsY, bool along, bool largest,
+                  std::int32_t radius)
+{
+    const std::vector<int> in = values;
+    const std::int32_t n = along ? cellsX : cellsY;
+    const std::int32_t lines = along ? cellsY : cellsX;
+    for (std::int32_t line = 0; line < lines; ++line) {
+        for (std::int32_t i = 0; i < n; ++i) {
+            int v = largest ? 0 : 255;
+            for (std::int32_t j = std::max(0, i - radius); j <= std::min(n - 1, i + radius); ++j) {
+                const std::size_t at = along ? static_cast<std::size_t>(line) * cellsX + j
+                                             : static_cast<std::size_t>(j) * cellsX + line;
+                v = largest ? std::max(v, in[at]) : std::min(v, in[at]);
+            }
+            const std::size_t at = along ? static_cast<std::size_t>(line) * cellsX + i
+                                         : static_cast<std::size_t>(i) * cellsX + line;
+            values[at] = v;
+        }
+    }
+}
+
+// The paper's brightness of every cell. A cell whose bright level is the
+// paper's (paper shows in a tenth of it or more) keeps its own; a cell that
+// ink fills wholly (inside a filled rib, a solid print, a bold title) takes
+// the paper of the nearest paper cells round it, however far the ink
+// reaches. A cell is ink-filled when it is clearly darker than the paper
+// round it (the grey closing of the cells, which bridges shapes up to
+// 2 * ClosingRadius + 1 cells across) or than the page's bright cells (for
+// wider shapes); a vignette that darkens the corners to 70 % passes both.
+std::vector<int> PaperOfCells(const std::vector<int>& bright, std::int32_t cellsX, std::int32_t cellsY)
+{
+    constexpr std::int32_t ClosingRadius = 6;
+    std::vector<int> around = bright;
+    SlideExtreme(around, cellsX, cellsY, true, true, ClosingRadius);
+    SlideExtreme(around, cellsX, cellsY, false, true, ClosingRadius);
+    SlideExtreme(around, cellsX, cellsY, true, false, ClosingRadius);
+    SlideExtreme(around, cellsX, cellsY, false, false, ClosingRadius);
+    std::vector<int> sorted = bright;
+    const std::size_t upper = sorted.size() * 9 / 10;
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(upper), sorted.end());
+    const int pageBright = sorted[upper];
+
+    std::vector<int> paper(bright.size(), -1);
+    std::vector<std::size_t> reached;
+    for (std::size_t i = 0; i < bright.size(); ++i) {
+        if (bright[i] * 5 >= around[i] * 4 && bright[i] * 2 >= pageBright) {
+            paper[i] = bright[i];
+            reached.push_back(i);
+        }
+    }
+    if (reached.empty()) {
+        std::fill(paper.begin(), paper.end(), std::max(pageBright, 1));
+        return paper;
+    }
+    // Ring by ring inwards from the paper: each ink cell takes the mean of
+    // the cells of the rings before it that touch it.
+    std::vector<std::size_t> ring;
+    while (!reached.empty()) {
+        ring.clear();
+        for (const std::size_t i : reached) {
+            const std::int32_t cx = static_cast<std::int32_t>(i % static_cast<std::size_t>(cellsX));
+            const std::int32_t cy = static_cast<std::int32_t>(i / static_cast<std::size_t>(cellsX));
+            for (std::int32_t ny = std::max(0, cy - 1); ny <= std::min(cellsY - 1, cy + 1); ++ny)
+                for (std::int32_t nx = std::max(0, cx - 1); nx <= std::min(cellsX - 1, cx + 1); ++nx) {
+                    const std::size_t at = static_cast<std::size_t>(ny) * cellsX + nx;
+                    if (paper[at] == -1) {
+                        paper[at] = -2; // in this ring
+                        ring.push_back(at);
+                    }
+                }
+        }
+        std::vector<int> mean(ring.size());
+        for (std::size_t k = 0; k < ring.size(); ++k) {
+            const std::int32_t cx = static_cast<std::int32_t>(ring[k] % static_cast<std::size_t>(cellsX));
+            const std::int32_t cy = static_cast<std::int32_t>(ring[k] / static_cast<std::size_t>(cellsX));
+            int sum = 0, count = 0;
+            for (std::int32_t ny = std::max(0, cy - 1); ny <= std::min(cellsY - 1, cy + 1); ++ny)
+                for (std::int32_t nx = std::max(0, cx - 1); nx <= std::min(cellsX - 1, cx + 1); ++nx) {
+                    const int v = paper[static_cast<std::size_t>(ny) * cellsX + nx];
+                    if (v >= 0) {
+                        sum += v;
+                        ++count;
+                    }
+                }
+            mean[k] = sum / count;
+        }
+        for (std::size_t k = 0; k < ring.size(); ++k)
+            paper[ring[k]] = mean[k];
+        reached.swap(ring);
+    }
+    return paper;
 }
 
 } // namespace
@@ -90,18 +186,10 @@ GreyImage EvenOutPaper(const GreyImage& image)
         }
     }
 
-    // A cell that ink fills (a bold title, a big dot) borrows its neighbours'
-    // paper; then each cell's factor 255 / paper in 16.16 fixed point.
+    const std::vector<int> paper = PaperOfCells(bright, cellsX, cellsY);
     std::vector<float> factor(bright.size());
-    for (std::int32_t cy = 0; cy < cellsY; ++cy) {
-        for (std::int32_t cx = 0; cx < cellsX; ++cx) {
-            int paper = 0;
-            for (std::int32_t ny = std::max(0, cy - 1); ny <= std::min(cellsY - 1, cy + 1); ++ny)
-                for (std::int32_t nx = std::max(0, cx - 1); nx <= std::min(cellsX - 1, cx + 1); ++nx)
-                    paper = std::max(paper, bright[static_cast<std::size_t>(ny) * cellsX + nx]);
-            factor[static_cast<std::size_t>(cy) * cellsX + cx] = 255.0f * 65536.0f / static_cast<float>(std::max(paper, 1));
-        }
-    }
+    for (std::size_t i = 0; i < factor.size(); ++i)
+        factor[i] = 255.0f * 65536.0f / static_cast<float>(std::max(paper[i], 1));
 
     // Factors between cell centres are interpolated linearly, first down the
     // columns of cells, then along the row.
@@ -185,6 +273,39 @@ int OtsuThreshold(const GreyHistogram& histogram)
     // Empty levels between the classes all split alike: take their middle,
     // so that a clean two-level picture is cut halfway between its levels.
     return (first + last) / 2;
+}
+
+int AutomaticThreshold(const GreyHistogram& histogram)
+{
+    std::uint64_t total = 0;
+    for (const std::uint64_t count : histogram)
+        total += count;
+    const int otsu = OtsuThreshold(histogram);
+    if (total == 0)
+        return otsu;
+    int median = 0;
+    for (std::uint64_t seen = histogram[0]; seen * 2 < total; seen += histogram[++median]) {
+    }
+    // The paper's level: its fullest grey at or above the median (ink is
+    // less than half a page). Level 255 counts only for paper that is white
+    // through and through: on a photo it holds the brightest tenth of the
+    // grain that the evening-out pushed past white.
+    int paper = 255;
+    if (median < 255) {
+        paper = median;
+        for (int level = median; level < 255; ++level)
+            if (histogram[level] > histogram[paper])
+                paper = level;
+    }
+    // Its spread from the half height of its dark side, where no clipping
+    // reaches and ink is too rare to count: a Gaussian falls to half at
+    // 1.1774 sigma.
+    int half = paper;
+    while (half > 0 && histogram[half] * 2 > histogram[paper])
+        --half;
+    const double sigma = std::max(1.0, (paper - half) / 1.1774);
+    const int grainFloor = static_cast<int>(std::floor(paper - 6.0 * sigma));
+    return grainFloor < 0 ? otsu : std::min(otsu, grainFloor);
 }
 
 } // namespace tv

@@ -22,8 +22,9 @@ GreyHistogram HistogramOf(const GreyImage& image);
 // quotient to 255, so that uneven light (a photo's vignette, a shadow) leaves
 // the paper near white and the ink as dark as its contrast with the paper.
 // The paper's brightness is a bright percentile over cells much wider than
-// any line, widened to the neighbouring cells (a thick mark filling one cell
-// is not taken for paper) and interpolated between cell centres.
+// any line, interpolated between cell centres; a cell that ink fills (inside
+// a filled rib or a solid print, however large) takes the paper of the paper
+// cells round it, so that filled shapes stay ink.
 GreyImage EvenOutPaper(const GreyImage& image);
 
 // Otsu's method: the level k that best splits the histogram into the
@@ -32,5 +33,13 @@ GreyImage EvenOutPaper(const GreyImage& image);
 // below k are ink. A histogram of one level v gives v - 1 (no ink) or 0 when
 // v is 0; an empty one gives 127.
 int OtsuThreshold(const GreyHistogram& histogram);
+
+// The picture command's automatic threshold on an evened-out histogram:
+// Otsu's, but never inside the paper's own grain, at most the paper's level
+// (its fullest grey above the median) less six times its spread (from the
+// half height of its dark side). Where the ink is a tiny share of the page
+// (a thin line on a noisy photo) Otsu alone splits the grain; elsewhere it
+// is Otsu's. A grain floor below 0 leaves Otsu's.
+int AutomaticThreshold(const GreyHistogram& histogram);
 
 } // namespace tv

@@ -1,6 +1,7 @@
 // Thresholding and the 8-connected ink islands, labelled run by run.
 #include "picture/InkMask.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -89,6 +90,90 @@ Islands LabelIslands(const InkMask& mask)
     return islands;
 }
 
+// Marks as kept every island of at least PieceMinPixels that a chain of
+// such islands, each at most PieceGap pixels of paper from the next, links
+// to a kept one: the pieces of a line broken by a scan's dropouts,
+// however many. In one pass: the islands are widened by half the gap, so
+// that two within the gap touch, and the widened ink is labelled again.
+void JoinContinuingPieces(const Islands& islands, std::int32_t width, std::int32_t height,
+                          std::vector<std::uint8_t>& kept)
+{
+    // Squares of this radius round two pixels touch (8-connected) when the
+    // pixels are 2 * Reach + 1 apart, PieceGap pixels of paper between.
+    constexpr std::int32_t Reach = (PieceGap + 1) / 2;
+    static_assert(PieceGap % 2 == 0);
+    const auto counts = [&](std::size_t i) { return kept[islands.root[i]] || islands.size[islands.root[i]] >= PieceMinPixels; };
+    std::int32_t x0 = width, y0 = height, x1 = 0, y1 = 0;
+    for (std::size_t i = 0; i < islands.runs.size(); ++i) {
+        if (!counts(i))
+            continue;
+        const Run& r = islands.runs[i];
+        x0 = std::min(x0, r.x0);
+        x1 = std::max(x1, r.x1);
+        y0 = std::min(y0, r.y);
+        y1 = std::max(y1, r.y + 1);
+    }
+    x0 = std::max(0, x0 - Reach);
+    y0 = std::max(0, y0 - Reach);
+    x1 = std::min(width, x1 + Reach);
+    y1 = std::min(height, y1 + Reach);
+    InkMask widened;
+    widened.width = x1 - x0;
+    widened.height = y1 - y0;
+    const std::size_t bw = static_cast<std::size_t>(widened.width);
+    const std::size_t bh = static_cast<std::size_t>(widened.height);
+    std::vector<std::uint8_t> rows(bw * bh, 0);
+    for (std::size_t i = 0; i < islands.runs.size(); ++i) {
+        if (!counts(i))
+            continue;
+        const Run& r = islands.runs[i];
+        const std::int32_t a = std::max(x0, r.x0 - Reach), b = std::min(x1, r.x1 + Reach);
+        std::memset(rows.data() + static_cast<std::size_t>(r.y - y0) * bw + static_cast<std::size_t>(a - x0), 1,
+                    static_cast<std::size_t>(b - a));
+    }
+    // Down the columns, each way: ink within Reach rows of a widened row.
+    widened.ink.assign(bw * bh, 0);
+    std::vector<std::int32_t> last(bw);
+    std::fill(last.begin(), last.end(), -2 * Reach - 2);
+    for (std::size_t y = 0; y < bh; ++y)
+        for (std::size_t x = 0; x < bw; ++x) {
+            if (rows[y * bw + x])
+                last[x] = static_cast<std::int32_t>(y);
+            widened.ink[y * bw + x] = static_cast<std::int32_t>(y) - last[x] <= Reach ? 1 : 0;
+        }
+    std::fill(last.begin(), last.end(), static_cast<std::int32_t>(bh) + 2 * Reach + 2);
+    for (std::size_t y = bh; y-- > 0;)
+        for (std::size_t x = 0; x < bw; ++x) {
+            if (rows[y * bw + x])
+                last[x] = static_cast<std::int32_t>(y);
+            widened.ink[y * bw + x] |= last[x] - static_cast<std::int32_t>(y) <= Reach ? 1 : 0;
+        }
+    rows = {};
+
+    // Each island takes the widened island round its first pixel; a group
+    // with a kept island in it keeps all of its own.
+    const Islands groups = LabelIslands(widened);
+    std::vector<std::size_t> rowStart(bh + 1, groups.runs.size());
+    for (std::size_t g = groups.runs.size(); g-- > 0;)
+        rowStart[static_cast<std::size_t>(groups.runs[g].y)] = g;
+    for (std::size_t y = bh; y-- > 0;)
+        rowStart[y] = std::min(rowStart[y], rowStart[y + 1]);
+    const auto groupOf = [&](const Run& r) {
+        const std::size_t row = static_cast<std::size_t>(r.y - y0);
+        const auto first = groups.runs.begin() + static_cast<std::ptrdiff_t>(rowStart[row]);
+        const auto end = groups.runs.begin() + static_cast<std::ptrdiff_t>(rowStart[row + 1]);
+        const auto g = std::upper_bound(first, end, r.x0 - x0, [](std::int32_t x, const Run& run) { return x < run.x1; });
+        return groups.root[static_cast<std::size_t>(g - groups.runs.begin())];
+    };
+    std::vector<std::uint8_t> groupKept(groups.runs.size(), 0);
+    for (std::size_t i = 0; i < islands.runs.size(); ++i)
+        if (islands.root[i] == i && kept[i])
+            groupKept[groupOf(islands.runs[i])] = 1;
+    for (std::size_t i = 0; i < islands.runs.size(); ++i)
+        if (islands.root[i] == i && counts(i) && groupKept[groupOf(islands.runs[i])])
+            kept[i] = 1;
+}
+
 void ClearRun(InkMask& mask, const Run& run)
 {
     std::uint8_t* row = mask.ink.data() + static_cast<std::size_t>(run.y) * static_cast<std::size_t>(mask.width);
@@ -125,13 +210,18 @@ void RemoveSpecks(InkMask& mask, std::int64_t minPixels)
 void KeepLargestIsland(InkMask& mask)
 {
     const Islands islands = LabelIslands(mask);
+    if (islands.runs.empty())
+        return;
     std::size_t largest = 0;
     for (std::size_t i = 0; i < islands.runs.size(); ++i) {
         if (islands.size[i] > islands.size[largest])
             largest = i;
     }
+    std::vector<std::uint8_t> kept(islands.runs.size(), 0); // by root
+    kept[largest] = 1;
+    JoinContinuingPieces(islands, mask.width, mask.height, kept);
     for (std::size_t i = 0; i < islands.runs.size(); ++i) {
-        if (islands.root[i] != largest)
+        if (!kept[islands.root[i]])
             ClearRun(mask, islands.runs[i]);
     }
 }

@@ -23,8 +23,17 @@ InkMask ThresholdGrey(const GreyImage& grey, int threshold);
 void RemoveSpecks(InkMask& mask, std::int64_t minPixels);
 
 // Keeps only the island with the most pixels (the first in scan order among
-// equals, scan order meaning the island's topmost, then leftmost pixel).
+// equals, scan order meaning the island's topmost, then leftmost pixel) and
+// the pieces that continue it across small gaps: islands of PieceMinPixels
+// or more linked to it by a chain of such islands, each at most PieceGap
+// pixels of paper (in x and in y) from the next, as a line broken by a
+// scan's dropouts;
+// specks beside it stay out. Work and memory follow the bounding box of the
+// islands that count.
 void KeepLargestIsland(InkMask& mask);
+
+constexpr std::int32_t PieceGap = 10;
+constexpr std::int64_t PieceMinPixels = 20;
 
 // Number of islands (for the tests and the fuzz target's checks).
 std::int64_t CountIslands(const InkMask& mask);

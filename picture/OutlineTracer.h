@@ -18,7 +18,7 @@ constexpr int MaxTracePoints = 3000;
 constexpr int DefaultTracePoints = 160;
 
 struct TraceRequest {
-    int pointCount = DefaultTracePoints; // MinTracePoints ... MaxTracePoints, in all
+    int pointCount = DefaultTracePoints; // MinTracePoints ... MaxTracePoints, in all (brought into that range)
     PointSpacing spacing = PointSpacing::Cosine;
     // Each point is the pixel centre (x = column + 0.5, y = row + 0.5)
     // closest to the traced curve near its station, no two consecutive ones

@@ -10,15 +10,16 @@ extern "C" {
 #endif
 
 /* Raised whenever the interface changes; a module of another version is not used. */
-#define TV_PICTURE_INTERFACE_VERSION 1
+#define TV_PICTURE_INTERFACE_VERSION 2
 
 enum TvPictureStatus {
     TvPictureOk = 0,
-    TvPictureCannotOpen = 1,  /* missing, unreadable, a folder */
+    TvPictureCannotOpen = 1,  /* the engine found no regular file to read */
     TvPictureUnsupported = 2, /* no reader knows the format */
     TvPictureDamaged = 3,     /* a known format that does not decode (truncated, wrong header) */
     TvPictureTooLarge = 4,    /* width and height say the size */
-    TvPictureEmpty = 5        /* no pixels */
+    TvPictureEmpty = 5,       /* no pixels */
+    TvPictureNoMemory = 6     /* within the limits, but memory ran short */
 };
 
 /* A decoded picture turned upright by its EXIF orientation, as luma, 0 black
@@ -33,15 +34,20 @@ typedef struct TvGreyPicture {
 } TvGreyPicture;
 
 typedef int32_t (*TvPictureInterfaceVersionFn)(void);
-typedef void (*TvDecodeGreyPictureFn)(const char* path, int32_t maxSide, int64_t maxPixels, TvGreyPicture* out);
+typedef void (*TvDecodeGreyPictureFn)(const uint8_t* bytes, int64_t size, int32_t maxSide, int64_t maxPixels,
+                                      TvGreyPicture* out);
 typedef void (*TvFreeGreyPictureFn)(TvGreyPicture* picture);
 
 int32_t tv_picture_interface_version(void);
 
-/* Decodes the file at path (the platform's file-name encoding; UTF-8 on
-   Windows). A picture whose header announces a side above maxSide or more
-   than maxPixels pixels is refused before decoding, as TvPictureTooLarge. */
-void tv_decode_grey_picture(const char* path, int32_t maxSide, int64_t maxPixels, TvGreyPicture* out);
+/* Decodes the size bytes of a picture file, which the engine has read: the
+   format is told by the bytes alone. A picture whose header announces a side
+   above maxSide or more than maxPixels pixels, or whose decoding would take
+   more memory than maxPixels pixels of four bytes, is refused before
+   decoding, as TvPictureTooLarge; one that ends early or does not decode
+   whole is TvPictureDamaged, never partly filled in. Nothing is printed. */
+void tv_decode_grey_picture(const uint8_t* bytes, int64_t size, int32_t maxSide, int64_t maxPixels,
+                            TvGreyPicture* out);
 
 /* Releases the pixels of a decoded picture; the struct may be reused. */
 void tv_free_grey_picture(TvGreyPicture* picture);

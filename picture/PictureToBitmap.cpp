@@ -27,7 +27,7 @@ PreparedPicture PreparePicture(const GreyImage& grey)
 {
     PreparedPicture picture;
     picture.evened = EvenOutPaper(grey);
-    picture.autoThreshold = OtsuThreshold(HistogramOf(picture.evened));
+    picture.autoThreshold = AutomaticThreshold(HistogramOf(picture.evened));
     return picture;
 }
 
@@ -36,14 +36,14 @@ int ChosenThreshold(const PreparedPicture& picture, const PictureChoices& choice
     return std::clamp(choices.threshold.value_or(picture.autoThreshold), 0, 255);
 }
 
-InkMask CutPicture(const PreparedPicture& picture, const PictureChoices& choices)
+std::optional<InkMask> CutPicture(const PreparedPicture& picture, const PictureChoices& choices)
 {
     InkMask mask = ThresholdGrey(picture.evened, ChosenThreshold(picture, choices));
     RemoveSpecks(mask, choices.minSpeck);
     if (choices.keepLargest)
         KeepLargestIsland(mask);
-    if (choices.thin)
-        ThinLines(mask);
+    if (choices.thin && !ThinLines(mask))
+        return std::nullopt;
     return mask;
 }
 

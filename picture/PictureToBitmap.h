@@ -40,7 +40,8 @@ PreparedPicture PreparePicture(const GreyImage& grey);
 int ChosenThreshold(const PreparedPicture& picture, const PictureChoices& choices);
 
 // Threshold, then remove specks, then keep the largest island, then thin.
-InkMask CutPicture(const PreparedPicture& picture, const PictureChoices& choices);
+// nullopt when the thinning was asked for and refused (too much ink).
+std::optional<InkMask> CutPicture(const PreparedPicture& picture, const PictureChoices& choices);
 
 // The packed DIB of a mask: 40-byte header, palette black (index 0) and
 // white (index 1), ink black, rows bottom-up. The mask must fit the limits

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 
 namespace tv {
 namespace {
@@ -78,15 +79,16 @@ constexpr Tables Rules = MakeTables();
 
 } // namespace
 
-void ThinLines(InkMask& mask)
+bool ThinLines(InkMask& mask)
 {
     const std::size_t w = static_cast<std::size_t>(mask.width);
     const std::size_t h = static_cast<std::size_t>(mask.height);
     if (w == 0 || h == 0 || mask.ink.size() != w * h)
-        return;
+        return true;
     // The ink's bounding box, copied with a border of paper so that no
     // neighbour read needs a bounds test.
     std::size_t left = w, right = 0, top = h, bottom = 0;
+    std::uint64_t inkCount = 0;
     for (std::size_t y = 0; y < h; ++y) {
         const std::uint8_t* row = mask.ink.data() + y * w;
         const void* first = std::memchr(row, 1, w);
@@ -95,27 +97,26 @@ void ThinLines(InkMask& mask)
         std::size_t last = w - 1;
         while (row[last] != 1)
             --last;
-        left = std::min(left, static_cast<std::size_t>(static_cast<const std::uint8_t*>(first) - row));
+        const std::size_t x0 = static_cast<std::size_t>(static_cast<const std::uint8_t*>(first) - row);
+        for (std::size_t x = x0; x <= last; ++x)
+            inkCount += row[x];
+        left = std::min(left, x0);
         right = std::max(right, last);
         top = std::min(top, y);
         bottom = y;
     }
     if (top == h)
-        return;
+        return true;
+    if (inkCount > MaxThinnedInk)
+        return false;
     const std::size_t bw = right - left + 3;
     const std::size_t bh = bottom - top + 3;
+    if (bh > std::numeric_limits<std::uint32_t>::max() / bw)
+        return false; // positions are kept in 32 bits
+    // Bit 0 ink, bits 1 and 2: waiting in the queue of sub-pass 0 or 1.
     std::vector<std::uint8_t> buf(bw * bh, 0);
-    std::vector<std::size_t> inkAt; // positions in buf, in scan order
-    for (std::size_t y = top; y <= bottom; ++y) {
-        const std::uint8_t* row = mask.ink.data() + y * w;
-        for (std::size_t x = left; x <= right; ++x) {
-            if (row[x] == 1) {
-                const std::size_t at = (y - top + 1) * bw + (x - left + 1);
-                buf[at] = 1;
-                inkAt.push_back(at);
-            }
-        }
-    }
+    for (std::size_t y = top; y <= bottom; ++y)
+        std::memcpy(buf.data() + (y - top + 1) * bw + 1, mask.ink.data() + y * w + left, right - left + 1);
     const std::ptrdiff_t offsets[8] = {-static_cast<std::ptrdiff_t>(bw),     -static_cast<std::ptrdiff_t>(bw) + 1, 1,
                                        static_cast<std::ptrdiff_t>(bw) + 1,  static_cast<std::ptrdiff_t>(bw),
                                        static_cast<std::ptrdiff_t>(bw) - 1,  -1,
@@ -123,46 +124,81 @@ void ThinLines(InkMask& mask)
     const auto neighbours = [&](std::size_t at) {
         unsigned bits = 0;
         for (int k = 0; k < 8; ++k)
-            bits |= static_cast<unsigned>(buf[static_cast<std::size_t>(static_cast<std::ptrdiff_t>(at) + offsets[k])])
+            bits |= static_cast<unsigned>(buf[static_cast<std::size_t>(static_cast<std::ptrdiff_t>(at) + offsets[k])] &
+                                          1u)
                     << k;
         return bits;
     };
 
-    std::vector<std::size_t> doomed;
-    for (bool changed = true; changed;) {
-        changed = false;
+    // Each sub-pass judges only the pixels whose neighbourhood changed since
+    // that sub-pass last judged them: any other keeps its verdict, which was
+    // to stay. Pixels with ink all round are never deleted, so the queues
+    // start with the border of the ink, and a deleted pixel puts its ink
+    // neighbours back in both. Each sub-pass thus deletes exactly what the
+    // whole-ink rescan would, in work proportional to the ink's area.
+    std::vector<std::uint32_t> queue[2];
+    const auto enqueue = [&](std::size_t at) {
         for (int pass = 0; pass < 2; ++pass) {
-            // Parallel: every pixel of a sub-pass is judged on the ink as it
-            // stood before the sub-pass.
-            doomed.clear();
-            for (const std::size_t at : inkAt) {
-                if (Rules.deletes[pass][neighbours(at)])
-                    doomed.push_back(at);
+            const std::uint8_t flag = static_cast<std::uint8_t>(2u << pass);
+            if (!(buf[at] & flag)) {
+                buf[at] |= flag;
+                queue[pass].push_back(static_cast<std::uint32_t>(at));
             }
-            if (doomed.empty())
-                continue;
-            changed = true;
-            for (const std::size_t at : doomed)
-                buf[at] = 0;
-            std::erase_if(inkAt, [&](std::size_t at) { return buf[at] == 0; });
         }
+    };
+    for (std::size_t at = bw; at < bw * (bh - 1); ++at) {
+        if ((buf[at] & 1u) && neighbours(at) != 0xFFu)
+            enqueue(at);
+    }
+    std::vector<std::uint32_t> doomed;
+    std::vector<std::uint32_t> judged;
+    for (int pass = 0; !queue[0].empty() || !queue[1].empty(); pass = 1 - pass) {
+        // Parallel: every pixel of a sub-pass is judged on the ink as it
+        // stood before the sub-pass.
+        judged.swap(queue[pass]);
+        queue[pass].clear();
+        doomed.clear();
+        const std::uint8_t flag = static_cast<std::uint8_t>(2u << pass);
+        for (const std::uint32_t at : judged) {
+            buf[at] &= static_cast<std::uint8_t>(~flag);
+            if ((buf[at] & 1u) && Rules.deletes[pass][neighbours(at)])
+                doomed.push_back(at);
+        }
+        judged.clear();
+        for (const std::uint32_t at : doomed)
+            buf[at] &= static_cast<std::uint8_t>(~1u);
+        for (const std::uint32_t at : doomed)
+            for (const std::ptrdiff_t d : offsets) {
+                const std::size_t n = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(at) + d);
+                if (buf[n] & 1u)
+                    enqueue(n);
+            }
+    }
+
+    // What is left is the centre line, in scan order for the clean-up.
+    std::vector<std::uint32_t> inkAt;
+    for (std::size_t at = bw; at < bw * (bh - 1); ++at) {
+        buf[at] &= 1u;
+        if (buf[at])
+            inkAt.push_back(static_cast<std::uint32_t>(at));
     }
     // Sequential: each corner removed changes what its neighbours see.
     for (bool changed = true; changed;) {
         changed = false;
-        for (const std::size_t at : inkAt) {
+        for (const std::uint32_t at : inkAt) {
             if (buf[at] && Rules.stair[neighbours(at)]) {
                 buf[at] = 0;
                 changed = true;
             }
         }
-        std::erase_if(inkAt, [&](std::size_t at) { return buf[at] == 0; });
+        std::erase_if(inkAt, [&](std::uint32_t at) { return buf[at] == 0; });
     }
 
     for (std::size_t y = top; y <= bottom; ++y) {
         std::uint8_t* row = mask.ink.data() + y * w;
         std::memcpy(row + left, buf.data() + (y - top + 1) * bw + 1, right - left + 1);
     }
+    return true;
 }
 
 } // namespace tv

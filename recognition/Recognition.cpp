@@ -245,10 +245,18 @@ void ChainInkCandidates(const InkCandidates& candidates, Drawing& drawing)
     ContinueChain(rest, drawing);
 }
 
-void RecogniseFromPixels(Drawing& drawing, ClientPixels& displayed, const PaintedImageRect& rect,
-                         const ViewTransform& view, const Messenger& messenger, const InkEaten& eaten)
+namespace {
+
+// Rows rendered and scanned at a time: a band of the widest client is a few
+// megabytes, where the whole painted rectangle of an A4 scan at zoom 1 took
+// 139 MB.
+constexpr std::int32_t BandRows = 64;
+
+// Scans the rows of rect that displayed holds into ink, painting each black
+// pixel white. False, with the message shown, at the 3001st black pixel.
+bool ScanInk(ClientPixels& displayed, const PaintedImageRect& rect, const ViewTransform& view,
+             const Messenger& messenger, const InkEaten& eaten, InkCandidates& ink)
 {
-    ClearDrawing(drawing);
     // Pixels of the rectangle outside the displayed region are not ink, so
     // the scan may skip them; so are rows a short buffer does not hold.
     std::int64_t rows = 0;
@@ -262,7 +270,6 @@ void RecogniseFromPixels(Drawing& drawing, ClientPixels& displayed, const Painte
     const std::int64_t c0 = std::max<std::int64_t>(rect.left, left);
     const std::int64_t c1 = std::min<std::int64_t>(std::int64_t{rect.left} + rect.width, left + displayed.width);
 
-    InkCandidates ink;
     std::vector<std::int32_t> eatenColumns;
     const auto tell = [&](std::int64_t r) {
         if (eaten && !eatenColumns.empty())
@@ -281,15 +288,31 @@ void RecogniseFromPixels(Drawing& drawing, ClientPixels& displayed, const Painte
             if (ink.count == MaxPoints) { // this is the 3001st black pixel
                 tell(r);
                 ShowMessage(messenger, MsgTooManyPoints);
-                return;
+                return false;
             }
             const DrawingPos at = WindowToDrawing(view, static_cast<std::int32_t>(c), static_cast<std::int32_t>(r));
             ink.points[static_cast<std::size_t>(ink.count++)] = {at.x, at.y};
         }
         tell(r);
     }
+    return true;
+}
+
+void FinishRecognition(Drawing& drawing, const InkCandidates& ink, const Messenger& messenger)
+{
     ChainInkCandidates(ink, drawing);
     messenger.ui.PlaySound(SystemSound::Exclamation);
+}
+
+} // namespace
+
+void RecogniseFromPixels(Drawing& drawing, ClientPixels& displayed, const PaintedImageRect& rect,
+                         const ViewTransform& view, const Messenger& messenger, const InkEaten& eaten)
+{
+    ClearDrawing(drawing);
+    InkCandidates ink;
+    if (ScanInk(displayed, rect, view, messenger, eaten, ink))
+        FinishRecognition(drawing, ink, messenger);
 }
 
 void RecogniseOutline(AppState& state, const Messenger& messenger, const InkEaten& eaten)
@@ -310,14 +333,50 @@ void RecogniseOutline(AppState& state, const Messenger& messenger, const InkEate
     const std::int64_t top = std::clamp<std::int64_t>(rect.top, 0, ch);
     const std::int64_t right = std::clamp<std::int64_t>(std::int64_t{rect.left} + rect.width, left, cw);
     const std::int64_t bottom = std::clamp<std::int64_t>(std::int64_t{rect.top} + rect.height, top, ch);
-    ClientPixels displayed;
-    RenderImageRegion(image, placed.stretch, static_cast<std::int32_t>(left), static_cast<std::int32_t>(top),
-                      static_cast<std::int32_t>(right - left), static_cast<std::int32_t>(bottom - top), displayed);
-    RecogniseFromPixels(state.doc.drawing, displayed, rect, state.doc.view, messenger, eaten);
+    // Band by band, each rendered by the paint's own stretch and scanned in
+    // order: the same pixels in the same order as one whole rendering.
+    ClearDrawing(state.doc.drawing);
+    InkCandidates ink;
+    ClientPixels band;
+    for (std::int64_t y = top; y < bottom; y += BandRows) {
+        const std::int64_t rows = std::min<std::int64_t>(BandRows, bottom - y);
+        RenderImageRegion(image, placed.stretch, static_cast<std::int32_t>(left), static_cast<std::int32_t>(y),
+                          static_cast<std::int32_t>(right - left), static_cast<std::int32_t>(rows), band);
+        if (!ScanInk(band, rect, state.doc.view, messenger, eaten, ink))
+            return;
+    }
+    FinishRecognition(state.doc.drawing, ink, messenger);
 }
 
-void RunRecognitionCommand(AppState& state, const Messenger& messenger, const std::function<void()>& showImageAlone,
-                           const InkEaten& eaten)
+std::int64_t ChainEndGap(const Drawing& drawing)
+{
+    if (drawing.count < 2)
+        return 0;
+    const DrawingPoint a = drawing[0];
+    const DrawingPoint b = drawing[drawing.count - 1];
+    const double dx = static_cast<double>(b.x) - a.x;
+    const double dy = static_cast<double>(b.y) - a.y;
+    return static_cast<std::int64_t>(std::sqrt(dx * dx + dy * dy));
+}
+
+bool ChainIsOpen(const Drawing& drawing)
+{
+    if (drawing.count < 2)
+        return false;
+    std::int64_t minX = drawing[0].x, maxX = minX, minY = drawing[0].y, maxY = minY;
+    for (const DrawingPoint& p : drawing) {
+        minX = std::min<std::int64_t>(minX, p.x);
+        maxX = std::max<std::int64_t>(maxX, p.x);
+        minY = std::min<std::int64_t>(minY, p.y);
+        maxY = std::max<std::int64_t>(maxY, p.y);
+    }
+    const std::int64_t extent = std::max(maxX - minX, maxY - minY);
+    const std::int64_t gap = ChainEndGap(drawing);
+    return gap > 3 && gap * 20 > extent;
+}
+
+RecognitionOutcome RunRecognitionCommand(AppState& state, const Messenger& messenger,
+                                         const std::function<void()>& showImageAlone, const InkEaten& eaten)
 {
     ClearDrawing(state.doc.drawing);
     state.recognitionInProgress = true;
@@ -333,6 +392,7 @@ void RunRecognitionCommand(AppState& state, const Messenger& messenger, const st
     ImageChanged(state); // the pixels shown were whitened as they were taken
     state.unsavedChanges = true;
     state.recognitionInProgress = false;
+    return {ChainIsOpen(state.doc.drawing), ChainEndGap(state.doc.drawing)};
 }
 
 } // namespace tv

@@ -59,12 +59,27 @@ void RecogniseFromPixels(Drawing& drawing, ClientPixels& displayed, const Painte
 // the zoom and the ImageOffset are untouched; no snapshot is recorded.
 void RecogniseOutline(AppState& state, const Messenger& messenger, const InkEaten& eaten = {});
 
+// Whether a chain ends far from where it began: by more than a twentieth of
+// its extent (and more than 3 units). A one-pixel closed outline ends beside
+// its start; a chain cut short by a gap (a line broken, rows a zoom drops)
+// ends wherever the gap was. Also false for fewer than two points.
+bool ChainIsOpen(const Drawing& drawing);
+
+// How far, in drawing units rounded down, the last point lies from the first.
+std::int64_t ChainEndGap(const Drawing& drawing);
+
+struct RecognitionOutcome {
+    bool notClosed = false; // the Drawing holds a chain that ChainIsOpen calls open
+    std::int64_t endGap = 0;
+};
+
 // The recognition command. The caller sets the recognition cursor first;
 // showImageAlone, when given, is called once RecognitionInProgress is set and
 // must repaint the whole client area at once (the window then shows the
 // picture alone). Afterwards the caller sets the drawing cursor back and
-// requests a repaint; the flag is already cleared by then.
-void RunRecognitionCommand(AppState& state, const Messenger& messenger,
+// requests a repaint; the flag is already cleared by then. The outcome says
+// whether the outline found is not closed, for the front end to tell.
+RecognitionOutcome RunRecognitionCommand(AppState& state, const Messenger& messenger,
                            const std::function<void()>& showImageAlone = {}, const InkEaten& eaten = {});
 
 } // namespace tv

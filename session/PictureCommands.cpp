@@ -12,6 +12,7 @@
 #include "text/UserInterface.h"
 
 #include <algorithm>
+#include <new>
 #include <utility>
 
 namespace tv {
@@ -28,6 +29,8 @@ PictureProblem ProblemOf(PictureReadStatus status)
         return PictureProblem::TooLarge;
     case PictureReadStatus::Empty:
         return PictureProblem::Empty;
+    case PictureReadStatus::NoMemory:
+        return PictureProblem::NoMemory;
     case PictureReadStatus::Ok:
     case PictureReadStatus::Damaged:
         break;
@@ -134,6 +137,43 @@ bool CheckDecodedPicture(const Messenger& messenger, const std::string& name, co
     return true;
 }
 
+std::optional<PreparedPicture> PreparePictureFor(const Messenger& messenger, const std::string& name,
+                                                 const GreyImage& grey)
+{
+    try {
+        return PreparePicture(grey);
+    } catch (const std::bad_alloc&) {
+        ShowPictureProblem(messenger, PictureProblem::NoMemory, name, grey.width, grey.height);
+        return std::nullopt;
+    }
+}
+
+std::optional<ImageDib> CutPictureFor(const Messenger& messenger, const std::string& name,
+                                      const PreparedPicture& prepared, const PictureChoices& choices)
+{
+    try {
+        if (std::optional<InkMask> cut = CutPicture(prepared, choices))
+            return MakeBlackAndWhiteDib(*cut);
+        ShowPictureProblem(messenger, PictureProblem::TooMuchInk, name, prepared.evened.width, prepared.evened.height);
+    } catch (const std::bad_alloc&) {
+        ShowPictureProblem(messenger, PictureProblem::NoMemory, name, prepared.evened.width, prepared.evened.height);
+    }
+    return std::nullopt;
+}
+
+std::optional<ImageDib> PreviewCut(const PreparedPicture& prepared, const PictureChoices& choices)
+{
+    try {
+        if (std::optional<InkMask> cut = CutPicture(prepared, choices))
+            return MakeBlackAndWhiteDib(*cut);
+        PictureChoices unthinned = choices;
+        unthinned.thin = false;
+        return MakeBlackAndWhiteDib(*CutPicture(prepared, unthinned));
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+}
+
 void PreviewPictureBitmap(AppState& state, ImageDib bitmap)
 {
     PutImage(state, std::move(bitmap));
@@ -152,10 +192,14 @@ std::optional<int> OpenPictureFile(AppState& state, const Messenger& messenger, 
 {
     if (!CheckDecodedPicture(messenger, name, decoded))
         return std::nullopt;
-    const PreparedPicture prepared = PreparePicture(decoded.grey);
-    const int threshold = ChosenThreshold(prepared, choices);
-    OpenPictureBitmap(state, messenger, name, MakeBlackAndWhiteDib(CutPicture(prepared, choices)));
-    return threshold;
+    const std::optional<PreparedPicture> prepared = PreparePictureFor(messenger, name, decoded.grey);
+    if (!prepared)
+        return std::nullopt;
+    std::optional<ImageDib> bitmap = CutPictureFor(messenger, name, *prepared, choices);
+    if (!bitmap)
+        return std::nullopt;
+    OpenPictureBitmap(state, messenger, name, std::move(*bitmap));
+    return ChosenThreshold(*prepared, choices);
 }
 
 } // namespace tv

@@ -45,6 +45,21 @@ void RestoreStateBeforePicture(AppState& state, StateBeforePicture before);
 // interface first (FileNotFound).
 bool CheckDecodedPicture(const Messenger& messenger, const std::string& name, const DecodedPicture& decoded);
 
+// The picture's evening-out and automatic threshold; nullopt, with the
+// message naming the file, when memory runs short.
+std::optional<PreparedPicture> PreparePictureFor(const Messenger& messenger, const std::string& name,
+                                                 const GreyImage& grey);
+
+// The cut of the choices as the one-bit bitmap; nullopt, with the message
+// naming the file, when the thinning refuses the ink or memory runs short.
+std::optional<ImageDib> CutPictureFor(const Messenger& messenger, const std::string& name,
+                                      const PreparedPicture& prepared, const PictureChoices& choices);
+
+// The cut shown while the user chooses: as CutPictureFor but silent, the
+// unthinned cut where the thinning refuses the ink; nullopt when memory
+// runs short.
+std::optional<ImageDib> PreviewCut(const PreparedPicture& prepared, const PictureChoices& choices);
+
 // Shows bitmap as the run's picture while the threshold is chosen: the
 // image, the scroll ranges and the ImageOffset as opening it would set them;
 // the Drawing is left alone.

@@ -260,6 +260,24 @@ TEST(InkIslands, OnlyTheLargestStaysAndTheFirstWinsATie)
     EXPECT_EQ(InkCount(empty), 0);
 }
 
+TEST(InkIslands, TheLargestKeepsThePiecesThatContinueItAcrossSmallGaps)
+{
+    // A line along row 20 broken twice (gaps of 4 and 10 columns) leaves a
+    // piece of 142 pixels between the breaks; beside it a speck 3 pixels
+    // off, a line 30 rows away, and a piece 11 columns past the line's end.
+    const auto line = [](int x, int y) {
+        return y == 20 && x >= 10 && x < 640 && !(x >= 300 && x < 304) && !(x >= 446 && x < 456);
+    };
+    const auto others = [](int x, int y) {
+        return (y >= 23 && y < 25 && x >= 100 && x < 102) || (y == 50 && x >= 100 && x < 200) ||
+               (y == 20 && x >= 651 && x < 700);
+    };
+    InkMask m = MaskOf(720, 60, [&](int x, int y) { return line(x, y) || others(x, y); });
+    KeepLargestIsland(m);
+    EXPECT_EQ(m.ink, MaskOf(720, 60, line).ink);
+    EXPECT_EQ(InkCount(m), 290 + 142 + 184);
+}
+
 // ---- Thinning.
 
 struct Shape {
@@ -370,6 +388,23 @@ TEST(ThinLines, ThickLinesBecomeTheirCentreLineWithTheirEnds)
     const InkMask before = line;
     ThinLines(line);
     EXPECT_EQ(line.ink, before.ink);
+}
+
+// A filled disc across a 4000 x 3000 photo (5.7 million pixels of ink)
+// thins to its centre; ink past the bound is refused, the mask untouched.
+TEST(ThinLines, HeavyInkThinsOrIsRefusedUntouched)
+{
+    InkMask disc = MaskOf(4000, 3000, [](int x, int y) { return std::hypot(x - 2000, y - 1500) < 1350; });
+    ASSERT_TRUE(ThinLines(disc));
+    EXPECT_EQ(CountIslands(disc), 1);
+    EXPECT_LT(InkCount(disc), 10);
+    EXPECT_TRUE(At(disc, 2000, 1500) || At(disc, 1999, 1499) || At(disc, 2000, 1499) || At(disc, 1999, 1500));
+
+    InkMask page = MaskOf(4200, 4000, [](int x, int y) { return x > 10 || y > 10; });
+    const std::vector<std::uint8_t> before = page.ink;
+    EXPECT_GT(InkCount(page), static_cast<std::int64_t>(MaxThinnedInk));
+    EXPECT_FALSE(ThinLines(page));
+    EXPECT_EQ(page.ink, before);
 }
 
 // ---- The one-bit bitmap.

@@ -7,6 +7,7 @@
 #include "tests/TestSupport.h"
 #include "paint/FramePlan.h"
 #include "paint/ImageRendering.h"
+#include "text/PictureTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -414,6 +415,33 @@ TEST(Recognition, LargestClientAreaGivesTheSameChain)
     EXPECT_GT(chain.size(), 100u);
     EXPECT_EQ(huge.Run(), chain);
     EXPECT_EQ(huge.state.paintedImageRect, (PaintedImageRect{20, 20, 200, 60}));
+}
+
+// The command tells when its chain did not come back to its start: the
+// Drawing is then a piece of an outline.
+TEST(Recognition, AChainThatEndsFarFromItsStartIsNotClosed)
+{
+    const auto airfoil = [](int x, int y) { return Airfoil(x, y, 690, 60, 0.12); };
+    const struct {
+        const char* what;
+        test::PixelPattern ink;
+        bool open;
+    } cases[] = {
+        {"whole airfoil", airfoil, false},
+        // Broken for 120 columns on one surface: the chain turns back at the break.
+        {"broken airfoil", [&](int x, int y) { return airfoil(x, y) && !(x >= 300 && x < 420 && y < 60); }, true},
+        {"a straight line", [](int x, int y) { return y == 50 && x >= 20 && x < 600; }, true},
+        {"a lone pixel", [](int x, int y) { return y == 50 && x == 20; }, false},
+    };
+    for (const auto& c : cases) {
+        PictureCase pc(700, 120, c.ink, 1.0f);
+        const RecognitionOutcome outcome = RunRecognitionCommand(pc.state, pc.f.messenger);
+        EXPECT_EQ(outcome.notClosed, c.open) << c.what;
+        EXPECT_EQ(outcome.notClosed, ChainIsOpen(pc.state.doc.drawing)) << c.what;
+        EXPECT_EQ(outcome.endGap, ChainEndGap(pc.state.doc.drawing)) << c.what;
+    }
+    EXPECT_EQ(OpenOutlineNote(1, 42), "Contour non fermé (écart 42)");
+    EXPECT_EQ(OpenOutlineNote(2, 42), "Outline not closed (gap 42)");
 }
 
 TEST(Recognition, PicturesAgreeWithTheReference)

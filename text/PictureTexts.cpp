@@ -28,8 +28,23 @@ std::string PictureProblemText(int language, PictureProblem problem, const std::
     case PictureProblem::Empty:
         text = french ? "Image vide (" + size + " pixels) : " : "Empty picture (" + size + " pixels) : ";
         break;
+    case PictureProblem::NoMemory:
+        text = french ? "Pas assez de mémoire pour l'image (" + size + " pixels) : "
+                      : "Not enough memory for the picture (" + size + " pixels) : ";
+        break;
+    case PictureProblem::TooMuchInk:
+        text = french ? "Trop d'encre pour amincir les traits (plus de 16 millions de pixels noirs) : "
+                      : "Too much ink to thin the lines (more than 16 million black pixels) : ";
+        break;
     }
     return text + fileName;
+}
+
+std::string OpenOutlineNote(int language, std::int64_t endGap)
+{
+    const std::string gap = std::to_string(endGap);
+    // Short enough for the status bar's message part.
+    return language == 1 ? "Contour non fermé (écart " + gap + ")" : "Outline not closed (gap " + gap + ")";
 }
 
 std::string PictureTextFor(int language, PictureText text)

@@ -6,13 +6,18 @@
 
 namespace tv {
 
-enum class PictureProblem { CannotOpen, Unsupported, Damaged, TooLarge, Empty };
+enum class PictureProblem { CannotOpen, Unsupported, Damaged, TooLarge, Empty, NoMemory, TooMuchInk };
 
 // The message for a picture that cannot be opened, naming the file (and the
 // size where the size is the fault). French for language 1, English
 // otherwise, as every message.
 std::string PictureProblemText(int language, PictureProblem problem, const std::string& fileName,
                                std::int64_t width = 0, std::int64_t height = 0);
+
+// The note after an automatic recognition whose chain did not come back to
+// its start (endGap: how far its end lies from its start, in drawing units):
+// the Drawing is a piece of an outline, not a whole one.
+std::string OpenOutlineNote(int language, std::int64_t endGap);
 
 enum class PictureText {
     DialogCaption,

@@ -161,11 +161,12 @@ inline std::string Quote(const std::string& s)
 }
 
 // The folder is also the child's HOME and configuration folder, so the real
-// user's settings are never touched; the locale is the one given.
+// user's settings are never touched; the locale is the one given. prefix is
+// shell text put before the program's environment (a ulimit, a timeout).
 inline CliResult RunCli(const std::string& program, const std::string& folder, const std::vector<std::string>& args,
-                        const std::string& locale = "C")
+                        const std::string& locale = "C", const std::string& prefix = "")
 {
-    std::string cmd = "cd " + Quote(folder) + " && env HOME=" + Quote(folder) + " XDG_CONFIG_HOME=" +
+    std::string cmd = "cd " + Quote(folder) + " && " + prefix + "env HOME=" + Quote(folder) + " XDG_CONFIG_HOME=" +
                       Quote(folder + "/config") + " LANG=" + locale + " LC_ALL=" + locale + " " + Quote(program);
     for (const std::string& a : args)
         cmd += " " + Quote(a);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <vector>
 
@@ -104,7 +105,10 @@ TEST_F(PictureCli, TheChoicesFollowTheirPicture)
     // only --keep-all lets the chain reach, and which a despeckle of 300
     // pixels removes again.
     const CliResult line = traced({"--threshold", "200", "--keep-all"});
-    EXPECT_EQ(line.err, "") << "a threshold given is not noted";
+    // A threshold given is not noted; the chain that ran on into the line
+    // ends far from its start, and says so.
+    EXPECT_EQ(line.err.rfind("torvelin-cli: Outline not closed (gap ", 0), 0u) << line.err;
+    EXPECT_EQ(std::count(line.err.begin(), line.err.end(), '\n'), 1);
     EXPECT_EQ(Points(line.out), outline + 200);
     EXPECT_EQ(Points(traced({"--threshold=200"}).out), outline);
     EXPECT_EQ(Points(traced({"--threshold", "200", "--keep-all", "--despeckle", "300"}).out), outline);
@@ -150,16 +154,21 @@ std::string Chunk(const std::string& type, const std::string& data)
     return c;
 }
 
-// A grey PNG whose header announces width x height, with a token of pixel data.
-std::string PngAnnouncing(std::uint32_t width, std::uint32_t height)
+// An 8-bit grey PNG of width x height whose pixel data is the zlib stream idat.
+std::string GreyPng(std::uint32_t width, std::uint32_t height, const std::string& idat)
 {
     std::string ihdr;
     for (const std::uint32_t v : {width, height})
         for (int k = 3; k >= 0; --k)
             ihdr += static_cast<char>((v >> (8 * k)) & 0xFF);
     ihdr += std::string("\x08\x00\x00\x00\x00", 5);
-    return std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", ihdr) +
-           Chunk("IDAT", std::string("\x78\x9c\x63\x00\x00", 5)) + Chunk("IEND", "");
+    return std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", ihdr) + Chunk("IDAT", idat) + Chunk("IEND", "");
+}
+
+// A grey PNG whose header announces width x height, with a token of pixel data.
+std::string PngAnnouncing(std::uint32_t width, std::uint32_t height)
+{
+    return GreyPng(width, height, std::string("\x78\x9c\x63\x00\x00", 5));
 }
 
 TEST_F(PictureCli, ABadPictureIsReportedAndChangesNothing)
@@ -176,14 +185,9 @@ TEST_F(PictureCli, ABadPictureIsReportedAndChangesNothing)
                              "--open-picture", "huge.png", "--open-picture", "empty.png", "--open-picture", "wrong.jpg",
                              "--language", "1", "--open-picture", "missing.jpg", "--print"});
     EXPECT_EQ(r.status, 1);
-    // libpng writes its own "libpng error: ..." line on the way; the
-    // program's lines are these, in this order.
-    std::string ours;
-    std::istringstream lines(r.err);
-    for (std::string line; std::getline(lines, line);)
-        if (line.rfind("libpng ", 0) != 0)
-            ours += line + "\n";
-    EXPECT_EQ(ours, "TorVelin: Unreadable or truncated picture : bad.png\n"
+    // The program's lines only, one a message (no "libpng error: ..." of the
+    // reader's own), in this order.
+    EXPECT_EQ(r.err, "TorVelin: Unreadable or truncated picture : bad.png\n"
                      "TorVelin: Unknown picture format : note.png\n"
                      "TorVelin: Picture too large (100000 x 100000 pixels; at most 65535 pixels a side and 200 "
                      "million pixels) : huge.png\n"
@@ -192,6 +196,164 @@ TEST_F(PictureCli, ABadPictureIsReportedAndChangesNothing)
                      "torvelin-cli: missing.jpg: cannot open\n"
                      "TorVelin: Impossible d'ouvrir l'image : missing.jpg\n");
     EXPECT_EQ(r.out, before);
+}
+
+std::string Bytes(const char* hex)
+{
+    std::string out;
+    for (const char* p = hex; p[0] && p[1]; p += 2)
+        out += static_cast<char>(std::stoi(std::string(p, 2), nullptr, 16));
+    return out;
+}
+
+// A GIF of 35 bytes that announces 65535 x 3050 pixels of its background,
+// black: one code of picture data, the rest left to the reader.
+std::string AllInkGif()
+{
+    return "GIF89a" + Bytes("ffffea0b" "800000") + Bytes("000000ffffff") + "," +
+           Bytes("00000000" "ffffea0b" "00") + Bytes("02" "024401" "00") + ";";
+}
+
+// An 8 x 8 grey JPEG of 159 bytes whose header says 65000 x 3000.
+std::string TinyJpegAnnouncingAHugeOne()
+{
+    std::string jpeg = Bytes(
+        "ffd8ffe000104a46494600010100000100010000ffdb004300100b0c0e0c0a100e0d0e1211101318281a181616183123251d28"
+        "3a333d3c3933383740485c4e404457453738506d51575f626768673e4d71797064785c656763ffc0000b080008000801011100"
+        "ffc40014000100000000000000000000000000000001ffc40014100100000000000000000000000000000000ffda0008010100"
+        "003f001fffd9");
+    const std::size_t sof = jpeg.find("\xFF\xC0");
+    jpeg.replace(sof + 5, 4, Bytes("0bb8" "fde8")); // height 3000, width 65000
+    return jpeg;
+}
+
+// Runs bounded to limitKiB of address space (setrlimit RLIMIT_AS through
+// the shell's ulimit -v) and to 60 seconds.
+CliResult RunLimited(const std::string& folder, const std::vector<std::string>& args, long limitKiB)
+{
+    return test::RunCli(TORVELIN_CLI, folder, args, "C", "ulimit -v " + std::to_string(limitKiB) + " && timeout 60 ");
+}
+
+class HostilePicture : public PictureCli {
+protected:
+    std::string before;
+
+    void SetUp() override
+    {
+        WriteFile(File("wing.TVL"), "OffsetZero 10 300 1\r\nOffsetImage 3 4\r\nECRAN 5 6\r\n");
+        before = Run({"--open-tvl", "wing.TVL", "--print"}).out;
+        ASSERT_NE(before.find("ECRAN 5 6"), std::string::npos);
+    }
+};
+
+TEST_F(HostilePicture, IsRefusedWithOneLineAndTheOutlineStays)
+{
+    WriteFile(File("ink.gif"), AllInkGif());
+    ASSERT_EQ(AllInkGif().size(), 35u);
+    WriteFile(File("huge.jpg"), TinyJpegAnnouncingAHugeOne());
+    ASSERT_EQ(::mkfifo(File("pipe.png").c_str(), 0600), 0);
+    std::filesystem::create_directory(File("folder.png"));
+    struct Case {
+        const char* file;
+        const char* message;
+    };
+    const Case cases[] = {
+        // All ink: more than any outline to thin.
+        {"ink.gif", "TorVelin: Too much ink to thin the lines (more than 16 million black pixels) : ink.gif\n"},
+        {"huge.jpg", "TorVelin: Unreadable or truncated picture : huge.jpg\n"},
+        // A named pipe would wait for a writer: it is no file to read.
+        {"pipe.png", "torvelin-cli: pipe.png: cannot open\nTorVelin: Cannot open the picture : pipe.png\n"},
+        {"folder.png", "torvelin-cli: folder.png: cannot open\nTorVelin: Cannot open the picture : folder.png\n"},
+    };
+    for (const Case& c : cases) {
+        const CliResult r = RunLimited(dir.Path().string(), {"--open-tvl", "wing.TVL", "--open-picture", c.file, "--print"},
+                                       4L << 20);
+        EXPECT_EQ(r.status, 1) << c.file;
+        EXPECT_EQ(r.err, c.message);
+        EXPECT_EQ(r.out, before) << c.file;
+    }
+}
+
+// A deflate stream of count zero bytes: one literal, then copies of 258 at
+// distance 1 (fixed Huffman codes, as zlib would not bother to make).
+std::string ZlibOfZeros(std::uint64_t count)
+{
+    std::string out = "\x78\x01";
+    std::uint32_t acc = 0;
+    int bits = 0;
+    const auto put = [&](std::uint32_t value, int n) { // LSB first
+        acc |= value << bits;
+        bits += n;
+        while (bits >= 8) {
+            out += static_cast<char>(acc & 0xFF);
+            acc >>= 8;
+            bits -= 8;
+        }
+    };
+    const auto code = [&](std::uint32_t value, int n) { // Huffman codes MSB first
+        for (int k = n - 1; k >= 0; --k)
+            put((value >> k) & 1u, 1);
+    };
+    put(1, 1); // final block
+    put(1, 2); // fixed codes
+    std::uint64_t left = count;
+    code(0x30, 8); // literal 0
+    --left;
+    for (; left >= 258; left -= 258) {
+        code(0xC5, 8); // length 258
+        code(0, 5);    // distance 1
+    }
+    for (; left > 0; --left)
+        code(0x30, 8);
+    code(0, 7); // end of block
+    if (bits > 0)
+        put(0, 8 - bits);
+    const std::uint32_t adler = (static_cast<std::uint32_t>(count % 65521) << 16) | 1u;
+    for (int k = 3; k >= 0; --k)
+        out += static_cast<char>((adler >> (8 * k)) & 0xFF);
+    return out;
+}
+
+// A black 8-bit grey PNG of side x side pixels, 1.3 MB for 14142.
+std::string BlackPng(std::uint32_t side)
+{
+    return GreyPng(side, side, ZlibOfZeros(std::uint64_t{side} * (side + 1)));
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TORVELIN_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TORVELIN_UNDER_ASAN 1
+#endif
+#endif
+
+// 14142 x 14142 is within the limits (200 million pixels) and takes more
+// than 600 MB through the cut: memory runs short on the way, the command
+// says so and the outline stays.
+TEST_F(HostilePicture, MemoryRunningShortIsAMessage)
+{
+#ifdef TORVELIN_UNDER_ASAN
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
+#else
+    WriteFile(File("big.png"), BlackPng(14142));
+    const CliResult r =
+        RunLimited(dir.Path().string(), {"--open-tvl", "wing.TVL", "--open-picture", "big.png", "--print"}, 600L << 10);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "TorVelin: Not enough memory for the picture (14142 x 14142 pixels) : big.png\n");
+    EXPECT_EQ(r.out, before);
+#endif
+}
+
+// On POSIX a name is bytes: one in Latin-1 (profil\xe9.bmp) opens.
+TEST_F(PictureCli, ANameInLatin1Opens)
+{
+    const std::string name = "profil\xe9.bmp";
+    WriteFile(File(name), GreyScan());
+    const CliResult r = Run({"--open-picture", name, "--recognise", "--print"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.rfind("torvelin-cli: " + name + ": threshold ", 0), 0u) << r.err;
+    EXPECT_GT(Points(r.out), 600);
 }
 
 TEST_F(PictureCli, WithoutTheModuleTheCommandSaysSoInOneLine)

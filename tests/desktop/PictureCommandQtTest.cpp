@@ -1,11 +1,14 @@
 // The picture command in the real main window on the offscreen platform: the
 // menu item, the threshold dialog previewing behind it, OK, Cancel and a bad file.
 #include "desktop/MainWindow.h"
+#include "desktop/StatusBar.h"
 #include "desktop/picture/PictureThresholdDialog.h"
 #include "files/ImageDib.h"
+#include "recognition/Recognition.h"
 #include "session/CommandIds.h"
 #include "session/ViewCommands.h"
 #include "settings/SettingsStore.h"
+#include "text/PictureTexts.h"
 
 #include "TestSupport.h"
 
@@ -25,6 +28,8 @@
 
 #include <functional>
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace tv {
 namespace {
@@ -253,6 +258,48 @@ TEST_F(PictureCommandTest, ABadPictureSaysSoWithoutADialog)
     window->RunCommand(CmdOpenPicture);
     EXPECT_EQ(ui.ui.messages.size(), 1u);
     EXPECT_EQ(State().fileName, "before.TVL");
+}
+
+// A named pipe waits for a writer that never comes: it is refused at once,
+// as no file to read.
+TEST_F(PictureCommandTest, ANamedPipeGivenAtStartIsRefusedAtOnce)
+{
+    Open(2);
+    const std::string pipe = dir.File("pipe.png");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    window->OpenGivenFile(pipe);
+    ASSERT_EQ(ui.ui.messages.size(), 1u);
+    EXPECT_EQ(ui.ui.messages[0].text, "Cannot open the picture : " + pipe);
+    EXPECT_FALSE(State().image);
+    EXPECT_EQ(State().doc.drawing.count, 2);
+}
+
+// The recognition of a line, not a closed outline, says so where the window
+// tells of what it did: the status bar's message part.
+TEST_F(PictureCommandTest, AnOutlineThatDoesNotCloseIsToldInTheStatusBar)
+{
+    for (const int language : {1, 2}) {
+        Open(language);
+        QImage line(300, 100, QImage::Format_Mono);
+        line.fill(1);
+        for (int x = 20; x < 280; ++x)
+            line.setPixel(x, 50, 0);
+        QImage bitmap = line.convertToFormat(QImage::Format_Grayscale8);
+        ASSERT_TRUE(bitmap.save(QString::fromStdString(dir.File("line.png"))));
+        OnThresholdDialog([](PictureThresholdDialog& dialog) { dialog.accept(); });
+        window->OpenGivenFile(dir.File("line.png"));
+        ASSERT_TRUE(State().image);
+        window->RunCommand(CmdRecognition);
+        const StatusBar* status = window->Status();
+        ASSERT_NE(status, nullptr);
+        EXPECT_GT(State().doc.drawing.count, 200);
+        EXPECT_EQ(status->PartText(0).toStdString(),
+                  OpenOutlineNote(language, ChainEndGap(State().doc.drawing)));
+        EXPECT_EQ(status->PartText(0).startsWith(language == 1 ? "Contour non fermé" : "Outline not closed"), true);
+        window->State().unsavedChanges = false;
+        window->close();
+        window.reset();
+    }
 }
 
 } // namespace

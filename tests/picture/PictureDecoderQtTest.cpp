@@ -1,6 +1,7 @@
 // Tests of the picture decoder: formats, EXIF orientation, luma over white, and the files it must refuse.
 #include "ProfilePictures.h"
 
+#include "tests/PageChecks.h"
 #include "tests/TestSupport.h"
 
 #include <QBuffer>
@@ -177,6 +178,84 @@ TEST(PictureDecoder, TurnsAPhotoByItsExifOrientation)
     // Turned clockwise, the left band is now along the top.
     EXPECT_LT(d.grey.pixels[10], 60);
     EXPECT_GT(d.grey.pixels[static_cast<std::size_t>(39) * 20 + 10], 200);
+}
+
+// A JPEG's header patched to announce another size (the SOF0 segment's
+// height and width).
+std::string Announcing(std::string jpeg, int width, int height)
+{
+    const std::size_t sof = jpeg.find("\xFF\xC0");
+    EXPECT_NE(sof, std::string::npos);
+    jpeg[sof + 5] = static_cast<char>(height >> 8);
+    jpeg[sof + 6] = static_cast<char>(height & 0xFF);
+    jpeg[sof + 7] = static_cast<char>(width >> 8);
+    jpeg[sof + 8] = static_cast<char>(width & 0xFF);
+    return jpeg;
+}
+
+// libjpeg decodes what it has and fills the rest with grey, which the cut
+// would take for ink: a JPEG that ends early or whose data is garbage is
+// refused, as is a tiny one that announces a huge picture.
+TEST(PictureDecoder, RefusesTruncatedAndCorruptJpegs)
+{
+    test::TempDir dir;
+    QImage photo(400, 300, QImage::Format_Grayscale8);
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 400; ++x)
+            photo.scanLine(y)[x] = static_cast<uchar>(200 + (x * 13 + y * 7) % 50);
+    const std::string jpeg = Bytes(photo, "JPEG", 90);
+    const std::size_t scan = jpeg.find("\xFF\xDA");
+    ASSERT_NE(scan, std::string::npos);
+    // Ones all along are no Huffman code (0xFF is stuffed as FF 00): the
+    // decoder finds the data broken, not merely odd.
+    std::string garbage = jpeg;
+    for (std::size_t i = scan + 200; i + 1 < scan + 1200 && i + 2 < garbage.size(); i += 2) {
+        garbage[i] = '\xFF';
+        garbage[i + 1] = '\0';
+    }
+    const std::string tiny = Bytes(Pattern(8, 8), "JPEG", 50);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::int64_t w, h;
+    };
+    const Case cases[] = {
+        {"half.jpg", jpeg.substr(0, jpeg.size() / 2), 400, 300},
+        {"no-end.jpg", jpeg.substr(0, jpeg.size() - 40), 400, 300},
+        {"header-only.jpg", jpeg.substr(0, scan + 20), 400, 300},
+        {"garbage.jpg", garbage, 400, 300},
+        {"announcing.jpg", Announcing(tiny, 65000, 3000), 65000, 3000},
+    };
+    for (const Case& c : cases) {
+        test::WriteFile(dir.File(c.name), c.bytes);
+        const DecodedPicture d = DecodeFile(dir.File(c.name));
+        EXPECT_EQ(d.status, PictureReadStatus::Damaged) << c.name;
+        EXPECT_EQ(d.width, c.w) << c.name;
+        EXPECT_EQ(d.height, c.h) << c.name;
+    }
+    test::WriteFile(dir.File("whole.jpg"), jpeg);
+    EXPECT_EQ(DecodeFile(dir.File("whole.jpg")).status, PictureReadStatus::Ok);
+}
+
+// The photo of a profile on an A4 page at 600 dpi, with vignetting and
+// grain, saved as a JPEG of quality 88: decoded and cut with the automatic
+// threshold, the whole outline and nothing of the grain.
+TEST(PictureDecoder, TheNoisyA4PhotoCutsWholeFromItsJpeg)
+{
+    test::TempDir dir;
+    const test::Page page = test::NoisyA4Photo(test::AirfoilInChords("e387.dat"));
+    const QImage image(page.grey.pixels.data(), page.grey.width, page.grey.height, page.grey.width,
+                       QImage::Format_Grayscale8);
+    QImageWriter writer(QString::fromStdString(dir.File("a4.jpg")), "JPEG");
+    writer.setQuality(88);
+    ASSERT_TRUE(writer.write(image));
+    const DecodedPicture decoded = DecodeFile(dir.File("a4.jpg"));
+    ASSERT_EQ(decoded.status, PictureReadStatus::Ok);
+    const PreparedPicture prepared = PreparePicture(decoded.grey);
+    PictureChoices choices;
+    choices.thin = false;
+    SCOPED_TRACE("threshold " + std::to_string(prepared.autoThreshold));
+    test::ExpectWholeOutline(page, CutPicture(prepared, choices).value());
 }
 
 } // namespace

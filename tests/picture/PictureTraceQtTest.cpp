@@ -91,7 +91,7 @@ ImageDib Cut(const DecodedPicture& decoded, const PictureChoices& choices, int* 
     const PreparedPicture prepared = PreparePicture(decoded.grey);
     if (threshold)
         *threshold = ChosenThreshold(prepared, choices);
-    return MakeBlackAndWhiteDib(CutPicture(prepared, choices));
+    return MakeBlackAndWhiteDib(CutPicture(prepared, choices).value());
 }
 
 const char* const Profiles[] = {"clarky.dat", "e387.dat", "goe398.dat", "mh32.dat"};

@@ -6,6 +6,7 @@
 #include "picture/PictureDecoder.h"
 #include "picture/PictureToBitmap.h"
 #include "tests/LinePlot.h"
+#include "tests/PagePictures.h"
 
 #include <QColor>
 #include <QImage>
@@ -32,18 +33,9 @@ constexpr double LeftMargin = 40.0;
 // A Selig-format .dat of tests/data/airfoils as pixel positions.
 inline QPolygonF ProfileOutline(const std::string& file)
 {
-    std::ifstream in(std::string(TORVELIN_TEST_DATA) + "/airfoils/" + file);
     QPolygonF outline;
-    std::string line;
-    while (std::getline(in, line)) {
-        for (char& c : line)
-            if (c == ',' || c == '\t')
-                c = ' ';
-        double x = 0, y = 0;
-        char extra = 0;
-        if (std::sscanf(line.c_str(), " %lf %lf %c", &x, &y, &extra) == 2 && x >= -0.01 && x <= 1.01)
-            outline << QPointF(LeftMargin + x * Chord, PictureHeight / 2.0 - y * Chord);
-    }
+    for (const PagePoint& p : AirfoilInChords(file))
+        outline << QPointF(LeftMargin + p.x * Chord, PictureHeight / 2.0 - p.y * Chord);
     return outline;
 }
 
@@ -133,11 +125,7 @@ inline QImage DrawnOf(const QPolygonF& outline, double lineWidth, double dotRadi
 // Decodes a saved file as the program does.
 inline DecodedPicture DecodeFile(const std::string& path)
 {
-    TvGreyPicture raw{};
-    tv_decode_grey_picture(path.c_str(), MaxPictureSide, MaxPicturePixels, &raw);
-    DecodedPicture decoded = FromDecoder(raw);
-    tv_free_grey_picture(&raw);
-    return decoded;
+    return DecodePictureFile(path, tv_decode_grey_picture, tv_free_grey_picture);
 }
 
 } // namespace tv::test

@@ -1,0 +1,31 @@
+// Small gaps in a drawn line bridged, so that a line broken by a scanner or a
+// pen lift still goes round as one loop.
+#pragma once
+
+#include "picture/GreyImage.h"
+
+#include <cstdint>
+
+namespace tv {
+
+// A rectangle of pixels: columns left to right - 1, rows top to bottom - 1.
+struct PixelBox {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t right = 0;
+    std::int32_t bottom = 0;
+};
+
+// The box's part of the picture with its ink (grey at or below threshold)
+// widened by a disc of the given radius, as full ink (0): a line becomes a
+// round-pen line 2 * radius wider, and gaps up to 2 * radius wide close. The
+// box is clipped to the picture.
+GreyImage WidenInk(const GreyImage& grey, int threshold, PixelBox& box, int radius);
+
+// The same part with only the paper between two pieces of ink filled: the
+// pixels within radius of ink that have ink within radius both ways along
+// one of sixteen directions. A gap up to about 2 * radius wide fills as wide
+// as the line's ends, and the line elsewhere keeps its own edge and grey.
+GreyImage BridgeInkGaps(const GreyImage& grey, int threshold, PixelBox& box, int radius);
+
+} // namespace tv

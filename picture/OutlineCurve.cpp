@@ -1,0 +1,233 @@
+// Even resampling, curvature-led smoothing and the inward offset of a closed traced curve.
+#include "picture/OutlineCurve.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace tv {
+namespace {
+
+std::size_t Wrap(std::ptrdiff_t i, std::size_t n)
+{
+    const std::ptrdiff_t m = static_cast<std::ptrdiff_t>(n);
+    return static_cast<std::size_t>(((i % m) + m) % m);
+}
+
+template <class Point>
+std::vector<CurvePoint> Resample(const std::vector<Point>& loop, double step)
+{
+    std::vector<CurvePoint> out;
+    const std::size_t n = loop.size();
+    if (n < 3)
+        return out;
+    double length = 0.0;
+    for (std::size_t k = 0; k < n; ++k) {
+        const Point& a = loop[k];
+        const Point& b = loop[(k + 1) % n];
+        length += std::hypot(static_cast<double>(b.x) - a.x, static_cast<double>(b.y) - a.y);
+    }
+    const std::size_t count = std::max<std::size_t>(8, static_cast<std::size_t>(std::lround(length / step)));
+    const double spacing = length / static_cast<double>(count);
+    out.reserve(count);
+    double along = 0.0; // arc length at the start of segment k
+    std::size_t k = 0;
+    for (std::size_t s = 0; s < count; ++s) {
+        const double wanted = spacing * static_cast<double>(s);
+        for (;;) {
+            const Point& a = loop[k % n];
+            const Point& b = loop[(k + 1) % n];
+            const double dx = static_cast<double>(b.x) - a.x;
+            const double dy = static_cast<double>(b.y) - a.y;
+            const double seg = std::hypot(dx, dy);
+            if (along + seg >= wanted || k + 1 >= n) {
+                const double t = seg > 0.0 ? std::clamp((wanted - along) / seg, 0.0, 1.0) : 0.0;
+                out.push_back({a.x + t * dx, a.y + t * dy});
+                break;
+            }
+            along += seg;
+            ++k;
+        }
+    }
+    return out;
+}
+
+// Each point replaced by the mean of the 2 * half + 1 around it (running sums,
+// relative to the first point so that they stay exact enough).
+std::vector<CurvePoint> MeanSmooth(const std::vector<CurvePoint>& loop, std::ptrdiff_t half)
+{
+    const std::size_t n = loop.size();
+    const CurvePoint origin = loop[0];
+    std::vector<CurvePoint> out(n);
+    double x = 0.0, y = 0.0;
+    for (std::ptrdiff_t k = -half; k <= half; ++k) {
+        const CurvePoint& p = loop[Wrap(k, n)];
+        x += p.x - origin.x;
+        y += p.y - origin.y;
+    }
+    const double count = static_cast<double>(2 * half + 1);
+    for (std::size_t i = 0; i < n; ++i) {
+        out[i] = {origin.x + x / count, origin.y + y / count};
+        const CurvePoint& enter = loop[Wrap(static_cast<std::ptrdiff_t>(i) + half + 1, n)];
+        const CurvePoint& leave = loop[Wrap(static_cast<std::ptrdiff_t>(i) - half, n)];
+        x += enter.x - leave.x;
+        y += enter.y - leave.y;
+    }
+    return out;
+}
+
+double Cross(CurvePoint o, CurvePoint a, CurvePoint b)
+{
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+// The intersection of segments ab and cd, if they cross.
+bool Intersect(CurvePoint a, CurvePoint b, CurvePoint c, CurvePoint d, CurvePoint& at)
+{
+    const double d1 = Cross(a, b, c), d2 = Cross(a, b, d);
+    const double d3 = Cross(c, d, a), d4 = Cross(c, d, b);
+    if (((d1 > 0) == (d2 > 0)) || ((d3 > 0) == (d4 > 0)) || d1 == d2)
+        return false;
+    const double t = d1 / (d1 - d2);
+    at = {c.x + t * (d.x - c.x), c.y + t * (d.y - c.y)};
+    return true;
+}
+
+} // namespace
+
+std::vector<CurvePoint> ResampleLoop(const std::vector<CurvePoint>& loop, double step)
+{
+    return Resample(loop, step);
+}
+
+std::vector<CurvePoint> ResampleLoop(const std::vector<ContourPoint>& loop, double step)
+{
+    return Resample(loop, step);
+}
+
+double SignedArea(const std::vector<CurvePoint>& loop)
+{
+    double sum = 0.0;
+    for (std::size_t k = 0; k < loop.size(); ++k) {
+        const CurvePoint& a = loop[k];
+        const CurvePoint& b = loop[(k + 1) % loop.size()];
+        sum += a.x * b.y - b.x * a.y;
+    }
+    return sum;
+}
+
+std::vector<CurvePoint> SmoothLoop(const std::vector<CurvePoint>& loop, double step)
+{
+    const std::size_t n = loop.size();
+    if (n < 16)
+        return loop;
+    // The radius of curvature at the widest scale where the curve still
+    // looks like a circle of at least that scale: a staircase's steps, bends
+    // at a small scale, vanish at a wider one, where a nose or a tail stays tight.
+    std::vector<double> halfSpan(n, 1.5);
+    for (const double scale : {3.0, 6.0, 12.0, 24.0, 48.0}) {
+        if (scale * 4.0 > static_cast<double>(n) * step)
+            break;
+        const std::vector<CurvePoint> blurred = MeanSmooth(loop, std::lround(scale / 2.0 / step));
+        const std::ptrdiff_t span = std::lround(scale / step);
+        for (std::size_t i = 0; i < n; ++i) {
+            const CurvePoint a = blurred[Wrap(static_cast<std::ptrdiff_t>(i) - span, n)];
+            const CurvePoint b = blurred[i];
+            const CurvePoint c = blurred[Wrap(static_cast<std::ptrdiff_t>(i) + span, n)];
+            const double twiceArea = std::abs(Cross(a, b, c));
+            const double sides = std::hypot(b.x - a.x, b.y - a.y) * std::hypot(c.x - b.x, c.y - b.y) *
+                                 std::hypot(c.x - a.x, c.y - a.y);
+            const double radius = twiceArea > 1e-12 ? sides / (2.0 * twiceArea) : 1e9;
+            // A cubic fit over a third of the radius stays within a few
+            // thousandths of a pixel of a circle, and of a nose whose bend
+            // eases off along the surfaces.
+            if (radius >= 1.5 * scale || scale == 3.0)
+                halfSpan[i] = std::clamp(0.3 * radius, 1.5, 100.0);
+        }
+    }
+    // No span may reach far past a tight bend: the spans grow at most half a
+    // pixel per pixel away from it, all round the loop.
+    const double slope = 0.5 * step;
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t i = 0; i < n; ++i)
+            halfSpan[i] = std::min(halfSpan[i], halfSpan[Wrap(static_cast<std::ptrdiff_t>(i) - 1, n)] + slope);
+        for (std::size_t i = n; i-- > 0;)
+            halfSpan[i] = std::min(halfSpan[i], halfSpan[Wrap(static_cast<std::ptrdiff_t>(i) + 1, n)] + slope);
+    }
+    // Savitzky-Golay: the centre of a least-squares quadratic (exact for
+    // cubics) over 2m + 1 samples, weights (3m^2 + 3m - 1 - 5k^2) / d; the
+    // loop is laid out with its ends repeated so that no index wraps.
+    const long maxHalf = std::max(2L, static_cast<long>(n / 4));
+    std::vector<long> half(n);
+    long widest = 2;
+    for (std::size_t i = 0; i < n; ++i) {
+        half[i] = std::clamp(std::lround(halfSpan[i] / step), 2L, maxHalf);
+        widest = std::max(widest, half[i]);
+    }
+    std::vector<CurvePoint> padded(n + 2 * static_cast<std::size_t>(widest));
+    for (std::size_t k = 0; k < padded.size(); ++k)
+        padded[k] = loop[Wrap(static_cast<std::ptrdiff_t>(k) - widest, n)];
+    std::vector<CurvePoint> out(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const long m = half[i];
+        const double md = static_cast<double>(m);
+        const CurvePoint* centre = padded.data() + i + static_cast<std::size_t>(widest);
+        double sumX = 0.0, sumY = 0.0, momentX = 0.0, momentY = 0.0;
+        for (long k = -m; k <= m; ++k) {
+            const CurvePoint& p = centre[k];
+            const double k2 = static_cast<double>(k * k);
+            sumX += p.x;
+            sumY += p.y;
+            momentX += k2 * p.x;
+            momentY += k2 * p.y;
+        }
+        const double a = 3.0 * md * md + 3.0 * md - 1.0;
+        const double d = (4.0 * md * md - 1.0) * (2.0 * md + 3.0) / 3.0;
+        out[i] = {(a * sumX - 5.0 * momentX) / d, (a * sumY - 5.0 * momentY) / d};
+    }
+    return out;
+}
+
+std::vector<CurvePoint> OffsetInward(const std::vector<CurvePoint>& loop, double distance, double step)
+{
+    const std::size_t n = loop.size();
+    if (n < 8 || distance <= 0.0)
+        return loop;
+    const double side = SignedArea(loop) > 0.0 ? 1.0 : -1.0;
+    std::vector<CurvePoint> moved(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const CurvePoint a = loop[Wrap(static_cast<std::ptrdiff_t>(i) - 2, n)];
+        const CurvePoint b = loop[Wrap(static_cast<std::ptrdiff_t>(i) + 2, n)];
+        double tx = b.x - a.x, ty = b.y - a.y;
+        const double len = std::hypot(tx, ty);
+        if (len > 0.0) {
+            tx /= len;
+            ty /= len;
+        }
+        // The inside is on the left of the walk when the area is positive.
+        moved[i] = {loop[i].x - side * ty * distance, loop[i].y + side * tx * distance};
+    }
+    // At a convex corner sharper than the offset the moved curve crosses
+    // itself: keep the path through the crossing, drop the little loop.
+    const std::size_t window =
+        std::min<std::size_t>(n / 3, static_cast<std::size_t>(std::ceil(8.0 * distance / step)) + 8);
+    std::vector<CurvePoint> kept;
+    kept.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        kept.push_back(moved[i]);
+        if (i + 1 >= n)
+            break;
+        const std::size_t last = std::min(n - 2, i + window);
+        for (std::size_t j = last; j >= i + 2; --j) {
+            CurvePoint at;
+            if (Intersect(moved[i], moved[i + 1], moved[j], moved[j + 1], at)) {
+                kept.push_back(at);
+                i = j; // continues at j + 1
+                break;
+            }
+        }
+    }
+    return ResampleLoop(kept, step);
+}
+
+} // namespace tv

@@ -1,0 +1,41 @@
+// The traced outline as a smooth closed curve: evenly resampled, smoothed to
+// sub-pixel, moved inward to a line's centre, then cut into stations.
+#pragma once
+
+#include "picture/InkContours.h"
+#include "picture/OutlineTracer.h"
+
+#include <vector>
+
+namespace tv {
+
+struct CurvePoint {
+    double x = 0.0;
+    double y = 0.0;
+};
+
+// Points about step apart along the closed polyline (at least 8), the first
+// at its first point.
+std::vector<CurvePoint> ResampleLoop(const std::vector<CurvePoint>& loop, double step);
+std::vector<CurvePoint> ResampleLoop(const std::vector<ContourPoint>& loop, double step);
+
+// Smooths an evenly spaced closed curve (step apart) by local cubic fits
+// whose span follows the curvature: wide on flat stretches, where a one-bit
+// staircase needs it, narrow at the nose and at a sharp tail.
+std::vector<CurvePoint> SmoothLoop(const std::vector<CurvePoint>& loop, double step);
+
+// Twice the signed area: positive when the inside is on the left of the walk
+// (the winding of an ink island's outside, see InkLoop).
+double SignedArea(const std::vector<CurvePoint>& loop);
+
+// The curve moved by distance toward its inside along its normals, with the
+// little loops a sharp convex corner makes cut away, evenly resampled.
+std::vector<CurvePoint> OffsetInward(const std::vector<CurvePoint>& loop, double distance, double step);
+
+// The closed curve (evenly spaced) ordered from its trailing edge over the
+// upper surface (smaller y) and resampled by the request; Ok with exactly
+// request.pointCount points, or NotClosed when the curve has no profile's
+// shape (too short for the points asked, no distinct ends).
+TracedOutline StationsOnLoop(const std::vector<CurvePoint>& loop, double step, const TraceRequest& request);
+
+} // namespace tv
