@@ -1,6 +1,8 @@
 // Message boxes of the command-line front end, one line each.
 #include "cli/StreamUi.h"
 
+#include "text/Messages.h"
+
 #include <string>
 
 namespace tv::cli {
@@ -13,6 +15,13 @@ MessageAnswer StreamUi::ShowMessageBox(const std::string& text, const std::strin
     std::fflush(m_out);
     ++m_shown;
     return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
+}
+
+void StreamUi::ShowNote(const std::string& text)
+{
+    const std::string line = std::string(ProgramName) + ": " + text + "\n";
+    std::fwrite(line.data(), 1, line.size(), m_out);
+    std::fflush(m_out);
 }
 
 void StreamUi::FileNotFound(const std::string& name)

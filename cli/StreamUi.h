@@ -17,6 +17,8 @@ public:
     MessageAnswer ShowMessageBox(const std::string& text, const std::string& caption, MessageButtons buttons,
                                  MessageIcon icon) override;
     void PlaySound(SystemSound) override {}
+    // A note is written as a box is, but not counted.
+    void ShowNote(const std::string& text) override;
     void FileNotFound(const std::string& name) override;
 
     // Boxes shown so far.

@@ -3,7 +3,8 @@
 #include "cli/CliRun.h"
 #include "cli/ProcessSetup.h"
 #include "cli/StreamUi.h"
-#include "files/IniFile.h"
+#include "core/NativeFile.h"
+#include "files/SettingsLocation.h"
 #include "files/SettingsKeys.h"
 #include "text/Messages.h"
 
@@ -38,6 +39,9 @@ int main(int argc, char** argv)
     // only it spares a start the loading of every other category's files.
     std::setlocale(LC_NUMERIC, "");
     tv::cli::UseBinaryStandardStreams();
+    // Past the file size limit a write fails with the writer's message and the
+    // old file kept, instead of the process being killed half-way.
+    tv::ReportFileSizeLimitAsError();
 
     const std::vector<std::string> args = tv::cli::Utf8Arguments(argc, argv);
     const tv::cli::ParsedCommandLine line = tv::cli::ParseCommandLine(args);

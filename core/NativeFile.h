@@ -1,6 +1,7 @@
 // The few operating-system file calls the engine needs beyond the standard
 // library: reading regular files only, exclusive creation, flushing to disk,
-// replacing a file, and the identity of a private folder. POSIX and Windows.
+// replacing a file, private folders held open, and advisory locks. One
+// header; NativeFilePosix.cpp and NativeFileWindows.cpp realise it.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tv {
 
@@ -17,9 +19,14 @@ namespace tv {
 std::filesystem::path PathFromUtf8(std::string_view utf8);
 std::string PathToUtf8(const std::filesystem::path& path);
 
-// The whole content of a regular file. nullopt for a missing file, a folder,
-// a pipe, a device or anything that is not a regular file, and for a read
-// error: a named pipe would wait for a writer and /dev/zero never ends.
+// No input of the formats the engine reads comes near this size: a larger
+// file is refused before it is read, as one that cannot be read.
+constexpr std::uint64_t InputSizeLimit = std::uint64_t{256} << 20;
+
+// The whole content of a regular file of at most InputSizeLimit bytes.
+// nullopt for a missing file, a folder, a pipe, a device or anything that is
+// not a regular file, for a larger file, for a read error and when memory
+// runs out: a named pipe would wait for a writer and /dev/zero never ends.
 std::optional<std::string> ReadRegularFile(const std::filesystem::path& path);
 
 // Whether ReadRegularFile would open path (it opens it, checks, closes).
@@ -31,6 +38,8 @@ bool CanOpenForWriting(const std::filesystem::path& path);
 
 // Whether path names a regular file owned by this user, not a link.
 bool IsOwnRegularFile(const std::filesystem::path& path);
+
+class FolderHandle;
 
 // A file open for writing. Bytes are buffered; failures are sticky.
 class OutputFile {
@@ -44,8 +53,14 @@ public:
     // included (nothing is followed). With keepMode the file takes exactly
     // those permission bits (POSIX), else the usual ones for a new file.
     bool CreateNew(const std::filesystem::path& path, std::optional<std::filesystem::perms> keepMode);
+    // The same for the name in a held folder (never a path: a name).
+    bool CreateNewIn(const FolderHandle& folder, const std::string& name);
     // Opens an existing device for writing, in place.
     bool OpenDevice(const std::filesystem::path& path);
+    // Gives the new file the owner and group of the file at path, where this
+    // process may (POSIX; nothing on Windows). Done before anything is
+    // written, so the text is never readable by a group it was not meant for.
+    void TakeOwnerOf(const std::filesystem::path& path);
 
     bool IsOpen() const;
     bool Write(std::string_view bytes);
@@ -57,6 +72,9 @@ public:
 
 private:
     bool Drain();
+    // The platform's fsync / FlushFileBuffers and close / CloseHandle.
+    bool SyncOpenFile();
+    bool CloseOpenFile();
 #ifdef _WIN32
     void* m_handle = nullptr;
 #else
@@ -77,9 +95,7 @@ bool PutInPlace(const std::filesystem::path& temp, const std::filesystem::path& 
 // Removes a file or an empty folder without following a link; true when removed.
 bool RemoveEntry(const std::filesystem::path& path);
 
-// The identity of a folder made by MakePrivateFolder: device, file number
-// and (POSIX) owner. Checked before each use of the folder, so a folder that
-// someone else made under the same name is never taken for ours.
+// The identity of a private folder: device, file number and (POSIX) owner.
 struct FolderIdentity {
     std::uint64_t device = 0;
     std::uint64_t file = 0;
@@ -95,9 +111,117 @@ std::optional<FolderIdentity> PrivateFolderIdentity(const std::filesystem::path&
 // taken or the folder cannot be made.
 bool MakePrivateFolder(const std::filesystem::path& path);
 
+// A folder held open. Whatever happens to its name afterwards (renamed,
+// replaced by a link to someone else's folder), every file made, read,
+// renamed or removed through the handle is in the very folder that was
+// opened: relative to the handle on POSIX (openat, renameat, unlinkat); on
+// Windows the handle denies others the rename and the removal of the folder.
+// Names given to it are single names, never paths, and no link is followed.
+class FolderHandle {
+public:
+    FolderHandle() = default;
+    ~FolderHandle();
+    FolderHandle(FolderHandle&& other) noexcept;
+    FolderHandle& operator=(FolderHandle&& other) noexcept;
+    FolderHandle(const FolderHandle&) = delete;
+    FolderHandle& operator=(const FolderHandle&) = delete;
+
+    // Opens the folder at path; a link at its last component is refused.
+    static std::optional<FolderHandle> Open(const std::filesystem::path& path);
+    // Makes a new folder name in this one that only this user may enter, and
+    // opens it; nullopt when the name is taken or it cannot be made.
+    std::optional<FolderHandle> MakePrivateFolder(const std::string& name) const;
+    // Opens the folder name in this one, following no link.
+    std::optional<FolderHandle> OpenFolder(const std::string& name) const;
+
+    bool IsOpen() const;
+    // The path the folder was opened by (it may have moved since).
+    const std::filesystem::path& Path() const { return m_path; }
+    // The folder's identity when it is still a folder of this user that
+    // nobody else may enter and has not been removed; nullopt otherwise.
+    std::optional<FolderIdentity> PrivateIdentity() const;
+    // Whether this user owns the folder and nobody else may write in it.
+    bool IsOwnedAndClosedToWriters() const;
+
+    // The content of the regular file name (ReadRegularFile's rules).
+    std::optional<std::string> ReadFile(const std::string& name) const;
+    // Whether anything, a link included, has the name.
+    bool Holds(const std::string& name) const;
+    // Whether name is a regular file of this user, not a link.
+    bool HoldsOwnRegularFile(const std::string& name) const;
+    // Renames from over to within the folder; false when from is still there.
+    bool Rename(const std::string& from, const std::string& to) const;
+    // Removes the file, or the empty folder, name; true when removed.
+    bool Remove(const std::string& name) const;
+    // Removes the empty folder name only while it is the folder of that
+    // identity: a folder put in its place by someone else stays.
+    bool RemoveFolder(const std::string& name, const FolderIdentity& expected) const;
+    // The names in the folder, "." and ".." left out.
+    std::vector<std::string> Names() const;
+    // The last modification of name in seconds since 1970, following no link.
+    std::optional<std::int64_t> ModifiedTime(const std::string& name) const;
+
+private:
+    friend class OutputFile;
+    friend class FileLock;
+    std::filesystem::path m_path;
+#ifdef _WIN32
+    void* m_handle = nullptr;
+#else
+    int m_fd = -1;
+#endif
+};
+
+// An advisory lock on a file of a held folder (flock on POSIX, LockFileEx
+// on Windows), held until Release or destruction. The system drops it when
+// the process ends, however it ends, so a free lock means nobody runs there.
+class FileLock {
+public:
+    FileLock() = default;
+    ~FileLock();
+    FileLock(FileLock&& other) noexcept;
+    FileLock& operator=(FileLock&& other) noexcept;
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    enum class Wait { No, Yes };
+    // Opens name (made when missing, never through a link) and locks it for
+    // this process alone. Wait::No fails at once when another holds it.
+    bool Acquire(const FolderHandle& folder, const std::string& name, Wait wait);
+    // Replaces the lock file's content (the lock stays held).
+    bool WriteText(std::string_view text);
+    void Release();
+    bool IsHeld() const;
+
+private:
+#ifdef _WIN32
+    void* m_handle = nullptr;
+#else
+    int m_fd = -1;
+#endif
+};
+
 // The system's folder for temporary files ($TMPDIR or /tmp; GetTempPathW on
 // Windows); empty when there is none.
 std::filesystem::path SystemTempFolder();
+
+// The user's folder for state that outlives a run, made for the program:
+// $XDG_STATE_HOME/TorVelin, ~/.local/state/TorVelin when that is unset or
+// relative; %LOCALAPPDATA%\TorVelin on Windows. Empty when unknown.
+std::filesystem::path UserStateFolder();
+
+// Where a run's private folder may go when the state folder cannot be used,
+// in order: the system's temporary folder, the user's runtime folder
+// ($XDG_RUNTIME_DIR), the user's cache folder ($XDG_CACHE_HOME/TorVelin,
+// ~/.cache/TorVelin). Windows: the temporary folder alone.
+std::vector<std::filesystem::path> FallbackRunBases();
+
+// This process's number.
+std::int64_t ProcessId();
+
+// Makes the process get a write error (EFBIG) instead of being killed when
+// a write goes past the file size limit (SIGXFSZ ignored; nothing on Windows).
+void ReportFileSizeLimitAsError();
 
 // A short random name of hexadecimal digits, different at every call.
 std::string RandomHexName(int digits);

@@ -1,9 +1,6 @@
 // Snapshots of the Drawing as numbered project files in the run's own folder.
 #include "core/UndoJournal.h"
 
-#include "core/NativeFile.h"
-#include "core/Numeric.h"
-
 #include <cstdio>
 #include <system_error>
 
@@ -17,12 +14,12 @@ UndoJournal::~UndoJournal()
 }
 
 UndoJournal::UndoJournal(UndoJournal&& other) noexcept
-    : counter(other.counter), m_folder(std::move(other.m_folder)), m_ownsFolder(other.m_ownsFolder),
-      m_identity(other.m_identity)
+    : counter(other.counter), m_folder(std::move(other.m_folder)), m_given(std::move(other.m_given)),
+      m_run(std::move(other.m_run)), m_stateFolderFailed(other.m_stateFolderFailed), m_noticeDue(other.m_noticeDue)
 {
     other.m_folder.clear();
-    other.m_ownsFolder = false;
-    other.m_identity.reset();
+    other.m_given.reset();
+    other.m_run.reset();
 }
 
 UndoJournal& UndoJournal::operator=(UndoJournal&& other) noexcept
@@ -31,71 +28,69 @@ UndoJournal& UndoJournal::operator=(UndoJournal&& other) noexcept
         RemoveOwnedFolder();
         counter = other.counter;
         m_folder = std::move(other.m_folder);
-        m_ownsFolder = other.m_ownsFolder;
-        m_identity = other.m_identity;
+        m_given = std::move(other.m_given);
+        m_run = std::move(other.m_run);
+        m_stateFolderFailed = other.m_stateFolderFailed;
+        m_noticeDue = other.m_noticeDue;
         other.m_folder.clear();
-        other.m_ownsFolder = false;
-        other.m_identity.reset();
+        other.m_given.reset();
+        other.m_run.reset();
     }
     return *this;
 }
 
 bool UndoJournal::FolderIsStillOurs() const
 {
-    if (m_folder.empty())
-        return false;
-    if (!m_ownsFolder)
-        return true;
-    const std::optional<FolderIdentity> now = PrivateFolderIdentity(m_folder);
-    return now && now == m_identity;
+    if (!m_run)
+        return !m_folder.empty(); // a given folder
+    return m_run->folder.PrivateIdentity() == m_run->identity;
 }
 
 void UndoJournal::RemoveOwnedFolder() noexcept
 {
-    // A folder that is no longer the one we made belongs to someone else.
-    if (m_ownsFolder && FolderIsStillOurs()) {
-        std::error_code ec;
-        std::filesystem::remove_all(m_folder, ec);
-    }
-    m_ownsFolder = false;
-    m_identity.reset();
+    // A folder that is no longer closed to others may hold anyone's files.
+    if (m_run && FolderIsStillOurs())
+        RemoveHeldRunFolder(*m_run);
+    m_run.reset();
 }
 
 void UndoJournal::EnsureFolder()
 {
-    std::error_code ec;
-    if (!m_folder.empty()) {
-        if (!m_ownsFolder) {
+    if (!m_run && !m_folder.empty()) {
+        // A given folder: tried again at each use until it can be made.
+        if (!m_given) {
+            std::error_code ec;
             std::filesystem::create_directories(m_folder, ec);
-            return;
+            m_given = FolderHandle::Open(m_folder);
         }
+        return;
+    }
+    if (m_run) {
         if (FolderIsStillOurs())
             return;
-        // Our folder has gone (a cleaner of the temporary folder), and what
-        // now has its name in that shared folder may be anyone's: a new
-        // private folder is made under a new name. The earlier snapshots
-        // are lost with the old one.
+        // Our folder has gone (a cleaner of the temporary folder) or was
+        // opened to others: a new private folder is made under a new name.
+        // The earlier snapshots are lost with the old one.
+        m_run.reset();
         m_folder.clear();
-        m_ownsFolder = false;
-        m_identity.reset();
     }
-    const std::filesystem::path base = SystemTempFolder();
-    if (base.empty())
+    m_run = MakeRunFolder(!m_stateFolderFailed);
+    if (!m_run)
         return;
-    // A new name each time: making the folder fails on a name that is taken,
-    // so a folder is never shared.
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::filesystem::path candidate = base / ("torvelin-" + RandomHexName(12));
-        if (!MakePrivateFolder(candidate))
-            continue;
-        if (const std::optional<FolderIdentity> id = PrivateFolderIdentity(candidate)) {
-            m_folder = candidate;
-            m_ownsFolder = true;
-            m_identity = id;
-            return;
-        }
-        RemoveEntry(candidate);
+    if (m_run->fallback && !m_stateFolderFailed) {
+        // The state folder is not tried again in this run, and that is said once.
+        m_stateFolderFailed = true;
+        m_noticeDue = true;
     }
+    m_folder = m_run->folder.Path();
+}
+
+std::optional<std::string> UndoJournal::TakeFallbackNotice()
+{
+    if (!m_noticeDue)
+        return std::nullopt;
+    m_noticeDue = false;
+    return PathToUtf8(m_folder);
 }
 
 std::string SnapshotName(int n)
@@ -105,10 +100,27 @@ std::string SnapshotName(int n)
     return name;
 }
 
-std::optional<std::string> UndoJournal::SnapshotPath(int n)
+bool IsSnapshotName(std::string_view name)
+{
+    if (name.size() != 12 || !name.starts_with("TEMP") || !name.ends_with(".TVL"))
+        return false;
+    for (const char c : name.substr(4, 4))
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+const FolderHandle* UndoJournal::HeldFolder()
 {
     EnsureFolder();
-    if (m_folder.empty())
+    if (m_given)
+        return &*m_given;
+    return m_run ? &m_run->folder : nullptr;
+}
+
+std::optional<std::string> UndoJournal::SnapshotPath(int n)
+{
+    if (!HeldFolder())
         return std::nullopt;
     return PathToUtf8(m_folder / SnapshotName(n));
 }
@@ -117,8 +129,9 @@ void DeleteSnapshots(UndoJournal& journal)
 {
     if (!journal.FolderIsStillOurs())
         return;
-    for (int n = 0;; ++n) {
-        if (!RemoveEntry(journal.Folder() / SnapshotName(n)))
+    const FolderHandle* folder = journal.HeldFolder();
+    for (int n = 0; folder; ++n) {
+        if (!folder->Remove(SnapshotName(n)))
             break;
     }
 }

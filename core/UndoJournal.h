@@ -2,17 +2,21 @@
 #pragma once
 
 #include "core/NativeFile.h"
+#include "core/RunFolder.h"
 
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tv {
 
-// The counter is the number the next snapshot takes. The folder is made in
-// the system's temporary folder at the first snapshot and removed with the
-// journal, so two running copies never share a history and no file of the
-// user's current folder is ever touched.
+// The counter is the number the next snapshot takes. The folder is made at
+// the first snapshot (MakeRunFolder: in the user's state folder, where a
+// crashed run's snapshots can be found again) and removed with the journal,
+// so two running copies never share a history and no file of the user's
+// current folder is ever touched. The folder is held open and every snapshot
+// is written, read and removed through that handle.
 class UndoJournal {
 public:
     UndoJournal() = default;
@@ -29,22 +33,33 @@ public:
     // "TEMP%04d.TVL" in the journal's folder, made on first use; nullopt when
     // no folder can be made.
     std::optional<std::string> SnapshotPath(int n);
+    // The held folder, made on first use; nullptr when no folder can be made.
+    const FolderHandle* HeldFolder();
     // The folder, empty until something needed it.
     const std::filesystem::path& Folder() const { return m_folder; }
     // Whether the folder is there and, when the journal made it, still the
-    // very folder it made (same device, file number and owner, not a link).
+    // very folder it made (same device, file number and owner, closed to
+    // others), checked on the held handle.
     bool FolderIsStillOurs() const;
+    // The folder the journal fell back to when the state folder could not
+    // be used, once: later calls give nullopt.
+    std::optional<std::string> TakeFallbackNotice();
 
 private:
     void EnsureFolder();
     void RemoveOwnedFolder() noexcept;
 
     std::filesystem::path m_folder;
-    bool m_ownsFolder = false;
-    std::optional<FolderIdentity> m_identity;
+    std::optional<FolderHandle> m_given; // the given folder, held
+    std::optional<RunFolder> m_run;      // the folder the journal made
+    bool m_stateFolderFailed = false;
+    bool m_noticeDue = false;
 };
 
 std::string SnapshotName(int n);
+// Whether name is a snapshot's bare name as Undo puts it in the file-name
+// buffer ("TEMP" and four digits, ".TVL"), never a path a dialog gave.
+bool IsSnapshotName(std::string_view name);
 
 // Deletes TEMP0000.TVL, TEMP0001.TVL, ... up to the first that cannot be
 // deleted; nothing when the folder is no longer the journal's own.

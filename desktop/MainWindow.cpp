@@ -11,7 +11,9 @@
 #include "text/StringTable.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHelpEvent>
@@ -115,6 +117,7 @@ MainWindow::MainWindow(SettingsStore& store, UserInterface& ui, int language)
     connect(m_vbar, &QScrollBar::sliderReleased, this, [this] { ReactToThumbRelease(m_vbar, false); });
 
     BuildMenu();
+    setAcceptDrops(true);
 
     // The creation steps, in order: the origin (10, -1) and the view choices
     // start as the state does, then the cursor, the snapshots of an earlier
@@ -122,6 +125,8 @@ MainWindow::MainWindow(SettingsStore& store, UserInterface& ui, int language)
     m_canvas->setCursor(DrawingCursor());
     DeleteSnapshots(m_state.doc.journal);
     RunWindowSetUp(m_state, m_messenger, *this);
+    ReadRecentFiles();
+    ShowState();
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect avail = screen->availableGeometry();
@@ -130,7 +135,11 @@ MainWindow::MainWindow(SettingsStore& store, UserInterface& ui, int language)
     m_canvas->setFocus();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    if (m_qtTexts)
+        QCoreApplication::removeTranslator(m_qtTexts);
+}
 
 QWidget* MainWindow::Client() const
 {
@@ -157,12 +166,13 @@ void MainWindow::Repaint()
 void MainWindow::BuildMenu()
 {
     QMenu* popup = nullptr;
+    QAction* separator = nullptr;
     for (const MenuRow& row : MenuTemplate()) {
         switch (row.kind) {
         case MenuRowKind::Popup: popup = menuBar()->addMenu(FromUtf8(row.templateLabel)); continue;
         case MenuRowKind::Separator:
             if (popup)
-                popup->addSeparator();
+                separator = popup->addSeparator();
             continue;
         case MenuRowKind::Item:
         case MenuRowKind::TopCommand: break;
@@ -192,6 +202,10 @@ void MainWindow::BuildMenu()
             RunCommand(id);
         });
         m_menuActions[id] = action;
+        if (id == CmdQuit) {
+            m_fileMenu = popup;
+            m_recentAnchor = separator;
+        }
     }
 }
 
@@ -283,7 +297,9 @@ void MainWindow::ClientResized(QSize size)
 
 bool MainWindow::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate && m_state.startupTipsFlag != 0) {
+    // Not over a modal box (the recovery offer): the window is activated
+    // again when the box closes.
+    if (event->type() == QEvent::WindowActivate && m_state.startupTipsFlag != 0 && !QApplication::activeModalWidget()) {
         m_state.startupTipsFlag = 0; // once per run
         RunStartupTip();
         SetTipsCheckMark(ReadSettingNumber(m_store, SettingTips) != 0);
@@ -355,6 +371,8 @@ void MainWindow::PaintClient(QPainter& painter)
     }
     if (!m_painted) {
         m_painted = true;
+        if (std::exchange(m_offerAfterFirstPaint, false))
+            QTimer::singleShot(0, this, [this] { OfferRecovery(); });
         if (m_fileAfterFirstPaint)
             QTimer::singleShot(0, this, [this] { OpenGivenFile(*std::exchange(m_fileAfterFirstPaint, std::nullopt)); });
     }

@@ -8,6 +8,7 @@
 
 #include "desktop/Canvas.h"
 #include "desktop/FramePainter.h"
+#include "session/CommandIds.h"
 #include "session/FileCommands.h"
 #include "session/WindowSetUp.h"
 #include "state/AppState.h"
@@ -19,8 +20,11 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
+class QMenu;
 class QScrollBar;
+class QTranslator;
 class QToolBar;
 
 namespace tv {
@@ -42,6 +46,9 @@ public:
     // once its dialog is confirmed. Before the first paint it waits for it:
     // the picture is placed from the origin's height, which that paint sets.
     void OpenGivenFile(const std::string& path);
+    // At start: the outline of a run that ended without closing, offered
+    // back once the window has been painted (before a file given with it).
+    void OfferRecovery();
 
     AppState& State() { return m_state; }
     SettingsStore& Store() { return m_store; }
@@ -61,6 +68,8 @@ public:
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -82,12 +91,20 @@ private:
     void SetTipsCheckMark(bool checked) override;
     int ReadSoundSetting() override;
 
+    void RunCommandOnly(const CommandInfo& command);
     void BuildMenu();
     void PlaceBars();
 
     // MainWindow_File.cpp
     void RunFileCommand(int id);
     void ApplyEffects(const CommandEffects& effects);
+    void OpenRecentFile(int id);
+    // The title and the recent files follow the state after every change.
+    void ShowState();
+    void ReadRecentFiles();
+    void ShowRecentFiles();
+    void FollowLanguageInQt();
+    void ShowNote(const QString& note);
     // MainWindow_Picture.cpp
     void RunOpenPicture();
     void OpenPicture(const std::string& path);
@@ -129,9 +146,17 @@ private:
     FramePainter m_painter;
     bool m_displayProblemQueued = false;
     bool m_painted = false;
+    qint64 m_noteUntil = 0; // msecs since the epoch: part 0 keeps a note until then
     // Set by TORVELIN_MARK_PICTURE_FRAME, for the process bench.
     bool m_markPictureFrame = qEnvironmentVariableIsSet("TORVELIN_MARK_PICTURE_FRAME");
     std::optional<std::string> m_fileAfterFirstPaint;
+    bool m_offerAfterFirstPaint = false;
+    QMenu* m_fileMenu = nullptr;
+    QAction* m_recentAnchor = nullptr;      // the separator above Exit: the recent files go before it
+    std::vector<QAction*> m_recentActions;  // their entries and the separator that opens them
+    std::vector<std::string> m_shownRecent; // what the menu and the settings hold
+    QTranslator* m_qtTexts = nullptr;       // Qt's own texts, while the interface is French
+    int m_qtTextsLanguage = 0;
     // Parts of a wheel notch not yet used: zoom, vertical, horizontal.
     std::array<int, 3> m_wheelRemainder{};
 };

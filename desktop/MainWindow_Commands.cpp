@@ -14,7 +14,14 @@ void MainWindow::RunCommand(int id)
     const std::optional<CommandInfo> command = FindCommand(id);
     if (!command)
         return; // not a command of the table: default processing, nothing changes
-    switch (command->kind) {
+    RunCommandOnly(*command);
+    ShowState();
+}
+
+void MainWindow::RunCommandOnly(const CommandInfo& command)
+{
+    const int id = command.id;
+    switch (command.kind) {
     case CommandKind::File: RunFileCommand(id); return;
     case CommandKind::View: RunViewCommand(id); return;
     case CommandKind::Bars:

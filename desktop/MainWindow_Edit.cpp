@@ -10,6 +10,7 @@
 #include "text/PictureTexts.h"
 
 #include <QCursor>
+#include <QDateTime>
 #include <QKeyEvent>
 
 namespace tv {
@@ -48,18 +49,21 @@ void MainWindow::LeftPressed(QPoint at, Qt::KeyboardModifiers modifiers)
         RunPointCoordinatesDialog();
         Repaint();
     }
+    ShowState();
 }
 
 void MainWindow::LeftReleased(QPoint at, Qt::KeyboardModifiers modifiers)
 {
     if (LeftButtonUp(m_state, m_messenger, ToWindow(at), modifiers & Qt::ShiftModifier).repaint)
         Repaint();
+    ShowState();
 }
 
 void MainWindow::RightPressed(QPoint at)
 {
     if (RightButtonDown(m_state, m_messenger, ToWindow(at)).repaint)
         Repaint();
+    ShowState();
 }
 
 void MainWindow::PointerMoved(QPoint at)
@@ -71,7 +75,8 @@ void MainWindow::UpdateStatus(QPoint at)
 {
     const StatusTexts texts = StatusUpdate(m_state, at.x(), at.y());
     if (m_status) {
-        m_status->SetPartText(0, QString());
+        if (QDateTime::currentMSecsSinceEpoch() >= m_noteUntil)
+            m_status->SetPartText(0, QString());
         m_status->SetPartText(1, QString::fromStdString(texts.part1));
         if (texts.part2)
             m_status->SetPartText(2, QString::fromStdString(*texts.part2));
@@ -103,6 +108,7 @@ void MainWindow::KeyPressed(QKeyEvent* event)
     }
     if (r.repaint)
         Repaint();
+    ShowState();
 }
 
 void MainWindow::RunRecognition()

@@ -1,10 +1,11 @@
-// The file commands of the main window: open, export, reset, close the
-// picture, quit, and a file named on the command line.
+// The file commands of the main window: open, export, save the project,
+// reset, close the picture, quit, and a file named on the command line.
 #include "desktop/MainWindow.h"
 
 #include "session/CommandIds.h"
 #include "session/ImageCommands.h"
 #include "session/PictureCommands.h"
+#include "session/ProjectCommands.h"
 #include "settings/SettingsStore.h"
 
 #include <QTimer>
@@ -28,8 +29,10 @@ void MainWindow::RunFileCommand(int id)
         ResetCoordinates(m_state);
         Repaint();
         return;
+    case CmdSaveProject: SaveProject(m_state, m_messenger); return;
+    case CmdSaveProjectAs: SaveProjectAs(m_state, m_messenger); return;
     case CmdCloseImage:
-        if (CloseImageFile(m_state))
+        if (CloseImageCommand(m_state, m_messenger))
             Repaint();
         return;
     case CmdOpenPicture: RunOpenPicture(); return;
@@ -38,6 +41,10 @@ void MainWindow::RunFileCommand(int id)
         QTimer::singleShot(0, this, &QWidget::close);
         return;
     default: break;
+    }
+    if (id >= CmdRecentFile && id <= CmdRecentFileLast) {
+        OpenRecentFile(id);
+        return;
     }
     if (!FindOpenCommand(id))
         return;
@@ -57,13 +64,14 @@ void MainWindow::OpenGivenFile(const std::string& path)
     }
     if (IsPictureFileName(path)) {
         OpenPicture(path);
-        return;
+    } else {
+        const std::uint64_t picture = m_state.imageGeneration;
+        const CommandEffects effects = tv::OpenGivenFile(m_state, m_messenger, path);
+        if (m_state.imageGeneration != picture)
+            FitPictureInView();
+        ApplyEffects(effects);
     }
-    const std::uint64_t picture = m_state.imageGeneration;
-    const CommandEffects effects = tv::OpenGivenFile(m_state, m_messenger, path);
-    if (m_state.imageGeneration != picture)
-        FitPictureInView();
-    ApplyEffects(effects);
+    ShowState();
 }
 
 } // namespace tv

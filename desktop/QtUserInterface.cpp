@@ -81,8 +81,19 @@ MessageAnswer QtUserInterface::ShowMessageBox(const std::string& text, const std
         return MessageAnswer::Ok;
     }
     QuestionBox box(qicon, FromUtf8(caption), FromUtf8(text), QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::Yes); // the platform's first button, which Enter takes
     box.setWindowFlag(Qt::WindowCloseButtonHint, false);
     return box.exec() == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
+}
+
+void QtUserInterface::ShowNote(const std::string& text)
+{
+    // Not modal: a note comes in the middle of an edit and asks nothing.
+    auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("TorVelin"), FromUtf8(text), QMessageBox::Ok,
+                                m_owner);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    box->show();
 }
 
 void QtUserInterface::PlaySound(SystemSound sound)
@@ -105,7 +116,8 @@ std::optional<std::string> QtUserInterface::PickFile(const FileDialogRequest& re
     const QString start = FromUtf8(request.startName);
     // The folder is what precedes the last separator of either kind; a
     // folder that does not exist here (the default "C:\TORVELIN") starts
-    // the dialog in the home folder.
+    // the dialog in the home folder, a bare name in the current folder, as
+    // the name would be taken from there.
     const qsizetype cut = std::max(start.lastIndexOf('/'), start.lastIndexOf('\\'));
     const QString folder = cut >= 0 ? start.left(cut) : QString();
     const QString file = start.mid(cut + 1);
@@ -117,7 +129,10 @@ std::optional<std::string> QtUserInterface::PickFile(const FileDialogRequest& re
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setNameFilter(FilterText(request.filters));
     dialog.setDefaultSuffix(FromUtf8(request.defaultSuffix));
-    dialog.setDirectory(!folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath());
+    if (cut < 0)
+        dialog.setDirectory(QDir::currentPath());
+    else
+        dialog.setDirectory(!folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath());
     dialog.selectFile(file);
     for (;;) {
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

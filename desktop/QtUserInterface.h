@@ -17,6 +17,7 @@ public:
     MessageAnswer ShowMessageBox(const std::string& text, const std::string& caption, MessageButtons buttons,
                                  MessageIcon icon) override;
     void PlaySound(SystemSound sound) override;
+    void ShowNote(const std::string& text) override;
     std::optional<std::string> PickOpenFile(const FileDialogRequest& request) override;
     std::optional<std::string> PickSaveFile(const FileDialogRequest& request) override;
     std::uint32_t ChooseColour(std::uint32_t initial, std::array<std::uint32_t, 16>& custom) override;

@@ -20,7 +20,7 @@ cat >"$work/shoot.sh" <<'SHOT'
 set -euo pipefail
 XDG_CONFIG_HOME="$WORK/config" "$PROGRAM" "$WORK/clarky.bmp" &
 pid=$!
-wid="$(xdotool search --sync --name '^TorVelin$' | head -n 1)"
+wid="$(xdotool search --sync --name '^(.* — )?TorVelin( \*)?$' | head -n 1)"
 sleep 1
 # The recognition button, 27th entry of the toolbar (below the menu bar).
 xdotool mousemove --window "$wid" 684 37 click 1

@@ -44,9 +44,7 @@ bool WriteDatLines(TextFileWriter& file, const NormalisedProfile& profile, int c
 
 std::string DatExportName(const std::string& chosen)
 {
-    const std::size_t start = FileNameStart(chosen);
-    const std::size_t dot = chosen.find('.', start);
-    return (dot == std::string::npos ? chosen : chosen.substr(0, dot)) + ".DAT";
+    return WithExtension(chosen, "DAT");
 }
 
 bool ExportDatFile(Drawing& drawing, const Messenger& messenger, std::string& name)
@@ -115,8 +113,13 @@ bool ImportDatFile(Drawing& drawing, const ViewTransform& view, const Messenger&
     const std::optional<std::string> text = ReadForcedFile(name, "DAT");
     if (!text)
         return false;
-    ParseDatPoints(drawing, messenger, *text, ReadScale(clientWidth, view));
-    return true;
+    const Drawing before = drawing;
+    return ParseOrRestore(
+        [&] {
+            ParseDatPoints(drawing, messenger, *text, ReadScale(clientWidth, view));
+            return true;
+        },
+        [&] { drawing = before; });
 }
 
 } // namespace tv

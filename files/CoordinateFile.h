@@ -35,8 +35,8 @@ void AppendDatLines(std::string& out, const NormalisedProfile& profile, int coun
 // Writes those lines; false at the first line that cannot be written.
 bool WriteDatLines(TextFileWriter& file, const NormalisedProfile& profile, int count);
 
-// The name ExportDatFile writes: the final component cut at its first '.',
-// then ".DAT".
+// The name ExportDatFile writes: the chosen name with the extension "DAT"
+// (ForceExtension).
 std::string DatExportName(const std::string& chosen);
 
 // Rotates the Drawing to start at its first point of largest x, normalises it
@@ -44,13 +44,13 @@ std::string DatExportName(const std::string& chosen);
 // outline in the file only. When every point shares one x the chord is 0 and
 // nothing can be normalised: the file is then created empty, holding no point
 // rather than a made-up one. name becomes the .DAT name, and once the file is
-// created its last three characters become "TVL". Returns true when the file was written
+// created it takes the extension "TVL". Returns true when the file was written
 // completely, or when an empty Drawing left nothing to write.
 bool ExportDatFile(Drawing& drawing, const Messenger& messenger, std::string& name);
 
 // Replaces the Drawing by the point lines of text, each (trunc(S * x), trunc(S * y)).
 void ParseDatPoints(Drawing& drawing, const Messenger& messenger, std::string_view text, std::int64_t scale);
-// The same from a file; the last three characters of name become "DAT".
+// The same from a file; name takes the extension "DAT".
 // A file that cannot be opened changes nothing and says nothing. Returns
 // whether the file was opened (false: not found, or not a regular file).
 bool ImportDatFile(Drawing& drawing, const ViewTransform& view, const Messenger& messenger, std::string& name,

@@ -481,8 +481,13 @@ bool ImportDxfFile(Drawing& drawing, const ViewTransform& view, const Messenger&
     const std::optional<std::string> text = ReadForcedFile(name, "DXF");
     if (!text)
         return false;
-    ParseDxf(drawing, view, messenger, *text, clientWidth);
-    return true;
+    const Drawing before = drawing;
+    return ParseOrRestore(
+        [&] {
+            ParseDxf(drawing, view, messenger, *text, clientWidth);
+            return true;
+        },
+        [&] { drawing = before; });
 }
 
 } // namespace tv

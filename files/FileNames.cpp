@@ -4,7 +4,6 @@
 #include "core/AsciiCase.h"
 #include "core/NativeFile.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -12,11 +11,19 @@ namespace tv {
 
 void ForceExtension(std::string& name, std::string_view ext)
 {
-    // Never into the folder part: a file name shorter than the extension is
-    // replaced whole, so the file stays in the folder the user chose.
-    const std::size_t keep = std::max(FileNameStart(name), name.size() >= ext.size() ? name.size() - ext.size() : 0);
-    name.resize(keep);
+    const std::size_t start = FileNameStart(name);
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > start)
+        name.resize(dot + 1);
+    else
+        name += '.';
     name.append(ext);
+}
+
+std::string WithExtension(std::string name, std::string_view ext)
+{
+    ForceExtension(name, ext);
+    return name;
 }
 
 std::size_t FileNameStart(std::string_view path)

@@ -54,14 +54,19 @@ bool ImportForeignProfile(Drawing& drawing, const ViewTransform& view, const Mes
     const std::optional<std::string> text = ReadForcedFile(name, extension);
     if (!text)
         return false;
-    NormalisedProfile profile;
-    if (!ParseForeignProfile(*text, k, drawing, profile)) {
-        ShowPointLimitMessage(messenger);
-        return true;
-    }
-    // This import reports a coordinate file it cannot create as not written.
-    WriteProfileAndCentre(drawing, profile, messenger, ForeignOutputName(name), WriteFailure::CannotWrite);
-    return true;
+    const Drawing before = drawing;
+    return ParseOrRestore(
+        [&] {
+            NormalisedProfile profile;
+            if (!ParseForeignProfile(*text, k, drawing, profile)) {
+                ShowPointLimitMessage(messenger);
+                return true;
+            }
+            // This import reports a coordinate file it cannot create as not written.
+            WriteProfileAndCentre(drawing, profile, messenger, ForeignOutputName(name), WriteFailure::CannotWrite);
+            return true;
+        },
+        [&] { drawing = before; });
 }
 
 } // namespace tv

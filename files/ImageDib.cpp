@@ -66,8 +66,12 @@ bool LoadImageDib(std::optional<ImageDib>& image, const std::string& name)
     const std::optional<std::string> bytes = ReadWholeFile(name);
     if (!bytes)
         return false;
-    image = DecodeImageDib(*bytes);
-    return true;
+    return ParseOrRestore(
+        [&] {
+            image = DecodeImageDib(*bytes);
+            return true;
+        },
+        [&] { image.reset(); });
 }
 
 void FreeImageDib(std::optional<ImageDib>& image)

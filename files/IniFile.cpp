@@ -1,14 +1,13 @@
-// INI text reading and writing on bytes, and the per-user file's place.
+// INI text read and changed one line at a time, on bytes; the settings file read and written under a lock.
 #include "files/IniFile.h"
 
 #include "core/AsciiCase.h"
 #include "core/NativeFile.h"
+#include "files/SafeWriter.h"
 
-#include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
-#ifdef _WIN32
-#include <cwchar>
-#endif
 
 namespace tv {
 namespace {
@@ -39,100 +38,196 @@ bool NeedsQuotes(std::string_view value)
 
 } // namespace
 
+namespace {
+
+// Whether text begins with a byte order mark. The file's own is no part of
+// its first line, so a key beginning with one must never stand first.
+bool StartsWithMark(std::string_view line)
+{
+    return line.substr(0, 3) == "\xEF\xBB\xBF";
+}
+
+// What one line of the file is, by ParseIniText's rules.
+struct IniLine {
+    enum class Kind { Other, Section, Entry } kind = Kind::Other;
+    std::string name; // the section, or the key
+    std::string value;
+};
+
+IniLine ClassifyLine(std::string_view bytes)
+{
+    std::string raw(bytes);
+    std::erase(raw, '\r');
+    const std::string_view line = TrimBlanks(raw);
+    IniLine result;
+    if (line.empty() || line.front() == ';' || line.front() == '#')
+        return result;
+    if (line.front() == '[') {
+        const std::size_t close = line.find(']');
+        result.kind = IniLine::Kind::Section;
+        result.name = TrimBlanks(line.substr(1, close == std::string_view::npos ? line.npos : close - 1));
+        return result;
+    }
+    const std::size_t eq = line.find('=');
+    if (eq == std::string_view::npos || eq == 0)
+        return result;
+    const std::string_view key = TrimBlanks(line.substr(0, eq));
+    if (key.empty())
+        return result;
+    std::string_view value = TrimBlanks(line.substr(eq + 1));
+    if (IsQuoted(value))
+        value = value.substr(1, value.size() - 2);
+    result.kind = IniLine::Kind::Entry;
+    result.name = key;
+    result.value = value;
+    return result;
+}
+
+// Walks the lines of INI text: each call gives the next line's place (its
+// end excludes the '\n') until none is left. A leading byte order mark is
+// no part of the first line.
+class IniLines {
+public:
+    explicit IniLines(std::string_view bytes) : m_bytes(bytes)
+    {
+        if (StartsWithMark(m_bytes))
+            m_pos = 3;
+    }
+    bool Next(std::size_t& begin, std::size_t& end)
+    {
+        if (m_pos > m_bytes.size())
+            return false;
+        begin = m_pos;
+        end = m_bytes.find('\n', m_pos);
+        if (end == std::string_view::npos)
+            end = m_bytes.size();
+        m_pos = end + 1;
+        return true;
+    }
+
+private:
+    std::string_view m_bytes;
+    std::size_t m_pos = 0;
+};
+
+// The changed text, once it reads back with the key's new value: a text
+// that would not is never written.
+std::optional<std::string> Checked(std::string text, std::string_view section, std::string_view key,
+                                   std::string_view value);
+
+std::string ValueText(std::string_view value)
+{
+    return NeedsQuotes(value) ? "\"" + std::string(value) + "\"" : std::string(value);
+}
+
+} // namespace
+
 std::vector<IniEntry> ParseIniText(std::string_view bytes)
 {
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
-        bytes.remove_prefix(3);
     std::vector<IniEntry> entries;
     std::vector<std::string> sections; // first spelling of each
     std::string section;
-    std::size_t pos = 0;
-    while (pos <= bytes.size()) {
-        std::size_t end = bytes.find('\n', pos);
-        if (end == std::string_view::npos)
-            end = bytes.size();
-        std::string raw(bytes.substr(pos, end - pos));
-        pos = end + 1;
-        std::erase(raw, '\r');
-        const std::string_view line = TrimBlanks(raw);
-        if (line.empty() || line.front() == ';' || line.front() == '#')
-            continue;
-        if (line.front() == '[') {
-            const std::size_t close = line.find(']');
-            const std::string_view name = TrimBlanks(line.substr(1, close == std::string_view::npos ? line.npos : close - 1));
-            section = std::string(name);
+    IniLines lines(bytes);
+    std::size_t begin = 0, end = 0;
+    while (lines.Next(begin, end)) {
+        IniLine line = ClassifyLine(bytes.substr(begin, end - begin));
+        if (line.kind == IniLine::Kind::Section) {
+            section = std::move(line.name);
             bool known = false;
             for (const std::string& spelling : sections) {
-                if (!known && EqualNoCase(spelling, name)) {
+                if (!known && EqualNoCase(spelling, section)) {
                     section = spelling;
                     known = true;
                 }
             }
             if (!known)
                 sections.push_back(section);
-            continue;
+        } else if (line.kind == IniLine::Kind::Entry && !FindIniValue(entries, section, line.name)) {
+            entries.push_back({section, std::move(line.name), std::move(line.value)});
         }
-        const std::size_t eq = line.find('=');
-        if (eq == std::string_view::npos || eq == 0)
-            continue;
-        const std::string_view key = TrimBlanks(line.substr(0, eq));
-        if (key.empty())
-            continue;
-        std::string_view value = TrimBlanks(line.substr(eq + 1));
-        if (IsQuoted(value))
-            value = value.substr(1, value.size() - 2);
-        if (FindIniValue(entries, section, key))
-            continue;
-        entries.push_back({section, std::string(key), std::string(value)});
     }
     return entries;
 }
 
-std::string IniText(const std::vector<IniEntry>& entries, std::string_view eol)
+std::optional<std::string> SetIniValue(std::string_view text, std::string_view section, std::string_view key,
+                                       std::string_view value)
 {
-    std::vector<std::string> order{""};
-    for (const IniEntry& e : entries) {
-        bool known = false;
-        for (const std::string& s : order)
-            known = known || s == e.section;
-        if (!known)
-            order.push_back(e.section);
-    }
-    std::string out;
-    for (const std::string& section : order) {
-        bool opened = false;
-        for (const IniEntry& e : entries) {
-            if (e.section != section)
-                continue;
-            if (!section.empty() && !opened) {
-                if (!out.empty())
+    if (!IsValidIniKey(key) || (!section.empty() && !IsValidIniSection(section)))
+        return std::nullopt;
+    value = value.substr(0, value.find_first_of("\r\n"));
+    // New lines end as the file's own do.
+    const std::size_t firstBreak = text.find('\n');
+#ifdef _WIN32
+    std::string_view eol = "\r\n";
+#else
+    std::string_view eol = "\n";
+#endif
+    if (firstBreak != std::string_view::npos)
+        eol = firstBreak > 0 && text[firstBreak - 1] == '\r' ? "\r\n" : "\n";
+    const std::string entryLine = std::string(key) + "=" + ValueText(value);
+
+    // The key's first line in the section wins when read, so it is the one
+    // replaced; otherwise the new line goes after the section's last entry.
+    std::string current;
+    // After the section's last entry, or its header; keys outside any
+    // section go first when there are none yet.
+    std::optional<std::size_t> insertAt;
+    if (section.empty())
+        insertAt = StartsWithMark(text) ? 3 : 0;
+    IniLines lines(text);
+    std::size_t begin = 0, end = 0;
+    while (lines.Next(begin, end)) {
+        const std::size_t lineEnd = end < text.size() ? end + 1 : end;
+        const IniLine line = ClassifyLine(text.substr(begin, end - begin));
+        if (line.kind == IniLine::Kind::Section) {
+            current = line.name;
+            if (EqualNoCase(current, section) && !insertAt)
+                insertAt = lineEnd;
+        } else if (line.kind == IniLine::Kind::Entry && EqualNoCase(current, section)) {
+            if (EqualNoCase(line.name, key)) {
+                // The line's own ending (CR LF or LF) stays.
+                std::size_t keep = end;
+                if (keep > begin && text[keep - 1] == '\r')
+                    --keep;
+                std::string out(text.substr(0, begin));
+                if (begin == 0 && StartsWithMark(entryLine))
                     out += eol;
-                out += '[';
-                out += section;
-                out += ']';
-                out += eol;
+                out += entryLine;
+                out += text.substr(keep);
+                return Checked(std::move(out), section, key, value);
             }
-            opened = true;
-            std::string_view value = e.value;
-            value = value.substr(0, value.find_first_of("\r\n"));
-            out += e.key;
-            out += '=';
-            if (NeedsQuotes(value)) {
-                out += '"';
-                out += value;
-                out += '"';
-            } else {
-                out += value;
-            }
-            out += eol;
+            insertAt = lineEnd;
         }
     }
-    // A key that begins with a byte order mark must not stand first, where
-    // the mark would be taken for the file's.
-    if (out.substr(0, 3) == "\xEF\xBB\xBF")
-        out.insert(0, eol);
-    return out;
+    std::string out(text);
+    if (!insertAt) {
+        if (!out.empty() && out.back() != '\n')
+            out += eol;
+        out += "[" + std::string(section) + "]";
+        out += eol;
+        insertAt = out.size();
+    }
+    std::string added = entryLine + std::string(eol);
+    std::size_t at = *insertAt;
+    if (at > 0 && at == out.size() && out.back() != '\n')
+        added.insert(0, eol); // the file's last line had no ending
+    if (at == 0 && StartsWithMark(added))
+        added.insert(0, eol);
+    out.insert(at, added);
+    return Checked(std::move(out), section, key, value);
 }
+
+namespace {
+
+std::optional<std::string> Checked(std::string text, std::string_view section, std::string_view key,
+                                   std::string_view value)
+{
+    if (FindIniValue(ParseIniText(text), section, key) != value)
+        return std::nullopt;
+    return text;
+}
+
+} // namespace
 
 std::optional<std::string> FindIniValue(const std::vector<IniEntry>& entries, std::string_view section,
                                         std::string_view key)
@@ -149,6 +244,11 @@ bool IsValidIniKey(std::string_view key)
         key.front() == '#')
         return false;
     return key.find_first_of("=/\\\r\n") == std::string_view::npos;
+}
+
+bool IsValidIniSection(std::string_view section)
+{
+    return !section.empty() && section == TrimBlanks(section) && section.find_first_of("]\r\n") == std::string_view::npos;
 }
 
 bool IsValidUtf8(std::string_view bytes)
@@ -187,29 +287,6 @@ bool IsValidUtf8(std::string_view bytes)
     return true;
 }
 
-std::string UserSettingsFilePath()
-{
-#ifdef _WIN32
-    const wchar_t* appData = _wgetenv(L"APPDATA");
-    if (!appData || !*appData)
-        return {};
-    return PathToUtf8(std::filesystem::path(appData) / L"TorVelin" / L"TorVelin.ini");
-#else
-    std::string folder;
-    const char* home = std::getenv("HOME");
-    const std::string homeFolder = home && *home ? home : "/";
-#ifdef __APPLE__
-    folder = homeFolder + "/Library/Preferences";
-#else
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
-        folder = xdg;
-    else
-        folder = homeFolder + "/.config";
-#endif
-    return folder + "/TorVelin/TorVelin.ini";
-#endif
-}
-
 std::optional<std::string> ReadIniFileValue(const std::string& path, std::string_view section,
                                             std::string_view key)
 {
@@ -219,6 +296,40 @@ std::optional<std::string> ReadIniFileValue(const std::string& path, std::string
     if (!bytes)
         return std::nullopt;
     return FindIniValue(ParseIniText(*bytes), section, key);
+}
+
+bool WriteIniFileValue(const std::string& path, std::string_view section, std::string_view key,
+                       std::string_view value)
+{
+    namespace fs = std::filesystem;
+    if (path.empty())
+        return false;
+    const fs::path file = PathFromUtf8(path);
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    const std::optional<FolderHandle> held = FolderHandle::Open(folder / ".");
+    FileLock lock;
+    if (!held || !lock.Acquire(*held, PathToUtf8(file.filename()) + ".lock", FileLock::Wait::Yes))
+        return false;
+    std::string old;
+    const fs::file_status status = fs::status(file, ec);
+    const bool exists = fs::exists(status);
+    if (exists) {
+        // A pipe would hang the read and a device never ends: neither is a
+        // settings file to replace.
+        std::optional<std::string> bytes = fs::is_regular_file(status) ? ReadRegularFile(file) : std::nullopt;
+        if (!bytes)
+            return false;
+        old = std::move(*bytes);
+    }
+    const std::optional<std::string> text = SetIniValue(old, section, key, value);
+    if (!text)
+        return false;
+    if (exists && *text == old)
+        return true;
+    TextFileWriter writer(path);
+    return writer.Create() && writer.Write(*text) && writer.Commit();
 }
 
 } // namespace tv

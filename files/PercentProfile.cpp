@@ -28,6 +28,10 @@ void AppendPercentPoint(Drawing& drawing, NormalisedProfile& profile, const Perc
 bool WriteProfileAndCentre(Drawing& drawing, const NormalisedProfile& profile, const Messenger& messenger,
                            const std::string& datPath, WriteFailure createFailure)
 {
+    // An input that held no point must not replace a good file of that name
+    // by an empty one.
+    if (drawing.count == 0)
+        return false;
     TextFileWriter file(datPath);
     if (!file.Create()) {
         ReportWriteFailure(messenger, createFailure, datPath);

@@ -35,7 +35,8 @@ void AppendPercentPoint(Drawing& drawing, NormalisedProfile& profile, const Perc
 // rotation, no closing line) and centres the Drawing. A file that cannot be
 // created is reported as createFailure with datPath, a failed write as
 // MsgCannotWrite; either leaves the Drawing uncentred and any earlier file
-// intact. Returns true when the file was written completely.
+// intact. A Drawing without a point writes nothing and leaves any file at
+// datPath as it is. Returns true when the file was written completely.
 bool WriteProfileAndCentre(Drawing& drawing, const NormalisedProfile& profile, const Messenger& messenger,
                            const std::string& datPath, WriteFailure createFailure);
 

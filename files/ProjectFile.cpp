@@ -59,6 +59,25 @@ void SaveProjectFile(const Document& doc, const Messenger& messenger, std::strin
         ReportWriteFailure(messenger, WriteFailure::CannotWrite, name);
 }
 
+std::string ProjectSaveName(const std::string& chosen)
+{
+    return WithExtension(chosen, "TVL");
+}
+
+bool WriteProjectFile(const Document& doc, const Messenger& messenger, const std::string& path)
+{
+    TextFileWriter file(path);
+    if (!file.Create()) {
+        ReportWriteFailure(messenger, WriteFailure::CannotCreate, path);
+        return false;
+    }
+    if (!file.Write(ProjectStateText(doc)) || !file.Commit()) {
+        ReportWriteFailure(messenger, WriteFailure::CannotWrite, path);
+        return false;
+    }
+    return true;
+}
+
 void ParseProjectFile(Document& doc, const Messenger& messenger, std::string_view text)
 {
     ClearDrawing(doc.drawing);
@@ -90,8 +109,19 @@ bool LoadProjectFile(Document& doc, const Messenger& messenger, std::string& nam
     const std::optional<std::string> text = ReadForcedFile(name, "TVL");
     if (!text)
         return false;
-    ParseProjectFile(doc, messenger, *text);
-    return true;
+    const Drawing before = doc.drawing;
+    const ViewTransform view = doc.view;
+    const ImageOffset offset = doc.imageOffset;
+    return ParseOrRestore(
+        [&] {
+            ParseProjectFile(doc, messenger, *text);
+            return true;
+        },
+        [&] {
+            doc.drawing = before;
+            doc.view = view;
+            doc.imageOffset = offset;
+        });
 }
 
 } // namespace tv

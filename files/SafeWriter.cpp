@@ -11,6 +11,11 @@ namespace fs = std::filesystem;
 
 TextFileWriter::TextFileWriter(std::string path, TargetLinks links) : m_path(std::move(path)), m_links(links) {}
 
+TextFileWriter::TextFileWriter(const FolderHandle& folder, std::string name, std::string path)
+    : m_path(std::move(path)), m_links(TargetLinks::Refuse), m_folder(&folder), m_name(std::move(name))
+{
+}
+
 TextFileWriter::~TextFileWriter()
 {
     Abandon();
@@ -34,10 +39,26 @@ fs::path FinalTarget(fs::path p)
 
 } // namespace
 
+bool TextFileWriter::CreateInFolder()
+{
+    if (m_folder->Holds(m_name) && !m_folder->HoldsOwnRegularFile(m_name))
+        return false;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        const std::string candidate = ".tv" + RandomHexName(8) + ".tmp";
+        if (m_file.CreateNewIn(*m_folder, candidate)) {
+            m_tempName = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
 bool TextFileWriter::Create()
 {
     Abandon();
     m_failed = false;
+    if (m_folder)
+        return CreateInFolder();
     std::error_code ec;
     const fs::path named = PathFromUtf8(m_path);
     m_target = m_links == TargetLinks::Follow ? FinalTarget(named) : named;
@@ -66,6 +87,11 @@ bool TextFileWriter::Create()
         const fs::path candidate = folder / (".tv" + RandomHexName(8) + ".tmp");
         if (m_file.CreateNew(candidate, mode)) {
             m_tempPath = candidate;
+            // The new file replaces the old one's identity: it keeps its owner
+            // and group where this process may give them (root saving a
+            // user's file).
+            if (m_targetExists)
+                m_file.TakeOwnerOf(m_target);
             return true;
         }
         if (fs::exists(fs::symlink_status(candidate, ec)))
@@ -101,6 +127,13 @@ bool TextFileWriter::Commit()
     const bool durable = m_links == TargetLinks::Follow;
     const bool flushed = !m_failed && (!durable || m_file.FlushToDisk());
     const bool closed = m_file.Close();
+    if (m_folder) {
+        const bool placed = flushed && closed && m_folder->Rename(m_tempName, m_name);
+        if (!placed)
+            m_folder->Remove(m_tempName);
+        m_tempName.clear();
+        return placed;
+    }
     if (!flushed || !closed || !PutInPlace(m_tempPath, m_target, m_targetExists, durable)) {
         RemoveEntry(m_tempPath);
         m_tempPath.clear();
@@ -115,6 +148,10 @@ void TextFileWriter::Abandon()
     if (m_file.IsOpen())
         m_file.Close();
     m_direct = false;
+    if (!m_tempName.empty()) {
+        m_folder->Remove(m_tempName);
+        m_tempName.clear();
+    }
     if (!m_tempPath.empty()) {
         RemoveEntry(m_tempPath);
         m_tempPath.clear();

@@ -29,13 +29,20 @@ enum class TargetLinks {
 // Writes a file so that a failure never leaves a truncated file where a good
 // one was: the text goes to a new temporary file of a short name in the
 // target's folder, is flushed to disk, and then replaces the target, keeping
-// the target's permissions. A device is written directly; a folder, a pipe, a
+// the target's permissions and, where the process may, its owner and group.
+// The rename gives the name a new file: other hard links to the old one keep
+// the old text. A device is written directly; a folder, a pipe, a
 // file that may not be written, and a folder that takes no new file cannot be
 // created: the existing file is then never written in place, since a write in
 // place cannot be undone after a crash.
 class TextFileWriter {
 public:
     explicit TextFileWriter(std::string path, TargetLinks links = TargetLinks::Follow);
+    // A file name in a held folder (a snapshot), with TargetLinks::Refuse's
+    // rules: everything happens through the handle, so whatever is done to
+    // the folder's name meanwhile, the file lands in the very folder held.
+    // path is the name shown in messages.
+    TextFileWriter(const FolderHandle& folder, std::string name, std::string path);
     ~TextFileWriter();
     TextFileWriter(const TextFileWriter&) = delete;
     TextFileWriter& operator=(const TextFileWriter&) = delete;
@@ -53,8 +60,13 @@ public:
     const std::string& Path() const { return m_path; }
 
 private:
+    bool CreateInFolder();
+
     std::string m_path;
     TargetLinks m_links;
+    const FolderHandle* m_folder = nullptr;
+    std::string m_name;    // in m_folder
+    std::string m_tempName; // in m_folder
     std::filesystem::path m_target; // m_path with its links followed (Follow)
     std::filesystem::path m_tempPath;
     OutputFile m_file;

@@ -120,9 +120,7 @@ std::string WngFileText(const Drawing& drawing, float k, std::string_view fileNa
 
 std::string WngExportName(const std::string& chosen)
 {
-    std::string name = chosen;
-    ForceExtension(name, "WNG");
-    return name;
+    return WithExtension(chosen, "WNG");
 }
 
 bool ExportWngFile(const Drawing& drawing, const ViewTransform& view, const Messenger& messenger, std::string& name,
@@ -195,14 +193,19 @@ bool ImportWngFile(Drawing& drawing, const ViewTransform& view, const Messenger&
     const std::optional<std::string> text = ReadForcedFile(name, "WNG");
     if (!text)
         return false;
-    NormalisedProfile profile;
-    if (!ParseWngText(*text, k, drawing, profile)) {
-        ShowPointLimitMessage(messenger);
-        return true;
-    }
-    ForceExtension(name, "DAT");
-    WriteProfileAndCentre(drawing, profile, messenger, name, WriteFailure::CannotCreate);
-    return true;
+    const Drawing before = drawing;
+    return ParseOrRestore(
+        [&] {
+            NormalisedProfile profile;
+            if (!ParseWngText(*text, k, drawing, profile)) {
+                ShowPointLimitMessage(messenger);
+                return true;
+            }
+            ForceExtension(name, "DAT");
+            WriteProfileAndCentre(drawing, profile, messenger, name, WriteFailure::CannotCreate);
+            return true;
+        },
+        [&] { drawing = before; });
 }
 
 } // namespace tv

@@ -28,8 +28,8 @@ struct WngRow {
 // count line still gives the number of points.
 std::string WngFileText(const Drawing& drawing, float k, std::string_view fileName);
 
-// The name ExportWngFile writes for a chosen name: its last three characters
-// become "WNG".
+// The name ExportWngFile writes for a chosen name: it takes the extension
+// "WNG" (ForceExtension).
 std::string WngExportName(const std::string& chosen);
 
 // Writes the Drawing as a WNG file under WngExportName(name), which name takes. The Drawing is not changed. A failure shows MsgCannotCreate or
@@ -46,7 +46,7 @@ bool ExportWngFile(const Drawing& drawing, const ViewTransform& view, const Mess
 // read so far.
 bool ParseWngText(std::string_view text, float k, Drawing& drawing, NormalisedProfile& profile);
 
-// Reads a WNG file (the last three characters of name become "WNG"), writes
+// Reads a WNG file (name takes the extension "WNG"), writes
 // its outline as the coordinate file beside it (name then ends in "DAT") and
 // centres the Drawing. A file that cannot be opened changes nothing and says
 // nothing; the point limit shows its message and writes no file; a coordinate

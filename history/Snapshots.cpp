@@ -4,6 +4,7 @@
 #include "core/Document.h"
 #include "core/Numeric.h"
 #include "files/ProjectFile.h"
+#include "files/SafeWriter.h"
 #include "text/Messages.h"
 
 #include <optional>
@@ -18,10 +19,19 @@ void RecordSnapshot(Document& doc, const Messenger& messenger)
         ++doc.journal.counter;
     if (doc.drawing.count == 0)
         return; // an empty Drawing is never written
-    if (std::optional<std::string> name = doc.journal.SnapshotPath(n))
-        SaveProjectFile(doc, messenger, *name, TargetLinks::Refuse);
-    else
+    const FolderHandle* folder = doc.journal.HeldFolder();
+    if (!folder) {
         ShowMessage(messenger, MsgCannotCreate, SnapshotName(n)); // no folder could be made for the run
+        return;
+    }
+    if (const std::optional<std::string> fallback = doc.journal.TakeFallbackNotice())
+        ShowNote(messenger, SnapshotFolderFallbackText(messenger.language, *fallback));
+    const std::string path = *doc.journal.SnapshotPath(n);
+    TextFileWriter file(*folder, SnapshotName(n), path);
+    if (!file.Create())
+        ReportWriteFailure(messenger, WriteFailure::CannotCreate, path);
+    else if (!file.Write(ProjectFileText(doc)) || !file.Commit())
+        ReportWriteFailure(messenger, WriteFailure::CannotWrite, path);
 }
 
 std::optional<int> UndoLastChange(Document& doc, const Messenger& messenger)
@@ -32,9 +42,11 @@ std::optional<int> UndoLastChange(Document& doc, const Messenger& messenger)
     journal.counter -= 2;
     std::optional<int> loaded;
     if (journal.counter >= 0 && !journal.Folder().empty()) {
-        if (std::optional<std::string> name = journal.SnapshotPath(journal.counter)) {
-            if (LoadProjectFile(doc, messenger, *name))
+        if (const FolderHandle* folder = journal.HeldFolder()) {
+            if (const std::optional<std::string> text = folder->ReadFile(SnapshotName(journal.counter))) {
+                ParseProjectFile(doc, messenger, *text);
                 loaded = journal.counter;
+            }
         }
     }
     journal.counter += 1;

@@ -13,6 +13,8 @@ constexpr std::array Commands{
     CommandInfo{CmdOpenPicture, CommandKind::File, false, ""},
     CommandInfo{CmdCloseImage, CommandKind::File, true, ""},
     CommandInfo{CmdOpenProject, CommandKind::File, false, ""},
+    CommandInfo{CmdSaveProject, CommandKind::File, false, "S"},
+    CommandInfo{CmdSaveProjectAs, CommandKind::File, false, ""},
     CommandInfo{CmdOpenDat, CommandKind::File, false, ""},
     CommandInfo{CmdExportDat, CommandKind::File, true, ""},
     CommandInfo{CmdResetCoordinates, CommandKind::File, true, ""},
@@ -44,6 +46,14 @@ constexpr std::array Commands{
     CommandInfo{CmdGraphicsParameters, CommandKind::Dialog, false, ""},
     CommandInfo{CmdOtherParameters, CommandKind::Dialog, false, ""},
     CommandInfo{CmdAbout, CommandKind::Dialog, false, ""},
+    CommandInfo{CmdRecentFile, CommandKind::File, false, ""},
+    CommandInfo{CmdRecentFile + 1, CommandKind::File, false, ""},
+    CommandInfo{CmdRecentFile + 2, CommandKind::File, false, ""},
+    CommandInfo{CmdRecentFile + 3, CommandKind::File, false, ""},
+    CommandInfo{CmdRecentFile + 4, CommandKind::File, false, ""},
+    CommandInfo{CmdRecentFile + 5, CommandKind::File, false, ""},
+    CommandInfo{CmdRecentFile + 6, CommandKind::File, false, ""},
+    CommandInfo{CmdRecentFileLast, CommandKind::File, false, ""},
 };
 
 } // namespace

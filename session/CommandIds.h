@@ -39,6 +39,12 @@ enum CommandId : int {
     // Any picture the image readers know, cut to black and white in a dialog;
     // an id of its own, outside the ids of the original program's resources.
     CmdOpenPicture = 40100,
+    // The project file written by the user, beside the picture.
+    CmdSaveProject = 40101,
+    CmdSaveProjectAs = 40102,
+    // Entry i of the recent files is CmdRecentFile + i (eight of them).
+    CmdRecentFile = 40110,
+    CmdRecentFileLast = 40117,
 };
 
 // Which part of the program carries a command out; the desktop program

@@ -14,6 +14,7 @@
 #include "history/Snapshots.h"
 #include "session/CommandIds.h"
 #include "session/ImageCommands.h"
+#include "session/ProjectCommands.h"
 #include "state/AppState.h"
 #include "text/Messages.h"
 
@@ -33,12 +34,6 @@ constexpr std::array OpenCommands{
     OpenCommand{CmdOpenDxf, FilterKind::Dxf, "*.DXF"},
     OpenCommand{CmdOpenKoo, FilterKind::Koo, "*.KOO"},
 };
-
-#ifdef _WIN32
-constexpr char Separator = '\\';
-#else
-constexpr char Separator = '/';
-#endif
 
 } // namespace
 
@@ -73,7 +68,7 @@ std::optional<OpenCommand> FindOpenCommand(int id)
 std::string OpenStartName(std::string_view defaultFolder, std::string_view pattern)
 {
     std::string name(defaultFolder.substr(0, 255));
-    name += Separator;
+    name += NativeSeparator;
     name += pattern;
     // A folder of 255 characters would push the pattern past the buffer.
     if (name.size() > FileNameCapacity - 1)
@@ -88,6 +83,7 @@ CommandEffects OpenChosenFile(AppState& state, const Messenger& messenger, int i
     Drawing& drawing = state.doc.drawing;
     const ViewTransform& view = state.doc.view;
     const std::int16_t width = state.client.width;
+    const std::string chosen = name; // the readers force their extension onto name
     bool opened = false;
     switch (id) {
     case CmdOpenImage:
@@ -96,7 +92,11 @@ CommandEffects OpenChosenFile(AppState& state, const Messenger& messenger, int i
         effects.scrollRangesChanged = true;
         effects.repaint = true;
         return effects;
-    case CmdOpenProject: opened = LoadProjectFile(state.doc, messenger, name); break;
+    case CmdOpenProject:
+        opened = LoadProjectFile(state.doc, messenger, name);
+        if (opened)
+            state.projectName = name;
+        break;
     case CmdOpenDat: opened = ImportDatFile(drawing, view, messenger, name, width); break;
     case CmdOpenWng: opened = ImportWngFile(drawing, view, messenger, name, width); break;
     case CmdOpenKelmora: opened = ImportForeignProfile(drawing, view, messenger, name, width, "DAT"); break;
@@ -104,7 +104,9 @@ CommandEffects OpenChosenFile(AppState& state, const Messenger& messenger, int i
     case CmdOpenDxf: opened = ImportDxfFile(drawing, view, messenger, name, width); break;
     default: return effects;
     }
-    if (!opened)
+    if (opened)
+        AddRecentFile(state.recentFiles, chosen); // the bitmap once it is accepted
+    else
         messenger.ui.FileNotFound(name);
     effects.repaint = true;
     RefreshScrollRanges(state);
@@ -169,8 +171,7 @@ bool RunExportCommand(AppState& state, const Messenger& messenger, int id)
         return false;
     const bool dat = id == CmdExportDat;
     std::string& name = state.fileName;
-    if (name.size() >= 3)
-        ForceExtension(name, dat ? "DAT" : "WNG");
+    name = SaveDialogStartName(state, dat ? "DAT" : "WNG", CurrentFolder());
     FileDialogRequest request{name, FiltersFor(dat ? FilterKind::Dat : FilterKind::Wng)};
     request.writtenName = dat ? DatExportName : WngExportName;
     const std::optional<std::string> chosen = messenger.ui.PickSaveFile(request);
@@ -217,11 +218,12 @@ bool ConfirmClose(AppState& state, const Messenger& messenger)
         return true;
     if (ShowMessage(messenger, MsgSaveChanges, std::nullopt, MessageButtons::YesNo) != MessageAnswer::Yes)
         return true;
-    // The buffer is offered as it stands: its extension is not replaced here.
-    FileDialogRequest request{state.fileName, FiltersFor(FilterKind::Dat)};
+    // The dialog writes a .DAT, so it offers one (the buffer may end in TVL).
+    FileDialogRequest request{SaveDialogStartName(state, "DAT", CurrentFolder()), FiltersFor(FilterKind::Dat)};
     request.writtenName = DatExportName;
     const std::optional<std::string> chosen = messenger.ui.PickSaveFile(request);
-    return chosen && ExportNamedFile(state, messenger, CmdExportDat, *chosen);
+    // Yes answers for the project too: the outline keeps its place on the picture.
+    return chosen && ExportNamedFile(state, messenger, CmdExportDat, *chosen) && SaveProjectIfNamed(state, messenger);
 }
 
 } // namespace tv

@@ -4,6 +4,7 @@
 #include "core/Drawing.h"
 #include "files/ImageDib.h"
 #include "files/ProjectFile.h"
+#include "session/ProjectCommands.h"
 #include "state/AppState.h"
 #include "text/Messages.h"
 
@@ -36,7 +37,9 @@ void OpenImageFile(AppState& state, const Messenger& messenger, std::string& nam
     const std::int32_t imageHeight = ImageDibHeight(image);
     ClearDrawing(state.doc.drawing);
     state.doc.imageOffset = {state.doc.view.originX, imageHeight / 2};
+    AddRecentFile(state.recentFiles, name);
     LoadProjectFile(state.doc, messenger, name);
+    state.projectName = name; // what the load read is where Save project writes
 }
 
 bool CloseImageFile(AppState& state)

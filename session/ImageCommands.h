@@ -11,7 +11,7 @@ struct Messenger;
 // Opens a chosen .BMP: loads it, sets the scroll ranges, checks black and
 // white, places the ImageOffset and reads the project file beside it. name is
 // the dialogs' file-name buffer: once the picture is accepted, the project
-// reader leaves its last three characters as "TVL".
+// reader gives it the extension "TVL".
 void OpenImageFile(AppState& state, const Messenger& messenger, std::string& name);
 
 // Closes the picture: with one loaded, frees it and clears the

@@ -6,6 +6,7 @@
 #include "files/FileNames.h"
 #include "files/ProjectFile.h"
 #include "session/FileCommands.h"
+#include "session/ProjectCommands.h"
 #include "state/AppState.h"
 #include "text/Messages.h"
 #include "text/PictureTexts.h"
@@ -57,18 +58,6 @@ void PutImage(AppState& state, ImageDib bitmap)
     state.scrollRanges.vertical = {0, vMax, vMax / 2};
     state.scrollRanges.horizontal = {0, hMax, hMax / 2};
     state.doc.imageOffset = {state.doc.view.originX, height / 2};
-}
-
-// The bitmap open forces "TVL" over the last three characters, which suits
-// .png and .bmp but would turn wing.jpeg into wing.jTVL: the whole extension
-// goes, so that the project file is wing.TVL for every picture format.
-void DropExtension(std::string& name)
-{
-    const std::size_t start = FileNameStart(name);
-    const std::size_t dot = name.rfind('.');
-    if (dot != std::string::npos && dot > start)
-        name.erase(dot);
-    name += ".TVL";
 }
 
 } // namespace
@@ -183,8 +172,9 @@ void OpenPictureBitmap(AppState& state, const Messenger& messenger, std::string&
 {
     PutImage(state, std::move(bitmap));
     ClearDrawing(state.doc.drawing);
-    DropExtension(name);
+    AddRecentFile(state.recentFiles, name);
     LoadProjectFile(state.doc, messenger, name);
+    state.projectName = name; // what the load read is where Save project writes
 }
 
 std::optional<int> OpenPictureFile(AppState& state, const Messenger& messenger, std::string& name,

@@ -2,24 +2,25 @@
 // user's INI file, read and written one key at a time.
 #pragma once
 
+#include "files/IniFile.h"
 #include "files/SettingsKeys.h"
-
-#include <QSettings>
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tv {
 
-// The section TORVELIN of one INI file. The file is read and written by our
-// own INI reader and writer through QSettings (which keeps its file locking
-// and atomic saving): values are taken as typed, so a hand-edited
-// REP_INSTALL=C:\TORVELIN reads as C:\TORVELIN, where QSettings' own INI
-// format would turn "\T" into an escape, ";" into a comment and "," into a
-// list, and would rewrite such a line on the next write.
+// The section TORVELIN of one INI file, read and written by the engine's
+// INI reader and writer: the file is read as a regular file only (a pipe or
+// a device in its place reads as missing, never waits), values are taken as
+// typed (a hand-edited REP_INSTALL=C:\TORVELIN reads as C:\TORVELIN), and a
+// write changes that key's line only, under a lock, through the safe writer
+// (WriteIniFileValue): comments, other sections and other encodings stay
+// byte for byte.
 class SettingsStore {
 public:
     // The per-user file: ~/.config/TorVelin/TorVelin.ini on Linux (or under
@@ -36,15 +37,15 @@ public:
     // Stores text under key at once, replacing every spelling of the key that
     // differs only in case. A value is one line: text from its first line
     // break on is not stored. False when the key cannot be a key or the file
-    // could not be written; the value then stays pending in this run (QSettings
-    // retries at every later sync), as the callers' in-memory copies do.
+    // could not be written; the value is then kept for this run (Value gives
+    // it), as the callers' in-memory copies are.
     bool Write(std::string_view key, std::string_view text);
 
-    std::string FilePath() const;
+    std::string FilePath() const { return m_path; }
 
 private:
-    QString FindGroup();
-    QSettings m_settings;
+    std::string m_path;
+    std::vector<IniEntry> m_unsaved; // written values that did not reach the file
 };
 
 // The stored text, or the default when the key is missing, cut to at most

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tv {
 
@@ -42,6 +43,11 @@ struct AppState {
     std::uint64_t imageGeneration = 0;
     bool unsavedChanges = false;
     std::string fileName; // the shared file-name buffer of the dialogs
+    // The project file of the work: where Save project writes and what the
+    // title names. Set by opening a picture (its name with TVL, which the
+    // open read), opening a project and saving one; empty until then.
+    std::string projectName;
+    std::vector<std::string> recentFiles; // newest first, as the settings hold them
     int highlightedPoint = -1;
     bool recognitionInProgress = false;
     PaintedImageRect paintedImageRect;

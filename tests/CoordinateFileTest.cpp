@@ -132,15 +132,15 @@ TEST(ExportDatFile, ExtremeCoordinatesStayFinite)
     EXPECT_EQ(r.bytes, "1.00000 -0.50000\r\n0.00000 0.50000\r\n1.00000 -0.50000\r\n");
 }
 
-TEST(DatExportName, CutsTheFinalComponentAtItsFirstDot)
+TEST(DatExportName, ReplacesOnlyTheLastExtension)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"wing.bmp", "wing.DAT"},
-        {"wing.old.dat", "wing.DAT"},
+        {"wing.old.dat", "wing.old.DAT"},
         {"wing", "wing.DAT"},
         {"/home/me/my.profiles/wing.bmp", "/home/me/my.profiles/wing.DAT"},
         {"/home/me/my.profiles/wing", "/home/me/my.profiles/wing.DAT"},
-        {"rel.d/sub/wing.x.y.z", "rel.d/sub/wing.DAT"},
+        {"rel.d/sub/wing.x.y.z", "rel.d/sub/wing.x.y.DAT"},
         {"wing.DAT", "wing.DAT"},
     };
     for (const auto& [chosen, expected] : cases)
@@ -155,10 +155,10 @@ TEST(ExportDatFile, WritesBesideTheChosenNameInAFolderWithADot)
     Drawing d = MakeDrawing({{0, 0}, {10, 1}});
     std::string name = (dir.Path() / "my.profiles" / "wing.old.dat").string();
     EXPECT_TRUE(ExportDatFile(d, f.messenger, name));
-    EXPECT_TRUE(fs::exists(dir.Path() / "my.profiles" / "wing.DAT"));
-    // The name becomes the written one (wing.DAT), then its ending becomes TVL.
-    EXPECT_EQ(name, (dir.Path() / "my.profiles" / "wing.TVL").string());
-    EXPECT_FALSE(fs::exists(dir.Path() / "my.profiles" / "wing.TVL"));
+    EXPECT_TRUE(fs::exists(dir.Path() / "my.profiles" / "wing.old.DAT"));
+    // The name becomes the written one (wing.old.DAT), then its extension becomes TVL.
+    EXPECT_EQ(name, (dir.Path() / "my.profiles" / "wing.old.TVL").string());
+    EXPECT_FALSE(fs::exists(dir.Path() / "my.profiles" / "wing.old.TVL"));
 }
 
 TEST(ReadScale, ClientWidthMinusOriginPlusOne)

@@ -4,11 +4,14 @@
 #include "session/CommandIds.h"
 #include "session/FileCommands.h"
 #include "session/ImageCommands.h"
+#include "session/ProjectCommands.h"
+#include "files/FileNames.h"
 #include "history/PointEdits.h"
 #include "state/AppState.h"
 
 #include "BmpBuilder.h"
 #include "TestSupport.h"
+#include "WindowRun.h"
 
 #include <gtest/gtest.h>
 
@@ -24,22 +27,6 @@ namespace {
 #define SEP "/"
 #endif
 
-struct WindowRun {
-    test::UiFixture f;
-    AppState state;
-    test::TempDir dir;
-    WindowRun()
-    {
-        state.client = {640, 480};
-        state.doc.view = {10, 240, 1.0f};
-    }
-    void Append(std::initializer_list<DrawingPoint> points)
-    {
-        for (const DrawingPoint& p : points)
-            AppendPoint(state.doc, f.messenger, p.x, p.y);
-    }
-};
-
 TEST(FileCommands, OpenStartNameIsFolderSeparatorAndPatternWithinTheBuffer)
 {
     EXPECT_EQ(OpenStartName("C:\\TORVELIN", "*.DXF"), "C:\\TORVELIN" SEP "*.DXF");
@@ -51,7 +38,7 @@ TEST(FileCommands, OpenStartNameIsFolderSeparatorAndPatternWithinTheBuffer)
 
 TEST(FileCommands, CancelledOpenKeepsThePatternAndStillSetsTheScrollRanges)
 {
-    WindowRun r;
+    test::WindowRun r;
     r.Append({{0, 0}, {100, 150}});
     r.state.scrollRanges = {};
     const CommandEffects e = RunOpenCommand(r.state, r.f.messenger, CmdOpenWng, "C:\\TORVELIN");
@@ -87,7 +74,7 @@ TEST(FileCommands, EachOpenCommandHasItsFilterAndPattern)
         {CmdOpenDxf, "D" SEP "*.DXF", {{"Fichiers DXF (*.DXF)", "*.dxf"}}},
     };
     for (const Case& c : cases) {
-        WindowRun r;
+        test::WindowRun r;
         RunOpenCommand(r.state, r.f.messenger, c.id, "D");
         ASSERT_EQ(r.f.ui.fileDialogs.size(), 1u) << c.id;
         EXPECT_EQ(r.f.ui.fileDialogs[0].startName, c.start);
@@ -97,7 +84,7 @@ TEST(FileCommands, EachOpenCommandHasItsFilterAndPattern)
 
 TEST(FileCommands, OpenedImageGivesItsNameToTheNextExport)
 {
-    WindowRun r;
+    test::WindowRun r;
     const std::string bmp = r.dir.File("wing.bmp");
     test::WriteFile(bmp, test::MakeBmp({.width = 40, .height = 20}));
     r.f.ui.openChoices.push_back(bmp);
@@ -134,7 +121,7 @@ TEST(FileCommands, ExportClearsUnsavedChangesOnlyWhenWritten)
         {CmdExportDat, std::nullopt, false, nullptr},
     };
     for (const Case& c : cases) {
-        WindowRun r;
+        test::WindowRun r;
         r.Append({{0, 0}, {100, 20}, {200, 0}});
         r.state.unsavedChanges = true;
         if (c.choice)
@@ -157,7 +144,7 @@ TEST(FileCommands, ExportClearsUnsavedChangesOnlyWhenWritten)
 
 TEST(FileCommands, UndoPutsTheLoadedSnapshotsNameIntoTheBuffer)
 {
-    WindowRun r;
+    test::WindowRun r;
     r.state.fileName = "before.TVL";
     r.Append({{0, 0}});
     RunUndoCommand(r.state, r.f.messenger); // counter 1: nothing to load
@@ -168,8 +155,15 @@ TEST(FileCommands, UndoPutsTheLoadedSnapshotsNameIntoTheBuffer)
     RunUndoCommand(r.state, r.f.messenger);
     EXPECT_EQ(r.state.fileName, "TEMP0001.TVL");
     EXPECT_EQ(r.state.doc.drawing.count, 3);
+    // The dialog never offers the snapshot's name: it starts where the work
+    // is, or in the current folder without any.
     RunExportCommand(r.state, r.f.messenger, CmdExportDat);
-    EXPECT_EQ(r.f.ui.fileDialogs.back().startName, "TEMP0001.DAT");
+    EXPECT_EQ(r.f.ui.fileDialogs.back().startName, CurrentFolder() + NativeSeparator);
+    r.state.projectName = r.dir.File("wing.TVL");
+    RunUndoCommand(r.state, r.f.messenger);
+    EXPECT_EQ(r.state.fileName, "TEMP0000.TVL");
+    RunExportCommand(r.state, r.f.messenger, CmdExportWng);
+    EXPECT_EQ(r.f.ui.fileDialogs.back().startName, r.dir.File("wing.WNG"));
 }
 
 TEST(FileCommands, ClosingQuestion)
@@ -188,7 +182,7 @@ TEST(FileCommands, ClosingQuestion)
         {Answer::YesWritten, true, false},
     };
     for (const Case& c : cases) {
-        WindowRun r;
+        test::WindowRun r;
         r.Append({{0, 0}, {100, 20}, {200, 0}});
         r.state.unsavedChanges = c.answer != Answer::NoQuestion;
         r.state.fileName = r.dir.File("wing.TVL");
@@ -211,9 +205,9 @@ TEST(FileCommands, ClosingQuestion)
             EXPECT_TRUE(r.f.ui.fileDialogs.empty());
             continue;
         }
-        // The buffer is offered as it is, its extension not replaced.
+        // The dialog writes a .DAT, so the buffer's TVL is not offered.
         ASSERT_EQ(r.f.ui.fileDialogs.size(), 1u);
-        EXPECT_EQ(r.f.ui.fileDialogs[0].startName, r.dir.File("wing.TVL"));
+        EXPECT_EQ(r.f.ui.fileDialogs[0].startName, r.dir.File("wing.DAT"));
         EXPECT_EQ(std::filesystem::exists(r.dir.File("wing.DAT")), c.answer == Answer::YesWritten);
     }
 }
@@ -233,7 +227,7 @@ TEST(FileCommands, CommandLineFileOpensByItsExtension)
     for (const Case& c : cases)
         EXPECT_EQ(OpenCommandForFile(c.path), c.id) << c.path;
 
-    WindowRun r;
+    test::WindowRun r;
     test::WriteFile(r.dir.File("wing.dat"), "1.0 0.0\r\n0.5 0.1\r\n0.0 0.0\r\n");
     const CommandEffects e = OpenGivenFile(r.state, r.f.messenger, r.dir.File("wing.dat"));
     EXPECT_TRUE(e.repaint);
@@ -266,7 +260,7 @@ TEST(FileCommands, EachOpenTellsOfTheFileItsReaderDidNotFind)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.given);
-        WindowRun r;
+        test::WindowRun r;
         std::filesystem::create_directory(r.dir.File("folder.DAT"));
         r.Append({{0, 0}, {10, 5}});
         OpenNamedFile(r.state, r.f.messenger, c.id, r.dir.File(c.given));
@@ -280,7 +274,7 @@ TEST(FileCommands, EachOpenTellsOfTheFileItsReaderDidNotFind)
 
     // Found files are not told, nor is the project file a picture finds
     // missing beside it: that one is optional.
-    WindowRun r;
+    test::WindowRun r;
     test::WriteFile(r.dir.File("rib.DAT"), "1.0 0.0\n0.0 0.0\n");
     test::WriteFile(r.dir.File("rib.bmp"), test::MakeBmp({.width = 40, .height = 20}));
     OpenNamedFile(r.state, r.f.messenger, CmdOpenDat, r.dir.File("rib.dat"));
@@ -293,7 +287,7 @@ TEST(FileCommands, EachOpenTellsOfTheFileItsReaderDidNotFind)
 
 TEST(FileCommands, NamedExportAndProjectSaveWriteThroughTheBuffer)
 {
-    WindowRun r;
+    test::WindowRun r;
     r.Append({{0, 0}, {100, 10}, {0, 0}});
     r.state.unsavedChanges = true;
     EXPECT_FALSE(ExportNamedFile(r.state, r.f.messenger, CmdOpenDat, r.dir.File("no.dat")));
@@ -309,7 +303,7 @@ TEST(FileCommands, NamedExportAndProjectSaveWriteThroughTheBuffer)
 
 TEST(FileCommands, ResetEmptiesAndLeavesNothingUnsaved)
 {
-    WindowRun r;
+    test::WindowRun r;
     r.Append({{0, 0}, {10, 10}});
     r.state.unsavedChanges = true;
     ResetCoordinates(r.state);

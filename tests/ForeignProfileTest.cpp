@@ -112,16 +112,19 @@ TEST_F(ForeignProfileTest, KelmoraDatIsLeftUntouched)
     EXPECT_EQ(name, dir.File("wing.DAT"));
 }
 
-TEST_F(ForeignProfileTest, NoTrailingEdgeWritesAnEmptyFileAndEmptiesTheDrawing)
+// No point found: the Drawing is emptied, and no coordinate file is written
+// over a good one of that name.
+TEST_F(ForeignProfileTest, NoTrailingEdgeEmptiesTheDrawingAndWritesNothing)
 {
     std::string name = dir.File("flat.KOO");
     WriteFile(name, "0 0\n50 5\n");
+    WriteFile(dir.File("flatC.DAT"), "1.00000 0.00000\r\n");
     Drawing d;
     d[d.count++] = {5, 5};
     ImportForeignProfile(d, view, fx.messenger, name, ClientWidth, "KOO");
     EXPECT_EQ(d.count, 0);
-    ASSERT_TRUE(std::filesystem::exists(dir.File("flatC.DAT")));
-    EXPECT_EQ(ReadFile(dir.File("flatC.DAT")), "");
+    EXPECT_EQ(ReadFile(dir.File("flatC.DAT")), "1.00000 0.00000\r\n");
+    EXPECT_TRUE(fx.ui.messages.empty());
 }
 
 TEST_F(ForeignProfileTest, MissingFileChangesNothing)

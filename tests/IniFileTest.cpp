@@ -2,6 +2,7 @@
 // without Qt (the command-line front end reads the file through these alone).
 #include "core/NativeFile.h"
 #include "files/IniFile.h"
+#include "files/SettingsLocation.h"
 #include "files/SettingsKeys.h"
 #include "tests/TestSupport.h"
 
@@ -17,33 +18,8 @@ namespace {
 using namespace std::string_literals;
 using test::TempDir;
 
-void SetEnv(const char* name, const char* value)
-{
-#ifdef _WIN32
-    // The wide form, so a UTF-8 value with é arrives as é.
-    _wputenv_s(PathFromUtf8(name).wstring().c_str(), PathFromUtf8(value ? value : "").wstring().c_str());
-#else
-    if (value)
-        setenv(name, value, 1);
-    else
-        unsetenv(name);
-#endif
-}
-
-// Restores an environment variable when the test ends.
-class EnvGuard {
-public:
-    explicit EnvGuard(const char* name) : m_name(name)
-    {
-        if (const char* v = std::getenv(name))
-            m_old = v;
-    }
-    ~EnvGuard() { SetEnv(m_name, m_old ? m_old->c_str() : nullptr); }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
+using test::EnvGuard;
+using test::SetEnv;
 
 TEST(ParseIniText, LinesAndTheirRules)
 {
@@ -79,23 +55,68 @@ TEST(ParseIniText, EachValueKeepsItsBytes)
     const std::vector<IniEntry> entries = ParseIniText(text);
     EXPECT_EQ(FindIniValue(entries, "torvelin", "rep_install"), "/home/Jos\xC3\xA9/profils");
     EXPECT_EQ(FindIniValue(entries, "TORVELIN", "Comment"), "caf\xE9");
-    EXPECT_EQ(IniText(entries, "\r\n"), text);
 }
 
-TEST(IniText, WrittenValuesReadBackUnchanged)
+// The lines of a text that has no line break yet end as the platform's do.
+#ifdef _WIN32
+const std::string NewFileEol = "\r\n";
+#else
+const std::string NewFileEol = "\n";
+#endif
+
+TEST(SetIniValue, WrittenValuesReadBackUnchanged)
 {
     const std::string values[] = {"C:\\TORVELIN", "C:\\Mes profils\\a,b;c", "  padded  ", "\"quoted\"", "@Invalid()",
-                                  "Dossier \xC3\xA9t\xC3\xA9", "Mod\xE8les", "", "=", "\"", "\t"};
+                                  "Dossier \xC3\xA9t\xC3\xA9", "Mod\xE8les", "", "=", "\"", "\t",
+                                  "\xEF\xBB\xBFmark first"};
     for (const std::string& v : values) {
         SCOPED_TRACE(testing::PrintToString(v));
-        const std::vector<IniEntry> entries = {{"", "top", "1"}, {"TORVELIN", "REP_INSTALL", v}, {"B", "k", v}};
-        EXPECT_EQ(ParseIniText(IniText(entries, "\n")), entries);
+        for (const char* section : {"TORVELIN", ""}) {
+            const std::optional<std::string> text = SetIniValue("top=1\n[B]\nk=2\n", section, "REP_INSTALL", v);
+            ASSERT_TRUE(text);
+            EXPECT_EQ(FindIniValue(ParseIniText(*text), section, "rep_install"), v);
+        }
     }
     // A value is one line.
-    EXPECT_EQ(IniText({{"A", "k", "first\r\nk2=second"}}, "\n"), "[A]\nk=first\n");
-    // Keys outside sections first, then the sections in order of first appearance.
-    EXPECT_EQ(IniText({{"B", "x", "1"}, {"", "t", "2"}, {"A", "y", "3"}, {"B", "z", "4"}}, "\r\n"),
-              "t=2\r\n\r\n[B]\r\nx=1\r\nz=4\r\n\r\n[A]\r\ny=3\r\n");
+    EXPECT_EQ(SetIniValue("", "A", "k", "first\r\nk2=second"), "[A]" + NewFileEol + "k=first" + NewFileEol);
+    EXPECT_FALSE(SetIniValue("", "A", "a=b", "1"));
+    EXPECT_FALSE(SetIniValue("", "A]", "k", "1"));
+}
+
+// The reproductions of what the toolkit's settings class did to a file after
+// one unrelated change: every line other than the key's stays byte for byte.
+TEST(SetIniValue, ChangesTheKeysLineOnly)
+{
+    const struct {
+        const char* name;
+        std::string before, key, value, after;
+    } cases[] = {
+        {"latin-1 key and section", "[R\xE9glages]\r\nCl\xE9_perso=1\r\n[TORVELIN]\r\nTips=1\r\n", "Tips", "0",
+         "[R\xE9glages]\r\nCl\xE9_perso=1\r\n[TORVELIN]\r\nTips=0\r\n"},
+        {"slash in a section", "[a/b]\nc=2\n[TORVELIN]\nTips=1\n", "Tips", "0", "[a/b]\nc=2\n[TORVELIN]\nTips=0\n"},
+        {"slash in a top key", "top/x=1\n[TORVELIN]\n", "Tips", "0", "top/x=1\n[TORVELIN]\nTips=0\n"},
+        {"empty section", "[]\ne=1\n[TORVELIN]\nTips=1\n", "Tips", "0", "[]\ne=1\n[TORVELIN]\nTips=0\n"},
+        {"value with a mark", "[TORVELIN]\nMine=\xEF\xBB\xBFx\nTips=1\n", "Tips", "0",
+         "[TORVELIN]\nMine=\xEF\xBB\xBFx\nTips=0\n"},
+        {"comments and lines without =", "; mine\n[TORVELIN]\n# note\njust words\nTips=1\n", "Tips", "0",
+         "; mine\n[TORVELIN]\n# note\njust words\nTips=0\n"},
+        {"other case key, spelling of the write", "[torvelin]\nson=3\n\n", "Son", "6", "[torvelin]\nSon=6\n\n"},
+        {"first of duplicates", "[TORVELIN]\nLangue=1\nLANGUE=2\n", "Langue", "2", "[TORVELIN]\nLangue=2\nLANGUE=2\n"},
+        {"new key after the last entry", "[TORVELIN]\r\nLangue=1\r\n\r\n[Other]\r\nx=1\r\n", "Tips", "0",
+         "[TORVELIN]\r\nLangue=1\r\nTips=0\r\n\r\n[Other]\r\nx=1\r\n"},
+        {"new key in a repeated section", "[TORVELIN]\na=1\n[X]\n[torvelin]\nb=2\n", "c", "3",
+         "[TORVELIN]\na=1\n[X]\n[torvelin]\nb=2\nc=3\n"},
+        {"byte order mark kept", "\xEF\xBB\xBF[TORVELIN]\r\nLangue=1\r\n", "Tips", "0",
+         "\xEF\xBB\xBF[TORVELIN]\r\nLangue=1\r\nTips=0\r\n"},
+        {"no section yet", "; only a comment", "Tips", "0",
+         "; only a comment" + NewFileEol + "[TORVELIN]" + NewFileEol + "Tips=0" + NewFileEol},
+        {"last line without an ending", "[TORVELIN]\nLangue=1", "Tips", "0", "[TORVELIN]\nLangue=1\nTips=0\n"},
+        {"quoted value", "[TORVELIN]\nREP=\"  a  \"\n", "REP", " b ", "[TORVELIN]\nREP=\" b \"\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SetIniValue(c.before, "TORVELIN", c.key, c.value), c.after);
+    }
 }
 
 TEST(IsValidUtf8, WellFormedOnly)
@@ -113,7 +134,7 @@ TEST(IsValidUtf8, WellFormedOnly)
         EXPECT_EQ(IsValidUtf8(c.bytes), c.valid) << testing::PrintToString(c.bytes);
 }
 
-TEST(UserSettingsFilePath, WhereQSettingsPutsTheFile)
+TEST(UserSettingsFilePath, ThePerUserConfigurationFolder)
 {
 #ifdef _WIN32
     EnvGuard appData("APPDATA");

@@ -108,7 +108,8 @@ TEST(MenuTexts, TemplateHoldsKnownCommandsAndTheInitialCheckMarks)
     // The recognition is reached from its toolbar button only.
     EXPECT_FALSE(ids.count(CmdRecognition));
     for (const CommandInfo& c : CommandTable())
-        if (c.id != CmdRecognition) {
+        // The recent files' entries come and go with the list.
+        if (c.id != CmdRecognition && (c.id < CmdRecentFile || c.id > CmdRecentFileLast)) {
             EXPECT_TRUE(ids.count(c.id)) << "no menu item for " << c.id;
         }
 }

@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <functional>
 #ifndef _WIN32
+#include <cstdio>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -86,7 +88,12 @@ int InChildWithAlarm(const std::function<bool()>& body)
         return -1;
     if (pid == 0) {
         alarm(30);
-        _exit(body() ? 0 : 1);
+        // Nothing may escape into the test framework's copy in the child.
+        try {
+            _exit(body() ? 0 : 1);
+        } catch (...) {
+            _exit(3);
+        }
     }
     int status = 0;
     if (waitpid(pid, &status, 0) != pid)
@@ -110,6 +117,67 @@ TEST(ReaderInputKinds, PipesAndDevicesCountAsFilesThatCannotBeOpened)
                 << "1: something changed or was shown; 114: the reader never returned";
         }
     }
+}
+
+// No input of these formats comes near 256 MiB: a larger file (here sparse,
+// so it costs no disk) is refused before it is read, as one that cannot be.
+TEST(ReaderInputKinds, AFileOverTheSizeLimitIsNotRead)
+{
+    TempDir dir;
+    for (const ReaderCase& reader : Readers()) {
+        SCOPED_TRACE(reader.what);
+        const std::string big = dir.File(std::string("big.") + reader.extension);
+        test::WriteFile(big, "0.5 0.25\r\n");
+        fs::resize_file(big, InputSizeLimit + 1);
+        EXPECT_EQ(InChildWithAlarm([&] { return reader.run(big); }), 0);
+        fs::remove(big);
+    }
+    const std::string atLimit = dir.File("limit.DAT");
+    test::WriteFile(atLimit, "");
+    fs::resize_file(atLimit, 1 << 20);
+    EXPECT_TRUE(ReadWholeFile(atLimit).has_value()) << "an ordinary large file is read";
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TORVELIN_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TORVELIN_ASAN 1
+#endif
+#endif
+
+// Memory running out while a reader reads or decodes is a file that cannot
+// be read, never an abort: made real in a child whose address space is cut
+// to a little more than it uses (a 200 MiB file cannot be held, a 100 MiB
+// bitmap can be read but not copied into its block).
+TEST(ReaderInputKinds, MemoryRunningOutIsAFailedRead)
+{
+#ifdef TORVELIN_ASAN
+    GTEST_SKIP() << "AddressSanitizer reserves the address space it needs up front";
+#else
+    TempDir dir;
+    for (const ReaderCase& reader : Readers()) {
+        const bool bitmap = std::string(reader.extension) == "BMP";
+        SCOPED_TRACE(reader.what);
+        const std::string big = dir.File(std::string("big.") + reader.extension);
+        test::WriteFile(big, bitmap ? std::string("BM") + std::string(12, '\0') + "\x28" : "0.5 0.25\r\n");
+        fs::resize_file(big, (bitmap ? 100u : 200u) << 20);
+        EXPECT_EQ(InChildWithAlarm([&] {
+                      long pages = 0;
+                      if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+                          if (std::fscanf(statm, "%ld", &pages) != 1)
+                              pages = 0;
+                          std::fclose(statm);
+                      }
+                      const rlim_t used = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+                      const rlimit limit{used + (150u << 20), used + (150u << 20)};
+                      return pages > 0 && setrlimit(RLIMIT_AS, &limit) == 0 && reader.run(big);
+                  }),
+                  0)
+            << "1: something changed or was shown; 3: the allocation failure escaped the reader";
+        fs::remove(big);
+    }
+#endif
 }
 
 TEST(ReaderInputKinds, ReadWholeFileTakesRegularFilesAndLinksToThem)

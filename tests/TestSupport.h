@@ -2,10 +2,12 @@
 #pragma once
 
 #include "core/Drawing.h"
+#include "core/NativeFile.h"
 #include "text/Messages.h"
 #include "text/UserInterface.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -66,6 +68,7 @@ public:
         return a;
     }
     void PlaySound(SystemSound sound) override { sounds.push_back(sound); }
+    void ShowNote(const std::string& text) override { notes.push_back(text); }
     // File dialogs answer from their scripts (cancelled when empty) and
     // record what they were asked.
     std::optional<std::string> PickOpenFile(const FileDialogRequest& request) override
@@ -84,6 +87,7 @@ public:
     };
 
     std::vector<ShownMessage> messages;
+    std::vector<std::string> notes;
     std::vector<SystemSound> sounds;
     std::deque<MessageAnswer> answers;
     std::deque<std::optional<std::string>> openChoices;
@@ -135,6 +139,56 @@ public:
 
 private:
     std::filesystem::path m_path;
+};
+
+inline void SetEnv(const char* name, const char* value)
+{
+#ifdef _WIN32
+    // The wide form, so a UTF-8 value with é arrives as é.
+    _wputenv_s(PathFromUtf8(name).wstring().c_str(), PathFromUtf8(value ? value : "").wstring().c_str());
+#else
+    if (value)
+        setenv(name, value, 1);
+    else
+        unsetenv(name);
+#endif
+}
+
+// Restores an environment variable when the test ends.
+class EnvGuard {
+public:
+    explicit EnvGuard(const char* name) : m_name(name)
+    {
+        if (const char* v = std::getenv(name))
+            m_old = v;
+    }
+    ~EnvGuard() { SetEnv(m_name, m_old ? m_old->c_str() : nullptr); }
+    EnvGuard(const EnvGuard&) = delete;
+    EnvGuard& operator=(const EnvGuard&) = delete;
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+// The user's state folder (where the run folders go) in a temporary folder
+// for the test's lifetime; Folder() is the program's own folder in it.
+class StateHome {
+public:
+    StateHome()
+    {
+        SetEnv(Variable, m_dir.Path().string().c_str());
+    }
+    std::filesystem::path Folder() const { return UserStateFolder(); }
+
+private:
+#ifdef _WIN32
+    static constexpr const char* Variable = "LOCALAPPDATA";
+#else
+    static constexpr const char* Variable = "XDG_STATE_HOME";
+#endif
+    EnvGuard m_guard{Variable};
+    TempDir m_dir;
 };
 
 inline void WriteFile(const std::string& path, const std::string& bytes)

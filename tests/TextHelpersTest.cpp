@@ -448,12 +448,25 @@ TEST(FormatFixed, AppendsAndFormatsIntegers)
     }
 }
 
-TEST(ForceExtension, OverwritesTheLastThreeCharacters)
+// The extension is what follows the last dot of the file's own name; a name
+// without one gets one appended, so two names never give the same file.
+TEST(ForceExtension, ReplacesTheLastExtensionOrAppendsOne)
 {
     const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
-        {"wing.bmp", "TVL", "wing.TVL"}, {"wing.Dat", "TVL", "wing.TVL"}, {"wing.TVL", "TVL", "wing.TVL"},
-        {"wing", "DAT", "wDAT"},         {"/a.b/wi", "DAT", "/a.b/DAT"},    {"ab", "TVL", "TVL"},
-        {"", "WNG", "WNG"},              {"abc", "KOO", "KOO"},
+        {"wing.bmp", "TVL", "wing.TVL"},
+        {"wing.Dat", "TVL", "wing.TVL"},
+        {"wing.TVL", "TVL", "wing.TVL"},
+        {"wing.jpeg", "TVL", "wing.TVL"},
+        {"rib1", "TVL", "rib1.TVL"},
+        {"rib2", "TVL", "rib2.TVL"},
+        {"n2412", "WNG", "n2412.WNG"},
+        {"wing.mirrored.dat", "DAT", "wing.mirrored.DAT"},
+        {"wing.", "DAT", "wing.DAT"},
+        {"/a.b/wi", "DAT", "/a.b/wi.DAT"},
+        {"C:\\my.profiles\\rib", "DAT", "C:\\my.profiles\\rib.DAT"},
+        {"dir/.hidden", "TVL", "dir/.hidden.TVL"},
+        {"ab", "TVL", "ab.TVL"},
+        {"", "WNG", ".WNG"},
     };
     for (auto [name, ext, expected] : cases) {
         std::string n = name;

@@ -198,6 +198,7 @@ TEST(UndoJournalFolder, SnapshotsGoToAPrivateFolderNotTheCurrentOne)
     TempDir cwd;
     test::WriteFile(cwd.File("TEMP0000.TVL"), "the user's own file\r\n");
     CurrentDir in(cwd.Path());
+    test::StateHome state;
     UiFixture f;
     fs::path folder;
     {
@@ -209,8 +210,7 @@ TEST(UndoJournalFolder, SnapshotsGoToAPrivateFolderNotTheCurrentOne)
         ASSERT_FALSE(folder.empty());
         EXPECT_TRUE(fs::exists(folder / "TEMP0002.TVL"));
         EXPECT_NE(fs::weakly_canonical(folder), fs::weakly_canonical(cwd.Path()));
-        const fs::path tmp = fs::weakly_canonical(fs::temp_directory_path());
-        EXPECT_EQ(fs::weakly_canonical(folder).parent_path(), tmp) << folder;
+        EXPECT_EQ(folder.parent_path(), state.Folder()) << folder;
         EXPECT_EQ(SnapshotLikeFiles(cwd.Path()), (std::vector<std::string>{"TEMP0000.TVL"}));
 
         DeleteSnapshots(doc.journal);
@@ -267,12 +267,29 @@ TEST(UndoJournalFolder, MovedJournalKeepsItsFolder)
     EXPECT_TRUE(fs::exists(folder / "TEMP0000.TVL"));
 }
 
-// Windows has no mode bits: there the user's own temporary folder keeps others out.
-void ExpectOwnerOnly([[maybe_unused]] const fs::path& folder)
+
+#ifdef _WIN32
+// The journal holds its folder open denying its removal: a cleaner cannot
+// take it away while the run lasts.
+TEST(UndoJournalFolder, HeldFolderCannotBeRemovedByOthers)
 {
-#ifndef _WIN32
+    UiFixture f;
+    Document doc;
+    AppendPoint(doc, f.messenger, 1, 1);
+    AppendPoint(doc, f.messenger, 2, 2);
+    const fs::path old = doc.journal.Folder();
+    std::error_code ec;
+    fs::remove_all(old, ec);
+    EXPECT_TRUE(ec);
+    AppendPoint(doc, f.messenger, 3, 3);
+    EXPECT_EQ(doc.journal.Folder(), old);
+    EXPECT_TRUE(fs::exists(old / "TEMP0002.TVL"));
+    EXPECT_TRUE(f.ui.messages.empty());
+}
+#else
+void ExpectOwnerOnly(const fs::path& folder)
+{
     EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all) << folder;
-#endif
 }
 
 TEST(UndoJournalFolder, VanishedFolderIsReplacedByANewPrivateOne)
@@ -298,6 +315,7 @@ TEST(UndoJournalFolder, VanishedFolderIsReplacedByANewPrivateOne)
         << "snapshot 1 went with the old folder";
     EXPECT_EQ(doc.journal.counter, 2);
 }
+#endif
 
 // Links and mode bits are how another local user would steer our writes on
 // POSIX; on Windows the user's own temporary folder is closed to others.

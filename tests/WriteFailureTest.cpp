@@ -362,6 +362,31 @@ TEST(WriteFailure, FailedWriteKeepsTheGoodFile)
 }
 #endif
 
+#ifndef _WIN32
+// Saving as root a file another user owns: the new file is still that user's.
+TEST(WriteFailure, ReplacementKeepsTheOwnerAndGroup)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user needs root";
+    TempDir dir;
+    const std::string target = dir.File("wing.DAT");
+    test::WriteFile(target, "old\r\n");
+    const uid_t nobody = 65534;
+    ASSERT_EQ(chown(target.c_str(), nobody, nobody), 0);
+    ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+    UiFixture f;
+    Drawing d = Sample();
+    std::string name = target;
+    ASSERT_TRUE(ExportDatFile(d, f.messenger, name));
+    struct stat st {};
+    ASSERT_EQ(stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, nobody);
+    EXPECT_EQ(st.st_gid, nobody);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_NE(test::ReadFile(target), "old\r\n");
+}
+#endif
+
 #ifdef _WIN32
 std::wstring Wide(const std::string& utf8)
 {

@@ -54,6 +54,20 @@ MessageAnswer ShowMessage(const Messenger& messenger, int id, const std::optiona
                                        MessageIcon::Exclamation);
 }
 
+void ShowNote(const Messenger& messenger, const std::string& text)
+{
+    messenger.ui.ShowNote(text);
+}
+
+std::string SnapshotFolderFallbackText(int language, const std::string& folder)
+{
+    if (language == 1)
+        return "Le dossier d'état n'est pas utilisable : les étapes d'annulation vont dans " + folder +
+               " et ne pourront pas être récupérées après un arrêt brutal.";
+    return "The state folder cannot be used: the undo steps go to " + folder +
+           " and cannot be recovered after a crash.";
+}
+
 void ShowPointLimitMessage(const Messenger& messenger)
 {
     messenger.ui.ShowMessageBox("Pas plus de " + std::to_string(MaxPoints) + " points", "Erreur",

@@ -38,6 +38,10 @@ std::string MessageText(int language, int id, const std::optional<std::string>& 
 
 MessageAnswer ShowMessage(const Messenger& messenger, int id, const std::optional<std::string>& fileName = std::nullopt,
                           MessageButtons buttons = MessageButtons::Ok);
+void ShowNote(const Messenger& messenger, const std::string& text);
+// The note that the snapshots went to folder, the state folder being unusable.
+std::string SnapshotFolderFallbackText(int language, const std::string& folder);
+
 // "Pas plus de 3000 points" under "Erreur", French in both languages.
 void ShowPointLimitMessage(const Messenger& messenger);
 

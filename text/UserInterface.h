@@ -43,6 +43,9 @@ public:
     virtual MessageAnswer ShowMessageBox(const std::string& text, const std::string& caption, MessageButtons buttons,
                                          MessageIcon icon) = 0;
     virtual void PlaySound(SystemSound sound) = 0;
+    // A note that asks nothing and is no failure (the command line does not
+    // count it as a message).
+    virtual void ShowNote(const std::string& text) { (void)text; }
 
     // The chosen file's path, or nullopt when the dialog is cancelled. The
     // save dialog asks before replacing an existing file. Without a dialog to

@@ -10,6 +10,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace tv {
 
@@ -39,7 +42,25 @@ CoordinatesListDialog::CoordinatesListDialog(const DialogOwner& owner, Document&
         m_owner.Repaint();
         done(1);
     });
+    // The paint prunes the Drawing (an inserted copy goes as a duplicate):
+    // after each paint of the window the list follows what is left.
+    if (owner.client)
+        owner.client->installEventFilter(this);
     PlaceFromOwnerClient(owner.client);
+}
+
+void CoordinatesListDialog::FollowDrawing()
+{
+    const std::vector<std::string> lines = CoordinateLines(m_doc.drawing);
+    QListWidget* list = List();
+    bool same = list->count() == static_cast<int>(lines.size());
+    for (int i = 0; same && i < list->count(); ++i)
+        same = list->item(i)->text() == QString::fromStdString(lines[static_cast<std::size_t>(i)]);
+    if (same)
+        return;
+    const int line = SelectedLine();
+    Refill();
+    SelectLine(std::min(line, list->count() - 1));
 }
 
 QListWidget* CoordinatesListDialog::List() const
@@ -121,6 +142,10 @@ void CoordinatesListDialog::Edit()
 
 bool CoordinatesListDialog::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_owner.client && event->type() == QEvent::Paint) {
+        QTimer::singleShot(0, this, &CoordinatesListDialog::FollowDrawing);
+        return false;
+    }
     if (watched == List()) {
         if (event->type() == QEvent::KeyPress) {
             switch (static_cast<QKeyEvent*>(event)->key()) {

@@ -31,6 +31,8 @@ protected:
 
 private:
     void Refill();
+    // Refills when the Drawing no longer matches the lines, keeping the selected line.
+    void FollowDrawing();
     void SelectLine(int line);
     void Notified();
     void Insert();

@@ -87,11 +87,12 @@ inline std::wstring EnvironmentBlock(const std::vector<std::pair<std::wstring, s
     return block + L'\0';
 }
 
-// The folder is also the child's settings folder (%APPDATA%, and HOME and
-// XDG_CONFIG_HOME for good measure), so the real user's settings are never
-// touched. The locale is given as LANG and LC_ALL, but a Windows child runs
-// under the user's locale whatever its environment (Wine hands it the
-// parent's), so only the tests' own process can choose it.
+// The folder is also the child's settings and state folder (%APPDATA%,
+// %LOCALAPPDATA%, and HOME and XDG_CONFIG_HOME for good measure), so the
+// real user's settings are never touched. The locale is given as LANG and
+// LC_ALL, but a Windows child runs under the user's locale whatever its
+// environment (Wine hands it the parent's), so only the tests' own process
+// can choose it.
 inline CliResult RunCli(const std::string& program, const std::string& folder, const std::vector<std::string>& args,
                         const std::string& locale = "C")
 {
@@ -107,6 +108,7 @@ inline CliResult RunCli(const std::string& program, const std::string& folder, c
     std::wstring environment = EnvironmentBlock({{L"APPDATA", wideFolder + L"\\config"},
                                                  {L"HOME", wideFolder},
                                                  {L"XDG_CONFIG_HOME", wideFolder + L"\\config"},
+                                                 {L"LOCALAPPDATA", wideFolder + L"\\state"},
                                                  {L"LANG", Widen(locale)},
                                                  {L"LC_ALL", Widen(locale)}});
 
@@ -160,14 +162,16 @@ inline std::string Quote(const std::string& s)
     return q + "'";
 }
 
-// The folder is also the child's HOME and configuration folder, so the real
-// user's settings are never touched; the locale is the one given. prefix is
-// shell text put before the program's environment (a ulimit, a timeout).
+// The folder is also the child's HOME, configuration and state folder, so
+// the real user's settings are never touched; the locale is the one given.
+// prefix is shell text put before the program's environment (a ulimit, a
+// timeout).
 inline CliResult RunCli(const std::string& program, const std::string& folder, const std::vector<std::string>& args,
                         const std::string& locale = "C", const std::string& prefix = "")
 {
     std::string cmd = "cd " + Quote(folder) + " && " + prefix + "env HOME=" + Quote(folder) + " XDG_CONFIG_HOME=" +
-                      Quote(folder + "/config") + " LANG=" + locale + " LC_ALL=" + locale + " " + Quote(program);
+                      Quote(folder + "/config") + " XDG_STATE_HOME=" + Quote(folder + "/state") + " LANG=" + locale +
+                      " LC_ALL=" + locale + " " + Quote(program);
     for (const std::string& a : args)
         cmd += " " + Quote(a);
     cmd += " >" + Quote(folder + "/stdout.txt") + " 2>" + Quote(folder + "/stderr.txt");

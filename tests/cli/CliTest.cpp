@@ -249,6 +249,100 @@ TEST_F(CliTest, WritersFollowTheirOwnNameRules)
     EXPECT_EQ(back.out, "OffsetZero 10 300 20\nOffsetImage 0 0\nECRAN 20 0\nECRAN 0 5\nECRAN 0 -5\n");
 }
 
+// A writer replaces only the last extension of the name and appends one to a
+// name without: no output lands on its input or on another output.
+TEST_F(CliTest, WrittenNamesNeverCollide)
+{
+    WriteFile(File("wing.DAT"), ReadFile(std::string(TORVELIN_TEST_DATA) + "/airfoils/clarky.dat"));
+    const std::string input = ReadFile(File("wing.DAT"));
+    const CliResult r = Run({"--open-dat", "wing.DAT", "--step", "mirror", "--export-dat", "wing.mirrored.dat",
+                             "--save-tvl", "rib1", "--append", "1,1", "--save-tvl", "rib2", "--export-wng",
+                             "n2412"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadFile(File("wing.DAT")), input) << "the input is never replaced";
+    EXPECT_TRUE(HasFile("wing.mirrored.DAT"));
+    EXPECT_TRUE(HasFile("rib1.TVL"));
+    EXPECT_TRUE(HasFile("rib2.TVL"));
+    EXPECT_TRUE(HasFile("n2412.WNG"));
+    EXPECT_FALSE(HasFile("rTVL"));
+    EXPECT_FALSE(HasFile("n2WNG"));
+    EXPECT_NE(ReadFile(File("rib1.TVL")), ReadFile(File("rib2.TVL")));
+}
+
+// An import that finds no point writes no coordinate file, and a good one
+// of that name stays as it was.
+TEST_F(CliTest, ImportOfNoPointLeavesTheCoordinateFileAlone)
+{
+    const struct {
+        std::string input, option, output;
+    } cases[] = {
+        {"garbage.WNG", "--open-wng", "garbage.DAT"},
+        {"garbage.KOO", "--open-koo", "garbageC.DAT"},
+        {"kelmora.DAT", "--open-kelmora", "kelmoraC.DAT"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option);
+        WriteFile(File(c.input), "no profile here\r\n12 x\r\n");
+        WriteFile(File(c.output), "1.00000 0.00000\r\n");
+        const CliResult r = Run({c.option, c.input, "--print"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(ReadFile(File(c.output)), "1.00000 0.00000\r\n");
+        std::filesystem::remove(File(c.output));
+        EXPECT_EQ(Run({c.option, c.input}).status, 0);
+        EXPECT_FALSE(HasFile(c.output));
+    }
+}
+
+#ifndef _WIN32
+// Under a file-size limit an export fails with the writer's message, the old
+// file kept and no temporary file left, instead of the process being killed
+// by SIGXFSZ half-way through.
+TEST_F(CliTest, AFileSizeLimitIsAWriteFailureNotAKill)
+{
+    std::string big;
+    for (int i = 0; i < 3000; ++i)
+        big += std::to_string(1.0 - i / 3000.0) + " " + std::to_string((i % 50) / 1000.0) + "\r\n";
+    WriteFile(File("big.dat"), big);
+    WriteFile(File("good.DAT"), "good\r\n");
+    const std::string cmd = "cd " + test::Quote(dir.Path().string()) + " && ulimit -f 8 && " +
+                            test::Quote(TORVELIN_CLI) + " --open-dat big.dat --export-dat good.dat 2>err.txt";
+    const int raw = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(raw)) << "killed by a signal";
+    EXPECT_EQ(WEXITSTATUS(raw), 1);
+    EXPECT_EQ(ReadFile(File("err.txt")), "TorVelin: Write failed : good.DAT\n");
+    EXPECT_EQ(ReadFile(File("good.DAT")), "good\r\n");
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        EXPECT_EQ(entry.path().filename().string().rfind(".tv", 0), std::string::npos) << entry.path();
+}
+#endif
+
+#ifndef _WIN32
+// With no usable state folder and a temporary folder that is missing, the
+// snapshots go to the cache folder, said once as a note: the edits and the
+// export succeed and the run exits 0.
+TEST_F(CliTest, NoUsableStateOrTemporaryFolderFallsBackOnce)
+{
+    WriteFile(File("state"), "a file where the state folder should be");
+    test::EnvGuard tmp("TMPDIR");
+    test::SetEnv("TMPDIR", File("missing").c_str());
+    test::EnvGuard cache("XDG_CACHE_HOME");
+    test::SetEnv("XDG_CACHE_HOME", File("cache").c_str());
+    test::EnvGuard runtime("XDG_RUNTIME_DIR");
+    test::SetEnv("XDG_RUNTIME_DIR", nullptr);
+    const CliResult r = Run({"--append", "20,0", "--append", "0,5", "--append", "0,-5", "--undo", "--export-dat",
+                             "out.dat"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(HasFile("out.DAT"));
+    EXPECT_EQ(r.err.rfind("TorVelin: The state folder cannot be used: the undo steps go to " + File("cache") +
+                              "/TorVelin/torvelin-",
+                          0),
+              0u)
+        << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_TRUE(std::filesystem::is_empty(File("cache") + "/TorVelin")) << "the run removed its folder";
+}
+#endif
+
 TEST_F(CliTest, DatReaderScalesByTheClientWidth)
 {
     WriteFile(File("wing.DAT"), "1.0 0.0\n0.5 0.1\n");

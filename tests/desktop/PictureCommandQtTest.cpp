@@ -109,7 +109,7 @@ TEST_F(PictureCommandTest, TheMenuItemFollowsTheBitmapOpenInBothLanguages)
         const int at = static_cast<int>(file.indexOf(window->MenuAction(CmdOpenImage)));
         ASSERT_GE(at, 0);
         EXPECT_EQ(file.at(at + 1), window->MenuAction(CmdOpenPicture));
-        EXPECT_EQ(window->MenuAction(CmdOpenPicture)->text(), language == 1 ? "Ouvrir une image…" : "Open a picture…");
+        EXPECT_EQ(window->MenuAction(CmdOpenPicture)->text(), language == 1 ? "Ouvrir une photo ou un dessin…" : "Open a photo or drawing…");
         EXPECT_EQ(window->ToolbarAction(CmdOpenPicture), nullptr);
         window->close();
         window.reset();

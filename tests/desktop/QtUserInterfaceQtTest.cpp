@@ -5,6 +5,7 @@
 #include "desktop/QtUserInterface.h"
 
 #include "TestSupport.h"
+#include "WhenModalOpens.h"
 
 #include <gtest/gtest.h>
 
@@ -23,19 +24,7 @@
 namespace tv {
 namespace {
 
-// Runs step on the modal widget that opens next, from the event loop of the
-// blocking call.
-void WhenModalOpens(std::function<void(QWidget*)> step)
-{
-    QTimer::singleShot(0, [step] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) {
-            WhenModalOpens(step); // not open yet
-            return;
-        }
-        step(modal);
-    });
-}
+using test::WhenModalOpens;
 
 TEST(QtUserInterface, EscapeDoesNotAnswerTheYesNoQuestion)
 {
@@ -64,10 +53,12 @@ TEST(QtUserInterface, OpenDialogStartsInTheBuffersFolderOrHome)
     struct Case {
         std::string start;
         QString folder;
+        QString name;
     };
     const Case cases[] = {
-        {"C:\\TORVELIN/*.BMP", home}, // the default folder does not exist here
-        {dir.File("*.DAT"), QString::fromStdString(dir.Path().string())},
+        {"C:\\TORVELIN/*.BMP", home, "*.BMP"}, // the default folder does not exist here
+        {dir.File("*.DAT"), QString::fromStdString(dir.Path().string()), "*.DAT"},
+        {"wing.DAT", QDir::currentPath(), "wing.DAT"}, // a bare name is the current folder's, not home's
     };
     for (const Case& c : cases) {
         QString shownFolder, shownName;
@@ -80,7 +71,7 @@ TEST(QtUserInterface, OpenDialogStartsInTheBuffersFolderOrHome)
         });
         EXPECT_EQ(ui.PickOpenFile({c.start, {{"Fichiers DAT (*.DAT)", "*.dat"}}}), std::nullopt);
         EXPECT_EQ(shownFolder, QDir(c.folder).absolutePath());
-        EXPECT_EQ(shownName, "*.BMP" == c.start.substr(c.start.size() - 5) ? "*.BMP" : "*.DAT");
+        EXPECT_EQ(shownName, c.name);
     }
 
     // A typed name of a missing file is chosen all the same, and the current folder follows it.

@@ -1,7 +1,9 @@
-// The settings store: defaults, case-blind keys, values kept as typed, number reading.
+// The settings store: defaults, case-blind keys, values kept as typed, number
+// reading, and a file changed one line at a time under a lock.
 #include "settings/SettingsStore.h"
 
 #include "files/IniFile.h"
+#include "files/SettingsLocation.h"
 
 #include "TestSupport.h"
 
@@ -9,6 +11,12 @@
 
 #include <cstdlib>
 #include <limits>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace tv {
 namespace {
@@ -55,7 +63,7 @@ TEST_F(SettingsStoreTest, KeysMatchWithoutRegardToCase)
     EXPECT_EQ(ReadSettingNumber(store, SettingSonRead), 3);
     // A write replaces the other spelling rather than adding a second key.
     ASSERT_TRUE(WriteSetting(store, "Son", "6"));
-    EXPECT_EQ(ReadFile(ini), "[TORVELIN]\nSon=6\n");
+    EXPECT_EQ(ReadFile(ini), "[TORVELIN]\nSon=6\n\n");
     EXPECT_EQ(ReadSettingNumber(store, "sOn", 0), 6);
 }
 
@@ -65,7 +73,7 @@ TEST_F(SettingsStoreTest, HandEditedSectionInOtherCaseIsFound)
     SettingsStore store(ini);
     EXPECT_EQ(ReadSettingNumber(store, SettingLangue), 1);
     ASSERT_TRUE(WriteSetting(store, "Tips", "0"));
-    EXPECT_EQ(ReadFile(ini), "[torvelin]\nLangue=1\nTips=0\n");
+    EXPECT_EQ(ReadFile(ini), "[torvelin]\r\nLangue=1\r\nTips=0\r\n");
 }
 
 TEST_F(SettingsStoreTest, ByteOrderMarkOfAnEditorIsNoPartOfTheSection)
@@ -75,7 +83,7 @@ TEST_F(SettingsStoreTest, ByteOrderMarkOfAnEditorIsNoPartOfTheSection)
     SettingsStore store(ini);
     EXPECT_EQ(ReadSettingNumber(store, SettingLangue), 1);
     ASSERT_TRUE(WriteSetting(store, "Tips", "0"));
-    EXPECT_EQ(ReadFile(ini), "[TORVELIN]\nLangue=1\nTips=0\n");
+    EXPECT_EQ(ReadFile(ini), "\xEF\xBB\xBF[TORVELIN]\r\nLangue=1\r\nTips=0\r\n");
 }
 
 // One 8-bit line must not turn the UTF-8 lines into mojibake: each value
@@ -87,7 +95,7 @@ TEST_F(SettingsStoreTest, EachValueKeepsItsOwnEncoding)
     EXPECT_EQ(ReadSettingText(store, SettingRepInstall), "/home/Jos\xC3\xA9/profils");
     EXPECT_EQ(ReadSettingText(store, "Comment", "", 64), "caf\xE9");
     ASSERT_TRUE(WriteSetting(store, "Langue", "1"));
-    EXPECT_EQ(ReadFile(ini), "[TORVELIN]\nComment=caf\xE9\nLangue=1\nREP_INSTALL=/home/Jos\xC3\xA9/profils\n");
+    EXPECT_EQ(ReadFile(ini), "[TORVELIN]\r\nREP_INSTALL=/home/Jos\xC3\xA9/profils\r\nComment=caf\xE9\r\nLangue=1\r\n");
     SettingsStore again(ini);
     EXPECT_EQ(ReadSettingText(again, SettingRepInstall), "/home/Jos\xC3\xA9/profils");
     EXPECT_EQ(ReadSettingText(again, "Comment", "", 64), "caf\xE9");
@@ -112,14 +120,15 @@ TEST_F(SettingsStoreTest, WriteIsVisibleToEveryLaterRead)
 
 TEST_F(SettingsStoreTest, ValuesAreKeptAsTyped)
 {
-    // What QSettings' own INI format would misread: escapes, comments, lists.
+    // What a generic INI format would misread: escapes, comments, lists.
     WriteFile(ini, "; my settings\n[TORVELIN]\nREP_INSTALL=C:\\TORVELIN\nOther=a,b;c \\t \n\n[Mine]\nx = 1\n");
     SettingsStore store(ini);
     EXPECT_EQ(ReadSettingText(store, SettingRepInstall), "C:\\TORVELIN");
     EXPECT_EQ(ReadSettingText(store, "Other", "", 64), "a,b;c \\t");
     ASSERT_TRUE(WriteSetting(store, "Langue", "1"));
-    // Other keys and sections survive a write unchanged (comments do not).
-    EXPECT_EQ(ReadFile(ini), "[Mine]\nx=1\n\n[TORVELIN]\nLangue=1\nOther=a,b;c \\t\nREP_INSTALL=C:\\TORVELIN\n");
+    // The new key follows the section's last entry; every other line stays.
+    EXPECT_EQ(ReadFile(ini),
+              "; my settings\n[TORVELIN]\nREP_INSTALL=C:\\TORVELIN\nOther=a,b;c \\t \nLangue=1\n\n[Mine]\nx = 1\n");
 }
 
 TEST_F(SettingsStoreTest, WrittenTextReadsBackUnchanged)
@@ -206,8 +215,8 @@ TEST_F(SettingsStoreTest, WriteThatCannotReachTheFileReportsFailure)
     WriteFile(dir.File("plain"), "not a folder");
     SettingsStore store(dir.File("plain/TorVelin.ini"));
     EXPECT_FALSE(WriteSetting(store, "Langue", "1"));
-    // QSettings keeps the change pending, so the run goes on with the new value
-    // as the in-memory copies do; nothing reached the disk.
+    // The run goes on with the new value, as the in-memory copies do; nothing
+    // reached the disk.
     EXPECT_EQ(ReadSettingNumber(store, SettingLangue), 1);
     EXPECT_TRUE(std::filesystem::is_regular_file(dir.File("plain")));
 }
@@ -215,15 +224,93 @@ TEST_F(SettingsStoreTest, WriteThatCannotReachTheFileReportsFailure)
 TEST(SettingsStoreLocation, PerUserFileIsUnderTheConfigFolder)
 {
     TempDir dir;
-    // Set before the first QSettings object: Qt reads the folder once.
-    ASSERT_EQ(setenv("XDG_CONFIG_HOME", dir.Path().c_str(), 1), 0);
+#ifdef _WIN32
+    const char* variable = "APPDATA";
+    const std::string eol = "\r\n";
+#else
+    const char* variable = "XDG_CONFIG_HOME";
+    const std::string eol = "\n";
+#endif
+    test::EnvGuard guard(variable);
+    test::SetEnv(variable, dir.Path().string().c_str());
     SettingsStore store;
     const std::string expected = (dir.Path() / "TorVelin" / "TorVelin.ini").string();
     EXPECT_EQ(store.FilePath(), expected);
-    EXPECT_EQ(UserSettingsFilePath(), expected) << "the front end without Qt reads the same file";
+    EXPECT_EQ(UserSettingsFilePath(), expected) << "the command line reads the same file";
     ASSERT_TRUE(WriteSetting(store, "Langue", "1"));
-    EXPECT_EQ(ReadFile(expected), "[TORVELIN]\nLangue=1\n");
+    EXPECT_EQ(ReadFile(expected), "[TORVELIN]" + eol + "Langue=1" + eol);
 }
+
+// One change rewrites that key's line only: what a hand or another program
+// put in the file stays byte for byte, a link keeps pointing at its file.
+TEST_F(SettingsStoreTest, AChangeKeepsEveryOtherLineByteForByte)
+{
+    const std::string before = "; my settings\r\n[R\xE9glages]\r\nCl\xE9_perso=\xE9t\xE9\r\n[a/b]\r\nc=2\r\n"
+                               "[TORVELIN]\r\nTips=1\r\nMine=\xEF\xBB\xBFvalue\r\nno equals sign here\r\n";
+    const std::string target = dir.File("real.ini");
+    WriteFile(target, before);
+    std::error_code ec;
+    std::filesystem::create_symlink(target, ini, ec);
+    const bool linked = !ec;
+    SettingsStore store(linked ? ini : target);
+    ASSERT_TRUE(WriteSetting(store, "Tips", "0"));
+    std::string after = before;
+    after.replace(after.find("Tips=1"), 6, "Tips=0");
+    EXPECT_EQ(ReadFile(target), after);
+    if (linked) {
+        EXPECT_TRUE(std::filesystem::is_symlink(ini));
+    }
+}
+
+#ifndef _WIN32
+// A named pipe or a link to /dev/zero in the settings file's place: the
+// program starts with its defaults at once, and nothing replaces them.
+TEST_F(SettingsStoreTest, APipeOrADeviceIsNoSettingsFile)
+{
+    for (const bool pipe : {true, false}) {
+        SCOPED_TRACE(pipe);
+        std::filesystem::remove(ini);
+        if (pipe)
+            ASSERT_EQ(mkfifo(ini.c_str(), 0600), 0);
+        else
+            std::filesystem::create_symlink("/dev/zero", ini);
+        SettingsStore store(ini);
+        EXPECT_EQ(ReadSettingNumber(store, SettingLangue), 2);
+        EXPECT_FALSE(WriteSetting(store, "Langue", "1"));
+        EXPECT_EQ(ReadSettingNumber(store, SettingLangue), 1) << "kept for the run";
+        EXPECT_EQ(std::filesystem::is_fifo(ini), pipe);
+    }
+}
+
+// Two programs changing different keys at once: each change is made on the
+// file as the other left it, so none is lost.
+TEST_F(SettingsStoreTest, TwoProgramsSavingAtOnceKeepBothChanges)
+{
+    WriteFile(ini, "; shared\n[TORVELIN]\n");
+    constexpr int Rounds = 150;
+    const pid_t child = fork();
+    if (child == 0) {
+        SettingsStore store(ini);
+        bool ok = true;
+        for (int i = 0; i < Rounds; ++i)
+            ok = WriteSettingNumber(store, "Child" + std::to_string(i), i) && ok;
+        _exit(ok ? 0 : 1);
+    }
+    SettingsStore store(ini);
+    for (int i = 0; i < Rounds; ++i)
+        EXPECT_TRUE(WriteSettingNumber(store, "Parent" + std::to_string(i), i));
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const std::vector<IniEntry> entries = ParseIniText(ReadFile(ini));
+    EXPECT_EQ(entries.size(), 2u * Rounds);
+    for (int i = 0; i < Rounds; ++i) {
+        EXPECT_EQ(FindIniValue(entries, "TORVELIN", "Child" + std::to_string(i)), std::to_string(i));
+        EXPECT_EQ(FindIniValue(entries, "TORVELIN", "Parent" + std::to_string(i)), std::to_string(i));
+    }
+    EXPECT_EQ(ReadFile(ini).rfind("; shared\n", 0), 0u);
+}
+#endif
 
 } // namespace
 } // namespace tv
