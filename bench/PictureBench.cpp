@@ -1,5 +1,6 @@
 // Benchmarks of the picture cut on an A4 600 dpi grey page: evening-out with Otsu, then the cut to the one-bit bitmap.
 #include "picture/PictureToBitmap.h"
+#include "picture/Thinning.h"
 #include "tests/PagePictures.h"
 
 #include <benchmark/benchmark.h>
@@ -84,5 +85,23 @@ void BM_CutA4Page(benchmark::State& st)
     }
 }
 BENCHMARK(BM_CutA4Page)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Thinning a filled disc across a 4000 x 3000 photo (5.7 million pixels of
+// ink): the work follows the ink's border, pass after pass.
+void BM_ThinFilledDisc(benchmark::State& st)
+{
+    tv::InkMask disc;
+    disc.width = 4000;
+    disc.height = 3000;
+    disc.ink.resize(std::size_t{4000} * 3000);
+    for (int y = 0; y < 3000; ++y)
+        for (int x = 0; x < 4000; ++x)
+            disc.ink[std::size_t(y) * 4000 + x] = std::hypot(x - 2000, y - 1500) < 1350 ? 1 : 0;
+    for (auto _ : st) {
+        tv::InkMask thin = disc;
+        benchmark::DoNotOptimize(tv::ThinLines(thin));
+    }
+}
+BENCHMARK(BM_ThinFilledDisc)->Unit(benchmark::kMillisecond);
 
 } // namespace

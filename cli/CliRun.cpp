@@ -18,6 +18,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <utility>
 
 namespace tv::cli {
 namespace {
@@ -74,7 +75,7 @@ void OpenPicture(Run& run, const Action& action)
     AppState& state = run.state;
     state.fileName = action.file;
     const std::optional<int> threshold =
-        OpenPictureFile(state, run.messenger, state.fileName, *decoded, action.picture);
+        OpenPictureFile(state, run.messenger, state.fileName, std::move(*decoded), action.picture);
     if (threshold && !action.picture.threshold)
         WriteLine(run.errors, "torvelin-cli: " + action.file + ": threshold " + std::to_string(*threshold) +
                                   " (automatic)\n");

@@ -34,7 +34,6 @@ struct Module {
     bool tried = false;
     std::string error;
     TvDecodeGreyPictureFn decode = nullptr;
-    TvFreeGreyPictureFn release = nullptr;
 };
 
 // The platform's loader: dlopen on Linux and macOS, LoadLibraryExW on Windows.
@@ -138,14 +137,12 @@ void Load(Module& module)
             continue;
         const auto version = SymbolAs<TvPictureInterfaceVersionFn>(handle, "tv_picture_interface_version");
         const auto decode = SymbolAs<TvDecodeGreyPictureFn>(handle, "tv_decode_grey_picture");
-        const auto release = SymbolAs<TvFreeGreyPictureFn>(handle, "tv_free_grey_picture");
-        if (!version || !decode || !release || version() != TV_PICTURE_INTERFACE_VERSION) {
+        if (!version || !decode || version() != TV_PICTURE_INTERFACE_VERSION) {
             module.error = PathToUtf8(candidate) + " is not a picture module of this version";
             CloseModule(handle);
             continue;
         }
         module.decode = decode;
-        module.release = release;
         module.error.clear();
         return;
     }
@@ -164,7 +161,7 @@ std::optional<DecodedPicture> DecodeWithPictureModule(const std::string& path, s
         error = module.error;
         return std::nullopt;
     }
-    return DecodePictureFile(path, module.decode, module.release);
+    return DecodePictureFile(path, module.decode);
 }
 
 } // namespace tv::cli

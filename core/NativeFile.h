@@ -36,9 +36,6 @@ bool IsReadableRegularFile(const std::filesystem::path& path);
 // without truncating, then closes it).
 bool CanOpenForWriting(const std::filesystem::path& path);
 
-// Whether path names a regular file owned by this user, not a link.
-bool IsOwnRegularFile(const std::filesystem::path& path);
-
 class FolderHandle;
 
 // A file open for writing. Bytes are buffered; failures are sticky.

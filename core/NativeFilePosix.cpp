@@ -111,12 +111,6 @@ bool CanOpenForWriting(const fs::path& path)
     return true;
 }
 
-bool IsOwnRegularFile(const fs::path& path)
-{
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
-}
-
 bool OutputFile::CreateNew(const fs::path& path, std::optional<fs::perms> keepMode)
 {
     // O_EXCL with O_CREAT never follows a link at the name, nor opens

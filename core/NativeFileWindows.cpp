@@ -104,6 +104,15 @@ fs::path FolderFromEnvironment(const wchar_t* name)
     return fs::path(value);
 }
 
+// A regular file, not a link, a folder or a device (Windows has no owner
+// to compare here: the user's own folders keep others out).
+bool IsOwnRegularFile(const fs::path& path)
+{
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES &&
+           !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE));
+}
+
 } // namespace
 
 std::optional<std::string> ReadRegularFile(const fs::path& path)
@@ -140,13 +149,6 @@ bool CanOpenForWriting(const fs::path& path)
         return false;
     CloseHandle(h);
     return true;
-}
-
-bool IsOwnRegularFile(const fs::path& path)
-{
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES &&
-           !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE));
 }
 
 bool OutputFile::CreateNew(const fs::path& path, std::optional<fs::perms>)

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -176,6 +175,71 @@ int64_t DecodedBytes(QSize size, QImage::Format format)
     return (static_cast<int64_t>(size.width()) * bits + 31) / 32 * 4 * size.height();
 }
 
+// The pixels of a GIF's first frame (its image descriptor's width times
+// height, not the logical screen's), or 0 when the blocks before it do not
+// parse.
+int64_t GifFirstFramePixels(const uint8_t* bytes, int64_t size)
+{
+    if (size < 13)
+        return 0;
+    int64_t at = 13;
+    if (bytes[10] & 0x80)
+        at += 3 * (int64_t{2} << (bytes[10] & 7)); // the global colour table
+    while (at < size) {
+        if (bytes[at] == 0x2C) { // image descriptor
+            if (at + 9 > size)
+                return 0;
+            const int64_t fw = bytes[at + 5] | (bytes[at + 6] << 8);
+            const int64_t fh = bytes[at + 7] | (bytes[at + 8] << 8);
+            return fw * fh;
+        }
+        if (bytes[at] != 0x21 || at + 2 > size)
+            return 0;
+        at += 2; // extension introducer and label, then its sub-blocks
+        while (at < size && bytes[at] != 0)
+            at += 1 + bytes[at];
+        ++at;
+    }
+    return 0;
+}
+
+// Whether the file is too short to hold the picture its header announces,
+// whatever it shows: a reader would allocate the whole picture before it
+// finds the data missing. A Huffman-coded JPEG (SOF0 to SOF2) spends at
+// least one bit on each 8 x 8 block of its first component; deflate packs at
+// most about 1032 bytes into one, and a PNG row holds at least a filter byte
+// and a bit a pixel; a GIF's first frame takes at least three bits of LZW
+// code for every 4096 of its pixels (the longest string a code stands for).
+// Other formats and arithmetic-coded JPEGs are not judged.
+bool TooShortForItsSize(const QByteArray& format, const uint8_t* bytes, int64_t size, QSize announced)
+{
+    const int64_t w = announced.width(), h = announced.height();
+    if (format == "png")
+        return size * 1100 < h * (1 + (w + 7) / 8);
+    if (format == "gif")
+        return GifFirstFramePixels(bytes, size) > size * 8 / 3 * 4096;
+    if (format != "jpeg")
+        return false;
+    // The marker segments from the start, to the frame header.
+    for (int64_t at = 2; at + 4 <= size;) {
+        if (bytes[at] != 0xFF)
+            return false;
+        const uint8_t marker = bytes[at + 1];
+        if (marker == 0xFF) {
+            ++at; // fill byte
+            continue;
+        }
+        if (marker >= 0xC0 && marker <= 0xC2) {
+            const int64_t blocks = ((w + 7) / 8) * ((h + 7) / 8);
+            return size * 8 < blocks;
+        }
+        if (marker == 0xDA || (marker >= 0xC3 && marker <= 0xCF && marker != 0xC4 && marker != 0xCC))
+            return false; // past the headers, or another coding
+        at += 2 + ((int64_t{bytes[at + 2]} << 8) | bytes[at + 3]);
+    }
+    return false;
+}
+
 } // namespace
 
 extern "C" {
@@ -186,7 +250,7 @@ int32_t tv_picture_interface_version(void)
 }
 
 void tv_decode_grey_picture(const uint8_t* bytes, int64_t size, int32_t maxSide, int64_t maxPixels,
-                            TvGreyPicture* out)
+                            TvAllocatePixelsFn allocate, void* context, TvGreyPicture* out)
 {
     Fail(out, TvPictureUnsupported);
     if (!bytes || size <= 0 || size > std::numeric_limits<qsizetype>::max())
@@ -218,6 +282,10 @@ void tv_decode_grey_picture(const uint8_t* bytes, int64_t size, int32_t maxSide,
             Fail(out, TvPictureTooLarge, announced);
             return;
         }
+        if (TooShortForItsSize(reader.format(), bytes, size, announced)) {
+            Fail(out, TvPictureDamaged, announced);
+            return;
+        }
     }
     const QImage image = reader.read();
     if (listen.lines.overLimit && image.isNull()) {
@@ -237,10 +305,9 @@ void tv_decode_grey_picture(const uint8_t* bytes, int64_t size, int32_t maxSide,
         Fail(out, TvPictureTooLarge, image.size());
         return;
     }
-    const size_t count = static_cast<size_t>(image.width()) * static_cast<size_t>(image.height());
-    auto* grey = static_cast<uint8_t*>(std::malloc(count));
+    const int64_t count = static_cast<int64_t>(image.width()) * image.height();
+    uint8_t* grey = allocate ? allocate(context, count) : nullptr;
     if (!grey || !ToGrey(image, grey)) {
-        std::free(grey);
         Fail(out, TvPictureNoMemory, image.size());
         return;
     }
@@ -248,14 +315,6 @@ void tv_decode_grey_picture(const uint8_t* bytes, int64_t size, int32_t maxSide,
     out->width = image.width();
     out->height = image.height();
     out->pixels = grey;
-}
-
-void tv_free_grey_picture(TvGreyPicture* picture)
-{
-    if (!picture)
-        return;
-    std::free(picture->pixels);
-    picture->pixels = nullptr;
 }
 
 } // extern "C"

@@ -10,6 +10,7 @@
 #include "desktop/FramePainter.h"
 #include "session/CommandIds.h"
 #include "session/FileCommands.h"
+#include "session/PictureCommands.h"
 #include "session/WindowSetUp.h"
 #include "state/AppState.h"
 #include "text/Messages.h"
@@ -109,6 +110,7 @@ private:
     void RunOpenPicture();
     void OpenPicture(const std::string& path);
     void ShowPictureState();
+    void PutBackStateBeforePicture(StateBeforePicture before);
     // MainWindow_View.cpp
     void RunViewCommand(int id);
     void ToggleBar(int id, QWidget* bar);

@@ -10,6 +10,10 @@
 #include <QApplication>
 #include <QCursor>
 
+#include <new>
+#include <optional>
+#include <utility>
+
 namespace tv {
 
 namespace {
@@ -17,7 +21,7 @@ namespace {
 DecodedPicture Decode(const std::string& path)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    DecodedPicture decoded = DecodePictureFile(path, tv_decode_grey_picture, tv_free_grey_picture);
+    DecodedPicture decoded = DecodePictureFile(path, tv_decode_grey_picture);
     QApplication::restoreOverrideCursor();
     return decoded;
 }
@@ -37,43 +41,60 @@ void MainWindow::RunOpenPicture()
         OpenPicture(*chosen);
 }
 
+void MainWindow::PutBackStateBeforePicture(StateBeforePicture before)
+{
+    // The preview may have fitted the zoom: the marks follow it back.
+    const bool fitted = before.choices.zoomChoice != m_state.choices.zoomChoice;
+    RestoreStateBeforePicture(m_state, std::move(before));
+    if (fitted)
+        MarkZoomChoice(true);
+}
+
 void MainWindow::OpenPicture(const std::string& path)
 {
-    const DecodedPicture decoded = Decode(path);
-    if (!CheckDecodedPicture(m_messenger, path, decoded))
-        return;
-    const std::optional<PreparedPicture> prepared = PreparePictureFor(m_messenger, path, decoded.grey);
-    if (!prepared)
-        return;
+    std::optional<StateBeforePicture> before;
+    // Memory may run short anywhere on the way (a copy of the state, a
+    // preview's bitmap): the command then says so and puts everything back,
+    // never ends the program with the unsaved outline.
+    try {
+        DecodedPicture decoded = Decode(path);
+        if (!CheckDecodedPicture(m_messenger, path, decoded))
+            return;
+        const std::optional<PreparedPicture> prepared =
+            PreparePictureFor(m_messenger, path, std::move(decoded.grey));
+        if (!prepared)
+            return;
 
-    StateBeforePicture before = SaveStateBeforePicture(m_state);
-    const auto preview = [&](const PictureChoices& choices) {
-        if (std::optional<ImageDib> bitmap = PreviewCut(*prepared, choices)) {
-            PreviewPictureBitmap(m_state, std::move(*bitmap));
-            FitPictureInView();
-            ShowPictureState();
+        before = SaveStateBeforePicture(m_state);
+        const auto preview = [&](const PictureChoices& choices) {
+            if (std::optional<ImageDib> bitmap = PreviewCut(*prepared, choices)) {
+                PreviewPictureBitmap(m_state, std::move(*bitmap));
+                FitPictureInView();
+                ShowPictureState();
+            }
+        };
+        PictureThresholdDialog dialog(this, m_state.interfaceLanguage, prepared->autoThreshold, preview);
+        PictureChoices shown;
+        shown.threshold = prepared->autoThreshold;
+        preview(shown);
+        // Low over the window, so the picture behind it stays in view.
+        dialog.adjustSize();
+        const QPoint corner = mapToGlobal(QPoint((width() - dialog.width()) / 2, height() - dialog.height() - 60));
+        dialog.move(corner);
+        std::optional<ImageDib> accepted;
+        if (dialog.exec() == QDialog::Accepted)
+            accepted = CutPictureFor(m_messenger, path, *prepared, dialog.Choices());
+        if (accepted) {
+            m_state.fileName = path;
+            OpenPictureBitmap(m_state, m_messenger, m_state.fileName, std::move(*accepted));
+            FitPictureInView(); // a project file beside it may have moved the view
+        } else {
+            PutBackStateBeforePicture(std::move(*before));
         }
-    };
-    PictureThresholdDialog dialog(this, m_state.interfaceLanguage, prepared->autoThreshold, preview);
-    PictureChoices shown;
-    shown.threshold = prepared->autoThreshold;
-    preview(shown);
-    // Low over the window, so the picture behind it stays in view.
-    dialog.adjustSize();
-    const QPoint corner = mapToGlobal(QPoint((width() - dialog.width()) / 2, height() - dialog.height() - 60));
-    dialog.move(corner);
-    std::optional<ImageDib> accepted;
-    if (dialog.exec() == QDialog::Accepted)
-        accepted = CutPictureFor(m_messenger, path, *prepared, dialog.Choices());
-    if (accepted) {
-        m_state.fileName = path;
-        OpenPictureBitmap(m_state, m_messenger, m_state.fileName, std::move(*accepted));
-        FitPictureInView(); // a project file beside it may have moved the view
-    } else {
-        const bool fitted = before.choices.zoomChoice != m_state.choices.zoomChoice;
-        RestoreStateBeforePicture(m_state, std::move(before));
-        if (fitted)
-            MarkZoomChoice(true);
+    } catch (const std::bad_alloc&) {
+        if (before)
+            PutBackStateBeforePicture(std::move(*before));
+        ShowPictureMemoryProblem(m_messenger, path);
     }
     ShowPictureState();
 }

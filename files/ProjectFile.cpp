@@ -45,12 +45,12 @@ std::string ProjectStateText(const Document& doc)
     return out;
 }
 
-void SaveProjectFile(const Document& doc, const Messenger& messenger, std::string& name, TargetLinks links)
+void SaveProjectFile(const Document& doc, const Messenger& messenger, std::string& name)
 {
     if (doc.drawing.count == 0)
         return;
     ForceExtension(name, "TVL");
-    TextFileWriter file(name, links);
+    TextFileWriter file(name);
     if (!file.Create()) {
         ReportWriteFailure(messenger, WriteFailure::CannotCreate, name);
         return;

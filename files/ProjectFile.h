@@ -21,9 +21,7 @@ std::string ProjectStateText(const Document& doc);
 // An empty Drawing writes nothing and says nothing; a failure shows
 // MsgCannotCreate or MsgCannotWrite with the name and leaves any earlier
 // file of that name intact.
-// links says how a link at the name is treated (SafeWriter.h).
-void SaveProjectFile(const Document& doc, const Messenger& messenger, std::string& name,
-                     TargetLinks links = TargetLinks::Follow);
+void SaveProjectFile(const Document& doc, const Messenger& messenger, std::string& name);
 
 // The name Save project writes for a chosen name: its extension becomes
 // "TVL" (rib -> rib.TVL, wing.bmp -> wing.TVL), as ForceExtension gives.

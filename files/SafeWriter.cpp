@@ -9,10 +9,10 @@ namespace tv {
 
 namespace fs = std::filesystem;
 
-TextFileWriter::TextFileWriter(std::string path, TargetLinks links) : m_path(std::move(path)), m_links(links) {}
+TextFileWriter::TextFileWriter(std::string path) : m_path(std::move(path)) {}
 
 TextFileWriter::TextFileWriter(const FolderHandle& folder, std::string name, std::string path)
-    : m_path(std::move(path)), m_links(TargetLinks::Refuse), m_folder(&folder), m_name(std::move(name))
+    : m_path(std::move(path)), m_folder(&folder), m_name(std::move(name))
 {
 }
 
@@ -61,12 +61,9 @@ bool TextFileWriter::Create()
         return CreateInFolder();
     std::error_code ec;
     const fs::path named = PathFromUtf8(m_path);
-    m_target = m_links == TargetLinks::Follow ? FinalTarget(named) : named;
-    const fs::file_status status =
-        m_links == TargetLinks::Follow ? fs::status(m_target, ec) : fs::symlink_status(m_target, ec);
+    m_target = FinalTarget(named);
+    const fs::file_status status = fs::status(m_target, ec);
     m_targetExists = fs::exists(status);
-    if (m_targetExists && m_links == TargetLinks::Refuse && !IsOwnRegularFile(m_target))
-        return false;
     if (m_targetExists && !fs::is_regular_file(status)) {
         // A device is written in place; a folder cannot be, and opening a
         // pipe would wait for a reader.
@@ -124,7 +121,7 @@ bool TextFileWriter::Commit()
     }
     // A user's file reaches the disk before the rename, or a power cut could
     // bring back an empty file in the place of both the old and the new one.
-    const bool durable = m_links == TargetLinks::Follow;
+    const bool durable = m_folder == nullptr;
     const bool flushed = !m_failed && (!durable || m_file.FlushToDisk());
     const bool closed = m_file.Close();
     if (m_folder) {

@@ -13,35 +13,27 @@ struct Messenger;
 
 enum class WriteFailure { None, CannotCreate, CannotWrite };
 
-// How the writer treats what it finds at the target's name.
-enum class TargetLinks {
-    // A user's file: a symbolic link is followed (the file it names is
-    // replaced, the link stays), as opening the name for writing would.
-    Follow,
-    // A file of the run's own folder (a snapshot): a link, anything that is
-    // not a regular file, or a file of another user is never written through
-    // or replaced; the write cannot be created. Such a file lives only as long
-    // as the run, so it is not flushed to disk: after a power cut nothing
-    // would read it again.
-    Refuse,
-};
-
 // Writes a file so that a failure never leaves a truncated file where a good
 // one was: the text goes to a new temporary file of a short name in the
 // target's folder, is flushed to disk, and then replaces the target, keeping
 // the target's permissions and, where the process may, its owner and group.
 // The rename gives the name a new file: other hard links to the old one keep
-// the old text. A device is written directly; a folder, a pipe, a
-// file that may not be written, and a folder that takes no new file cannot be
-// created: the existing file is then never written in place, since a write in
-// place cannot be undone after a crash.
+// the old text. A symbolic link at the name is followed (the file it names
+// is replaced, the link stays), as opening the name for writing would. A
+// device is written directly; a folder, a pipe, a file that may not be
+// written, and a folder that takes no new file cannot be created: the
+// existing file is then never written in place, since a write in place
+// cannot be undone after a crash.
 class TextFileWriter {
 public:
-    explicit TextFileWriter(std::string path, TargetLinks links = TargetLinks::Follow);
-    // A file name in a held folder (a snapshot), with TargetLinks::Refuse's
-    // rules: everything happens through the handle, so whatever is done to
-    // the folder's name meanwhile, the file lands in the very folder held.
-    // path is the name shown in messages.
+    explicit TextFileWriter(std::string path);
+    // A file name in a held folder (a snapshot): everything happens through
+    // the handle, so whatever is done to the folder's name meanwhile, the
+    // file lands in the very folder held. A link, anything that is not a
+    // regular file, or a file of another user at the name is never written
+    // through or replaced: the write cannot be created. Such a file lives
+    // only as long as the run, so it is not flushed to disk. path is the
+    // name shown in messages.
     TextFileWriter(const FolderHandle& folder, std::string name, std::string path);
     ~TextFileWriter();
     TextFileWriter(const TextFileWriter&) = delete;
@@ -63,11 +55,10 @@ private:
     bool CreateInFolder();
 
     std::string m_path;
-    TargetLinks m_links;
     const FolderHandle* m_folder = nullptr;
     std::string m_name;    // in m_folder
     std::string m_tempName; // in m_folder
-    std::filesystem::path m_target; // m_path with its links followed (Follow)
+    std::filesystem::path m_target; // m_path with its links followed
     std::filesystem::path m_tempPath;
     OutputFile m_file;
     bool m_direct = false;

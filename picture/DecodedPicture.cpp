@@ -1,4 +1,4 @@
-// Turning the decoder's plain C answer into the engine's picture.
+// Reading a picture file for the decoder, and its plain C answer turned into the engine's picture.
 #include "picture/DecodedPicture.h"
 
 #include "core/NativeFile.h"
@@ -8,10 +8,27 @@
 #include <filesystem>
 #include <optional>
 #include <new>
+#include <stdexcept>
+#include <utility>
 
 namespace tv {
 
-DecodedPicture FromDecoder(const TvGreyPicture& raw)
+std::uint8_t* AllocateGreyPixels(void* context, std::int64_t bytes)
+{
+    auto* grey = static_cast<GreyImage*>(context);
+    if (!grey || bytes <= 0)
+        return nullptr;
+    try {
+        grey->pixels.resize(static_cast<std::size_t>(bytes));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    } catch (const std::length_error&) {
+        return nullptr;
+    }
+    return grey->pixels.data();
+}
+
+DecodedPicture FromDecoder(const TvGreyPicture& raw, GreyImage grey)
 {
     DecodedPicture decoded;
     decoded.width = raw.width;
@@ -40,24 +57,19 @@ DecodedPicture FromDecoder(const TvGreyPicture& raw)
         break;
     }
     if (decoded.status == PictureReadStatus::Ok) {
-        if (!raw.pixels || raw.width <= 0 || raw.height <= 0) {
+        if (!raw.pixels || raw.pixels != grey.pixels.data() || raw.width <= 0 || raw.height <= 0 ||
+            grey.pixels.size() != static_cast<std::size_t>(raw.width) * static_cast<std::size_t>(raw.height)) {
             decoded.status = PictureReadStatus::Damaged;
             return decoded;
         }
+        decoded.grey = std::move(grey);
         decoded.grey.width = raw.width;
         decoded.grey.height = raw.height;
-        const std::size_t n = static_cast<std::size_t>(raw.width) * static_cast<std::size_t>(raw.height);
-        try {
-            decoded.grey.pixels.assign(raw.pixels, raw.pixels + n);
-        } catch (const std::bad_alloc&) {
-            decoded.status = PictureReadStatus::NoMemory;
-            decoded.grey = GreyImage{};
-        }
     }
     return decoded;
 }
 
-DecodedPicture DecodePictureFile(const std::string& path, TvDecodeGreyPictureFn decode, TvFreeGreyPictureFn release)
+DecodedPicture DecodePictureFile(const std::string& path, TvDecodeGreyPictureFn decode)
 {
     DecodedPicture decoded;
     std::optional<std::string> bytes;
@@ -78,12 +90,11 @@ DecodedPicture DecodePictureFile(const std::string& path, TvDecodeGreyPictureFn 
     if (!bytes)
         return decoded;
     TvGreyPicture raw{};
+    GreyImage grey;
     decode(reinterpret_cast<const std::uint8_t*>(bytes->data()), static_cast<std::int64_t>(bytes->size()),
-           MaxPictureSide, MaxPicturePixels, &raw);
-    bytes.reset(); // before the copy of the pixels
-    decoded = FromDecoder(raw);
-    release(&raw);
-    return decoded;
+           MaxPictureSide, MaxPicturePixels, AllocateGreyPixels, &grey, &raw);
+    bytes.reset();
+    return FromDecoder(raw, std::move(grey));
 }
 
 } // namespace tv

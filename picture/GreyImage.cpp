@@ -1,4 +1,4 @@
-// The paper's evening-out and Otsu's threshold over an 8-bit grey picture.
+// The paper's evening-out and the thresholds over an 8-bit grey picture.
 #include "picture/GreyImage.h"
 
 #include <algorithm>
@@ -150,14 +150,19 @@ GreyHistogram HistogramOf(const GreyImage& image)
 
 GreyImage EvenOutPaper(const GreyImage& image)
 {
+    GreyImage out = image;
+    EvenOutPaperInPlace(out);
+    return out;
+}
+
+void EvenOutPaperInPlace(GreyImage& image)
+{
     const std::int32_t w = image.width;
     const std::int32_t h = image.height;
-    GreyImage out;
-    out.width = w;
-    out.height = h;
-    if (w <= 0 || h <= 0 || image.pixels.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h))
-        return out;
-    out.pixels.resize(image.pixels.size());
+    if (w <= 0 || h <= 0 || image.pixels.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) {
+        image.pixels.clear();
+        return;
+    }
 
     const std::int32_t s = CellSize(w, h);
     const std::int32_t cellsX = (w + s - 1) / s;
@@ -222,14 +227,13 @@ GreyImage EvenOutPaper(const GreyImage& image)
         for (std::int32_t x = std::max(firstCentre, (cellsX - 1) * s + s / 2); x < w; ++x)
             scale[static_cast<std::size_t>(x)] = static_cast<std::uint32_t>(rowFactor[static_cast<std::size_t>(cellsX) - 1]);
 
-        const std::uint8_t* in = image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
-        std::uint8_t* o = out.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+        // Each pixel is read once, then written in its place.
+        std::uint8_t* row = image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
         for (std::int32_t x = 0; x < w; ++x) {
-            const std::uint32_t v = (in[x] * scale[static_cast<std::size_t>(x)] + 32768u) >> 16;
-            o[x] = static_cast<std::uint8_t>(v > 255u ? 255u : v);
+            const std::uint32_t v = (row[x] * scale[static_cast<std::size_t>(x)] + 32768u) >> 16;
+            row[x] = static_cast<std::uint8_t>(v > 255u ? 255u : v);
         }
     }
-    return out;
 }
 
 int OtsuThreshold(const GreyHistogram& histogram)

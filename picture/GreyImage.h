@@ -24,8 +24,12 @@ GreyHistogram HistogramOf(const GreyImage& image);
 // The paper's brightness is a bright percentile over cells much wider than
 // any line, interpolated between cell centres; a cell that ink fills (inside
 // a filled rib or a solid print, however large) takes the paper of the paper
-// cells round it, so that filled shapes stay ink.
+// cells round it, so that filled shapes stay ink. A picture whose pixels are
+// not width x height bytes gives no pixels.
 GreyImage EvenOutPaper(const GreyImage& image);
+
+// The same over the picture's own pixels, for a picture too large to copy.
+void EvenOutPaperInPlace(GreyImage& image);
 
 // Otsu's method: the level k that best splits the histogram into the
 // classes 0..k and k+1..255 (largest between-class variance); where empty

@@ -103,6 +103,11 @@ void JoinContinuingPieces(const Islands& islands, std::int32_t width, std::int32
     constexpr std::int32_t Reach = (PieceGap + 1) / 2;
     static_assert(PieceGap % 2 == 0);
     const auto counts = [&](std::size_t i) { return kept[islands.root[i]] || islands.size[islands.root[i]] >= PieceMinPixels; };
+    bool anyPiece = false;
+    for (std::size_t i = 0; i < islands.runs.size() && !anyPiece; ++i)
+        anyPiece = islands.root[i] == i && !kept[i] && counts(i);
+    if (!anyPiece)
+        return; // the kept ink alone: nothing to widen
     std::int32_t x0 = width, y0 = height, x1 = 0, y1 = 0;
     for (std::size_t i = 0; i < islands.runs.size(); ++i) {
         if (!counts(i))

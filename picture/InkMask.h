@@ -27,9 +27,8 @@ void RemoveSpecks(InkMask& mask, std::int64_t minPixels);
 // the pieces that continue it across small gaps: islands of PieceMinPixels
 // or more linked to it by a chain of such islands, each at most PieceGap
 // pixels of paper (in x and in y) from the next, as a line broken by a
-// scan's dropouts;
-// specks beside it stay out. Work and memory follow the bounding box of the
-// islands that count.
+// scan's dropouts; specks beside it stay out. Work and memory follow the
+// bounding box of the islands that count.
 void KeepLargestIsland(InkMask& mask);
 
 constexpr std::int32_t PieceGap = 10;

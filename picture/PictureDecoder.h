@@ -10,7 +10,7 @@ extern "C" {
 #endif
 
 /* Raised whenever the interface changes; a module of another version is not used. */
-#define TV_PICTURE_INTERFACE_VERSION 2
+#define TV_PICTURE_INTERFACE_VERSION 3
 
 enum TvPictureStatus {
     TvPictureOk = 0,
@@ -24,8 +24,9 @@ enum TvPictureStatus {
 
 /* A decoded picture turned upright by its EXIF orientation, as luma, 0 black
    to 255 white, transparent parts over white; rows top to bottom, width bytes
-   each. pixels is set only with TvPictureOk; width and height are the size
-   announced or decoded (0 when unknown). */
+   each. pixels is set only with TvPictureOk, to the caller's own memory (see
+   TvAllocatePixelsFn); width and height are the size announced or decoded (0
+   when unknown). */
 typedef struct TvGreyPicture {
     int32_t status;
     int32_t width;
@@ -33,10 +34,14 @@ typedef struct TvGreyPicture {
     uint8_t* pixels;
 } TvGreyPicture;
 
+/* The caller's memory for bytes pixels, which the decoder fills; NULL when
+   there is none (the decode is then TvPictureNoMemory). The pixels go
+   straight where the caller keeps them: no second copy of a large picture. */
+typedef uint8_t* (*TvAllocatePixelsFn)(void* context, int64_t bytes);
+
 typedef int32_t (*TvPictureInterfaceVersionFn)(void);
 typedef void (*TvDecodeGreyPictureFn)(const uint8_t* bytes, int64_t size, int32_t maxSide, int64_t maxPixels,
-                                      TvGreyPicture* out);
-typedef void (*TvFreeGreyPictureFn)(TvGreyPicture* picture);
+                                      TvAllocatePixelsFn allocate, void* context, TvGreyPicture* out);
 
 int32_t tv_picture_interface_version(void);
 
@@ -45,12 +50,11 @@ int32_t tv_picture_interface_version(void);
    above maxSide or more than maxPixels pixels, or whose decoding would take
    more memory than maxPixels pixels of four bytes, is refused before
    decoding, as TvPictureTooLarge; one that ends early or does not decode
-   whole is TvPictureDamaged, never partly filled in. Nothing is printed. */
+   whole is TvPictureDamaged, never partly filled in. Nothing is printed.
+   The pixels are asked of allocate, with context, once the picture has
+   decoded. */
 void tv_decode_grey_picture(const uint8_t* bytes, int64_t size, int32_t maxSide, int64_t maxPixels,
-                            TvGreyPicture* out);
-
-/* Releases the pixels of a decoded picture; the struct may be reused. */
-void tv_free_grey_picture(TvGreyPicture* picture);
+                            TvAllocatePixelsFn allocate, void* context, TvGreyPicture* out);
 
 #ifdef __cplusplus
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 namespace tv {
 namespace {
@@ -25,8 +26,14 @@ bool PictureSizeAccepted(std::int64_t width, std::int64_t height)
 
 PreparedPicture PreparePicture(const GreyImage& grey)
 {
+    return PreparePicture(GreyImage(grey));
+}
+
+PreparedPicture PreparePicture(GreyImage&& grey)
+{
     PreparedPicture picture;
-    picture.evened = EvenOutPaper(grey);
+    picture.evened = std::move(grey);
+    EvenOutPaperInPlace(picture.evened);
     picture.autoThreshold = AutomaticThreshold(HistogramOf(picture.evened));
     return picture;
 }

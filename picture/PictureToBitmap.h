@@ -35,6 +35,8 @@ struct PreparedPicture {
 };
 
 PreparedPicture PreparePicture(const GreyImage& grey);
+// The same, evening the picture out in its own memory.
+PreparedPicture PreparePicture(GreyImage&& grey);
 
 // The threshold the choices give for this picture.
 int ChosenThreshold(const PreparedPicture& picture, const PictureChoices& choices);

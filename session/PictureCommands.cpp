@@ -126,13 +126,13 @@ bool CheckDecodedPicture(const Messenger& messenger, const std::string& name, co
     return true;
 }
 
-std::optional<PreparedPicture> PreparePictureFor(const Messenger& messenger, const std::string& name,
-                                                 const GreyImage& grey)
+std::optional<PreparedPicture> PreparePictureFor(const Messenger& messenger, const std::string& name, GreyImage grey)
 {
+    const std::int32_t width = grey.width, height = grey.height;
     try {
-        return PreparePicture(grey);
+        return PreparePicture(std::move(grey));
     } catch (const std::bad_alloc&) {
-        ShowPictureProblem(messenger, PictureProblem::NoMemory, name, grey.width, grey.height);
+        ShowPictureProblem(messenger, PictureProblem::NoMemory, name, width, height);
         return std::nullopt;
     }
 }
@@ -148,6 +148,11 @@ std::optional<ImageDib> CutPictureFor(const Messenger& messenger, const std::str
         ShowPictureProblem(messenger, PictureProblem::NoMemory, name, prepared.evened.width, prepared.evened.height);
     }
     return std::nullopt;
+}
+
+void ShowPictureMemoryProblem(const Messenger& messenger, const std::string& name)
+{
+    ShowPictureProblem(messenger, PictureProblem::NoMemory, name, 0, 0);
 }
 
 std::optional<ImageDib> PreviewCut(const PreparedPicture& prepared, const PictureChoices& choices)
@@ -178,11 +183,11 @@ void OpenPictureBitmap(AppState& state, const Messenger& messenger, std::string&
 }
 
 std::optional<int> OpenPictureFile(AppState& state, const Messenger& messenger, std::string& name,
-                                   const DecodedPicture& decoded, const PictureChoices& choices)
+                                   DecodedPicture decoded, const PictureChoices& choices)
 {
     if (!CheckDecodedPicture(messenger, name, decoded))
         return std::nullopt;
-    const std::optional<PreparedPicture> prepared = PreparePictureFor(messenger, name, decoded.grey);
+    const std::optional<PreparedPicture> prepared = PreparePictureFor(messenger, name, std::move(decoded.grey));
     if (!prepared)
         return std::nullopt;
     std::optional<ImageDib> bitmap = CutPictureFor(messenger, name, *prepared, choices);

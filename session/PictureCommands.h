@@ -45,15 +45,17 @@ void RestoreStateBeforePicture(AppState& state, StateBeforePicture before);
 // interface first (FileNotFound).
 bool CheckDecodedPicture(const Messenger& messenger, const std::string& name, const DecodedPicture& decoded);
 
-// The picture's evening-out and automatic threshold; nullopt, with the
-// message naming the file, when memory runs short.
-std::optional<PreparedPicture> PreparePictureFor(const Messenger& messenger, const std::string& name,
-                                                 const GreyImage& grey);
+// The picture's evening-out (in the picture's own memory) and automatic
+// threshold; nullopt, with the message naming the file, when memory runs short.
+std::optional<PreparedPicture> PreparePictureFor(const Messenger& messenger, const std::string& name, GreyImage grey);
 
 // The cut of the choices as the one-bit bitmap; nullopt, with the message
 // naming the file, when the thinning refuses the ink or memory runs short.
 std::optional<ImageDib> CutPictureFor(const Messenger& messenger, const std::string& name,
                                       const PreparedPicture& prepared, const PictureChoices& choices);
+
+// The message for memory that ran short while a picture was opened.
+void ShowPictureMemoryProblem(const Messenger& messenger, const std::string& name);
 
 // The cut shown while the user chooses: as CutPictureFor but silent, the
 // unthinned cut where the thinning refuses the ink; nullopt when memory
@@ -74,8 +76,9 @@ void OpenPictureBitmap(AppState& state, const Messenger& messenger, std::string&
 
 // The command without a dialog: checks the decoded picture, cuts it with the
 // choices and opens the bitmap. Returns the threshold used, or nullopt when
-// the picture was refused (the state is then as it was).
+// the picture was refused (the state is then as it was). The picture is
+// evened out in its own memory: a large one is not copied.
 std::optional<int> OpenPictureFile(AppState& state, const Messenger& messenger, std::string& name,
-                                   const DecodedPicture& decoded, const PictureChoices& choices);
+                                   DecodedPicture decoded, const PictureChoices& choices);
 
 } // namespace tv

@@ -533,6 +533,11 @@ TEST(PictureTexts, FrenchForLanguageOneOnly)
     EXPECT_EQ(PictureProblemText(1, PictureProblem::Damaged, "a.png"), "Image illisible ou tronquée : a.png");
     EXPECT_EQ(PictureProblemText(1, PictureProblem::Empty, "a.png", 0, 3), "Image vide (0 x 3 pixels) : a.png");
     EXPECT_EQ(PictureProblemText(3, PictureProblem::CannotOpen, "a.png"), "Cannot open the picture : a.png");
+    EXPECT_EQ(PictureProblemText(1, PictureProblem::NoMemory, "a.png", 14142, 14142),
+              "Pas assez de mémoire pour l'image (14142 x 14142 pixels) : a.png");
+    EXPECT_EQ(PictureProblemText(2, PictureProblem::NoMemory, "a.png"), "Not enough memory for the picture : a.png");
+    EXPECT_EQ(PictureProblemText(1, PictureProblem::TooMuchInk, "a.png"),
+              "Trop d'encre pour amincir les traits (plus de 16 millions de pixels noirs) : a.png");
     EXPECT_EQ(PictureTextFor(1, PictureText::Cancel), "Annuler");
     EXPECT_EQ(PictureTextFor(0, PictureText::Thin), "Thin the lines to one pixel");
 }

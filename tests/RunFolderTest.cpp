@@ -199,6 +199,7 @@ TEST(RunFolder, UnusableStateFolderFallsBackOnceAndSaysSoOnce)
 // With a temporary folder that anyone may write to and that is not sticky,
 // another user can rename the run's folder and put a link to a folder of
 // ours in its place. The snapshots still go to the folder the run made.
+// (The reproduction: 46 snapshots written into the victim's folder.)
 TEST(RunFolder, SnapshotsFollowTheHeldFolderNotItsName)
 {
     TempDir shared;
@@ -217,8 +218,22 @@ TEST(RunFolder, SnapshotsFollowTheHeldFolderNotItsName)
     const fs::path folder = doc.journal.Folder();
     ASSERT_EQ(folder.parent_path(), shared.Path());
     const fs::path moved = shared.Path() / "moved-away";
-    fs::rename(folder, moved);
-    fs::create_directory_symlink(victim, folder);
+    // Done by another user where the suite runs as root, as the attack is.
+    const bool asNobody = geteuid() == 0;
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (asNobody && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(2);
+        std::error_code ec;
+        fs::rename(folder, moved, ec);
+        if (!ec)
+            fs::create_directory_symlink(victim, folder, ec);
+        _exit(ec ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the attack itself failed";
 
     for (int i = 0; i < 5; ++i)
         AppendPoint(doc, f.messenger, 100 + i, i);

@@ -29,8 +29,12 @@ std::string PictureProblemText(int language, PictureProblem problem, const std::
         text = french ? "Image vide (" + size + " pixels) : " : "Empty picture (" + size + " pixels) : ";
         break;
     case PictureProblem::NoMemory:
-        text = french ? "Pas assez de mémoire pour l'image (" + size + " pixels) : "
-                      : "Not enough memory for the picture (" + size + " pixels) : ";
+        // The size where it is known.
+        if (width > 0 && height > 0)
+            text = french ? "Pas assez de mémoire pour l'image (" + size + " pixels) : "
+                          : "Not enough memory for the picture (" + size + " pixels) : ";
+        else
+            text = french ? "Pas assez de mémoire pour l'image : " : "Not enough memory for the picture : ";
         break;
     case PictureProblem::TooMuchInk:
         text = french ? "Trop d'encre pour amincir les traits (plus de 16 millions de pixels noirs) : "

@@ -227,51 +227,25 @@ std::string TinyJpegAnnouncingAHugeOne()
     return jpeg;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+#define TORVELIN_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TORVELIN_UNDER_ASAN 1
+#endif
+#endif
+
 // Runs bounded to limitKiB of address space (setrlimit RLIMIT_AS through
-// the shell's ulimit -v) and to 60 seconds.
+// the shell's ulimit -v; not under AddressSanitizer, which reserves far
+// more) and to 60 seconds.
 CliResult RunLimited(const std::string& folder, const std::vector<std::string>& args, long limitKiB)
 {
+#ifdef TORVELIN_UNDER_ASAN
+    (void)limitKiB;
+    return test::RunCli(TORVELIN_CLI, folder, args, "C", "timeout 60 ");
+#else
     return test::RunCli(TORVELIN_CLI, folder, args, "C", "ulimit -v " + std::to_string(limitKiB) + " && timeout 60 ");
-}
-
-class HostilePicture : public PictureCli {
-protected:
-    std::string before;
-
-    void SetUp() override
-    {
-        WriteFile(File("wing.TVL"), "OffsetZero 10 300 1\r\nOffsetImage 3 4\r\nECRAN 5 6\r\n");
-        before = Run({"--open-tvl", "wing.TVL", "--print"}).out;
-        ASSERT_NE(before.find("ECRAN 5 6"), std::string::npos);
-    }
-};
-
-TEST_F(HostilePicture, IsRefusedWithOneLineAndTheOutlineStays)
-{
-    WriteFile(File("ink.gif"), AllInkGif());
-    ASSERT_EQ(AllInkGif().size(), 35u);
-    WriteFile(File("huge.jpg"), TinyJpegAnnouncingAHugeOne());
-    ASSERT_EQ(::mkfifo(File("pipe.png").c_str(), 0600), 0);
-    std::filesystem::create_directory(File("folder.png"));
-    struct Case {
-        const char* file;
-        const char* message;
-    };
-    const Case cases[] = {
-        // All ink: more than any outline to thin.
-        {"ink.gif", "TorVelin: Too much ink to thin the lines (more than 16 million black pixels) : ink.gif\n"},
-        {"huge.jpg", "TorVelin: Unreadable or truncated picture : huge.jpg\n"},
-        // A named pipe would wait for a writer: it is no file to read.
-        {"pipe.png", "torvelin-cli: pipe.png: cannot open\nTorVelin: Cannot open the picture : pipe.png\n"},
-        {"folder.png", "torvelin-cli: folder.png: cannot open\nTorVelin: Cannot open the picture : folder.png\n"},
-    };
-    for (const Case& c : cases) {
-        const CliResult r = RunLimited(dir.Path().string(), {"--open-tvl", "wing.TVL", "--open-picture", c.file, "--print"},
-                                       4L << 20);
-        EXPECT_EQ(r.status, 1) << c.file;
-        EXPECT_EQ(r.err, c.message);
-        EXPECT_EQ(r.out, before) << c.file;
-    }
+#endif
 }
 
 // A deflate stream of count zero bytes: one literal, then copies of 258 at
@@ -320,23 +294,60 @@ std::string BlackPng(std::uint32_t side)
     return GreyPng(side, side, ZlibOfZeros(std::uint64_t{side} * (side + 1)));
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-#define TORVELIN_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TORVELIN_UNDER_ASAN 1
-#endif
-#endif
+class HostilePicture : public PictureCli {
+protected:
+    std::string before;
+
+    void SetUp() override
+    {
+        WriteFile(File("wing.TVL"), "OffsetZero 10 300 1\r\nOffsetImage 3 4\r\nECRAN 5 6\r\n");
+        before = Run({"--open-tvl", "wing.TVL", "--print"}).out;
+        ASSERT_NE(before.find("ECRAN 5 6"), std::string::npos);
+    }
+};
+
+TEST_F(HostilePicture, IsRefusedWithOneLineAndTheOutlineStays)
+{
+    WriteFile(File("ink.gif"), AllInkGif());
+    ASSERT_EQ(AllInkGif().size(), 35u);
+    WriteFile(File("huge.jpg"), TinyJpegAnnouncingAHugeOne());
+    WriteFile(File("black.png"), BlackPng(4200));
+    ASSERT_EQ(::mkfifo(File("pipe.png").c_str(), 0600), 0);
+    std::filesystem::create_directory(File("folder.png"));
+    struct Case {
+        const char* file;
+        const char* message;
+    };
+    const Case cases[] = {
+        // 3 bytes of picture data for 200 million pixels: refused before a
+        // reader allocates them.
+        {"ink.gif", "TorVelin: Unreadable or truncated picture : ink.gif\n"},
+        // A whole black page of 4200 x 4200: more ink than any outline to thin.
+        {"black.png", "TorVelin: Too much ink to thin the lines (more than 16 million black pixels) : black.png\n"},
+        {"huge.jpg", "TorVelin: Unreadable or truncated picture : huge.jpg\n"},
+        // A named pipe would wait for a writer: it is no file to read.
+        {"pipe.png", "torvelin-cli: pipe.png: cannot open\nTorVelin: Cannot open the picture : pipe.png\n"},
+        {"folder.png", "torvelin-cli: folder.png: cannot open\nTorVelin: Cannot open the picture : folder.png\n"},
+    };
+    for (const Case& c : cases) {
+        const CliResult r = RunLimited(dir.Path().string(), {"--open-tvl", "wing.TVL", "--open-picture", c.file, "--print"},
+                                       4L << 20);
+        EXPECT_EQ(r.status, 1) << c.file;
+        EXPECT_EQ(r.err, c.message);
+        EXPECT_EQ(r.out, before) << c.file;
+    }
+}
+
 
 // 14142 x 14142 is within the limits (200 million pixels) and takes more
 // than 600 MB through the cut: memory runs short on the way, the command
 // says so and the outline stays.
 TEST_F(HostilePicture, MemoryRunningShortIsAMessage)
 {
+    WriteFile(File("big.png"), BlackPng(14142));
 #ifdef TORVELIN_UNDER_ASAN
     GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
 #else
-    WriteFile(File("big.png"), BlackPng(14142));
     const CliResult r =
         RunLimited(dir.Path().string(), {"--open-tvl", "wing.TVL", "--open-picture", "big.png", "--print"}, 600L << 10);
     EXPECT_EQ(r.status, 1);

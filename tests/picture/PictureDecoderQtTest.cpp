@@ -88,6 +88,9 @@ TEST(PictureDecoder, RefusesBadFilesWithTheirReason)
         {"empty.png", PngHeaderOnly(0, 0), PictureReadStatus::Damaged, 0, 0},
         {"huge.png", PngHeaderOnly(100000, 100000), PictureReadStatus::TooLarge, 100000, 100000},
         {"wide.png", PngHeaderOnly(70000, 10), PictureReadStatus::TooLarge, 70000, 10},
+        // Within the limits, but far too short for its size: refused before
+        // a reader allocates 180 MB for it.
+        {"short.png", PngHeaderOnly(60000, 3000), PictureReadStatus::Damaged, 60000, 3000},
         {"nothing.png", "", PictureReadStatus::Unsupported, 0, 0},
         {"text.png", "not a picture at all", PictureReadStatus::Unsupported, 0, 0},
     };
@@ -235,6 +238,17 @@ TEST(PictureDecoder, RefusesTruncatedAndCorruptJpegs)
     }
     test::WriteFile(dir.File("whole.jpg"), jpeg);
     EXPECT_EQ(DecodeFile(dir.File("whole.jpg")).status, PictureReadStatus::Ok);
+    // A blank page compresses as far as JPEG goes, baseline or progressive:
+    // short, and whole.
+    QImage blank(2000, 1500, QImage::Format_Grayscale8);
+    blank.fill(200);
+    for (const bool progressive : {false, true}) {
+        QImageWriter writer(QString::fromStdString(dir.File("blank.jpg")), "JPEG");
+        writer.setQuality(1);
+        writer.setProgressiveScanWrite(progressive);
+        ASSERT_TRUE(writer.write(blank));
+        EXPECT_EQ(DecodeFile(dir.File("blank.jpg")).status, PictureReadStatus::Ok) << progressive;
+    }
 }
 
 // The photo of a profile on an A4 page at 600 dpi, with vignetting and

@@ -125,7 +125,7 @@ inline QImage DrawnOf(const QPolygonF& outline, double lineWidth, double dotRadi
 // Decodes a saved file as the program does.
 inline DecodedPicture DecodeFile(const std::string& path)
 {
-    return DecodePictureFile(path, tv_decode_grey_picture, tv_free_grey_picture);
+    return DecodePictureFile(path, tv_decode_grey_picture);
 }
 
 } // namespace tv::test
