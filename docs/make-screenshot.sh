@@ -22,8 +22,8 @@ XDG_CONFIG_HOME="$WORK/config" "$PROGRAM" "$WORK/clarky.bmp" &
 pid=$!
 wid="$(xdotool search --sync --name '^(.* — )?TorVelin( \*)?$' | head -n 1)"
 sleep 1
-# The recognition button, 24th entry of the toolbar (below the menu bar).
-xdotool mousemove --window "$wid" 597 37 click 1
+# The recognition button, 27th entry of the toolbar (below the menu bar).
+xdotool mousemove --window "$wid" 684 37 click 1
 sleep 1
 # The pointer over the trailing edge, where the outline starts.
 xdotool mousemove --window "$wid" 970 402
