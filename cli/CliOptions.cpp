@@ -27,7 +27,7 @@ struct OptionInfo {
 constexpr std::array Options = {
     OptionInfo{"--client", ActionKind::Client, ArgForm::Size, "W,H", "client size (the origin stays)"},
     OptionInfo{"--origin", ActionKind::Origin, ArgForm::Pair, "X,Y", "view origin in client pixels"},
-    OptionInfo{"--zoom", ActionKind::Zoom, ArgForm::Zoom, "Z", "zoom: 0.5, 1, 2 or 4"},
+    OptionInfo{"--zoom", ActionKind::Zoom, ArgForm::Zoom, "Z", "zoom: 0.0625, 0.125, 0.25, 0.5, 1, 2 or 4"},
     OptionInfo{"--image-offset", ActionKind::ImageOffset, ArgForm::Pair, "X,Y", "where the image's corner is shown"},
     OptionInfo{"--language", ActionKind::Language, ArgForm::Int, "N", "interface language: 1 French, 2 English"},
     OptionInfo{"--open-tvl", ActionKind::OpenTvl, ArgForm::File, "F", "read a project file"},
@@ -130,11 +130,7 @@ int ZoomCommandFor(std::string_view text)
     float z = 0.0f;
     if (!PlainDecimal(text) || ParseFloat(text, z) != text.size())
         return 0;
-    for (const int id : {CmdZoomHalf, CmdZoomOne, CmdZoomTwo, CmdZoomFour}) {
-        if (ZoomForCommand(id) == z)
-            return id;
-    }
-    return 0;
+    return ZoomCommandOf(z);
 }
 
 std::optional<Deformation> ParseStep(std::string_view text)
@@ -382,9 +378,13 @@ std::string UsageText()
                       "Runs the actions in order on a fresh drawing (client 800,600, origin 10,300, zoom 1).\n"
                       "Numbers are decimal integers; point indices count from 0.\n\n";
     for (const OptionInfo& o : Options) {
-        std::string left = "  " + std::string(o.name);
-        if (!o.argument.empty())
-            left += " " + std::string(o.argument);
+        // Appended piece by piece: GCC 12 sees a false overlap in `" " + string`.
+        std::string left = "  ";
+        left += o.name;
+        if (!o.argument.empty()) {
+            left += ' ';
+            left += o.argument;
+        }
         if (left.size() < 24)
             left.resize(24, ' ');
         else

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 namespace tv {
 
@@ -35,6 +36,11 @@ enum : int {
     CmdZoomOne = 109,
     CmdZoomTwo = 202,
     CmdZoomFour = 203,
+    // Zooms below 0.5, so that a whole page scan fits a laptop window; ids of
+    // their own, outside the original program's resources.
+    CmdZoomQuarter = 40120,
+    CmdZoomEighth = 40121,
+    CmdZoomSixteenth = 40122,
     CmdGridNone = 105,
     CmdGrid20 = 111,
     CmdGrid50 = 112,
@@ -52,6 +58,16 @@ struct ViewChoices {
 
 // The zoom of a zoom command id, or 0 for any other id.
 float ZoomForCommand(int commandId);
+// Every zoom command, from the smallest zoom to the largest.
+std::span<const int> ZoomCommands();
+// The zoom command whose zoom is exactly zoom, or 0 for none.
+int ZoomCommandOf(float zoom);
+// The zoom command steps zoom levels away from commandId (positive: larger),
+// stopping at the ends of the list.
+int ZoomCommandStepped(int commandId, int steps);
+// The zooms below 0.5 shrink the picture keeping its ink (a block of source
+// pixels shows black when any of them is ink); the others drop rows and columns.
+bool ZoomKeepsInk(float zoom);
 // Grid step in drawing units of a grid command id; 0 for no grid or another id.
 int GridStepForCommand(int commandId);
 bool IsZoomCommand(int commandId);
@@ -61,6 +77,11 @@ bool IsGridCommand(int commandId);
 // Returns false (nothing changed) for an id that is not a zoom item.
 bool ApplyZoomCommand(ViewTransform& view, ViewChoices& choices, int commandId);
 bool ApplyGridCommand(ViewChoices& choices, int commandId);
+
+// The zoom command, keeping the drawing point under window pixel (wx, wy)
+// there: the origin moves by what the pointer's distance from the window's
+// corner is worth in drawing units at each zoom.
+bool ZoomAroundPoint(ViewTransform& view, ViewChoices& choices, int commandId, std::int32_t wx, std::int32_t wy);
 
 struct ScrollBarRange {
     std::int32_t min = 0;
@@ -100,7 +121,19 @@ struct ScrollReaction {
 // One reaction of a bar: barMin, barMax and barThumb are the bar's current
 // values, position and origin the stored scroll position and the origin
 // coordinate the bar moves (origin x for the horizontal bar, y for the vertical).
-ScrollReaction ReactToScroll(int code, std::uint16_t thumbPosition, std::int32_t barMin, std::int32_t barMax,
+// thumbPosition is signed: a range may start below zero.
+ScrollReaction ReactToScroll(int code, std::int32_t thumbPosition, std::int32_t barMin, std::int32_t barMax,
                              std::int32_t barThumb, std::int32_t& position, std::int32_t& origin);
+
+// Window pixels one notch of the mouse wheel moves the view by, at any zoom.
+constexpr std::int32_t WheelNotchPixels = 48;
+// Wheel turns arrive in eighths of a degree, 120 to a notch; a fine wheel or
+// a touchpad sends parts of one, which add up in remainder until a notch is whole.
+int WheelNotches(int& remainder, int angleDelta);
+
+// The wheel moves the view as a release of the bar's thumb notches' worth of
+// drawing units away would (positive: down or right).
+ScrollReaction ReactToWheel(int notches, float zoom, std::int32_t barMin, std::int32_t barMax, std::int32_t barThumb,
+                            std::int32_t& position, std::int32_t& origin);
 
 } // namespace tv

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 namespace tv {
 
@@ -51,6 +52,12 @@ void Canvas::mouseMoveEvent(QMouseEvent* event)
 void Canvas::keyPressEvent(QKeyEvent* event)
 {
     m_handler.KeyPressed(event);
+}
+
+void Canvas::wheelEvent(QWheelEvent* event)
+{
+    m_handler.WheelTurned(event->position().toPoint(), event->angleDelta(), event->modifiers());
+    event->accept();
 }
 
 } // namespace tv

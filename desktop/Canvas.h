@@ -17,6 +17,7 @@ public:
     virtual void RightPressed(QPoint at) = 0;
     virtual void PointerMoved(QPoint at) = 0;
     virtual void KeyPressed(QKeyEvent* event) = 0;
+    virtual void WheelTurned(QPoint at, QPoint angleDelta, Qt::KeyboardModifiers modifiers) = 0;
 };
 
 class Canvas : public QWidget {
@@ -30,6 +31,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     bool focusNextPrevChild(bool) override { return false; } // Tab is a key like any other here
 
 private:

@@ -24,7 +24,8 @@ QPen QPenFor(const Pen& pen)
     return q;
 }
 
-bool FramePainter::PrepareImage(const FramePlan& plan, const ImageDib* image, ClientSize client)
+bool FramePainter::PrepareImage(const FramePlan& plan, const ImageDib* image, ClientSize client,
+                                std::uint64_t imageGeneration)
 {
     if (!plan.image || !image) {
         m_hasImage = false;
@@ -40,7 +41,7 @@ bool FramePainter::PrepareImage(const FramePlan& plan, const ImageDib* image, Cl
     const std::int64_t bottom = std::clamp<std::int64_t>(std::int64_t{s.top} + s.destHeight, top, ch);
     const Key key{s, static_cast<std::int32_t>(left), static_cast<std::int32_t>(top),
                   static_cast<std::int32_t>(right - left), static_cast<std::int32_t>(bottom - top),
-                  image->block.data()};
+                  imageGeneration};
     m_hasImage = true;
     if (m_valid && key == m_key)
         return true;
@@ -52,24 +53,16 @@ bool FramePainter::PrepareImage(const FramePlan& plan, const ImageDib* image, Cl
         return true;
     }
     // The displayed image is made before anything is rendered, so a size
-    // that cannot be had fails at once; the rendering goes through a band of
-    // rows at a time rather than a second buffer of the whole area.
+    // that cannot be had fails at once; the picture is rendered straight into
+    // it, with no second buffer of the whole area.
     m_pixels = QImage(key.width, key.height, QImage::Format_RGB32);
     if (m_pixels.isNull()) {
         m_hasImage = false;
         return false;
     }
-    constexpr std::int32_t BandRows = 128;
-    ClientPixels band;
-    for (std::int32_t y0 = 0; y0 < key.height; y0 += BandRows) {
-        const std::int32_t rows = std::min(BandRows, key.height - y0);
-        RenderImageRegion(*image, s, key.left, key.top + y0, key.width, rows, band);
-        for (std::int32_t y = 0; y < rows; ++y) {
-            auto* out = reinterpret_cast<std::uint32_t*>(m_pixels.scanLine(y0 + y));
-            const std::uint32_t* in = band.rgb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(key.width);
-            std::transform(in, in + key.width, out, OpaqueRgb);
-        }
-    }
+    RenderImageInto(*image, s, key.left, key.top, key.width, key.height,
+                    reinterpret_cast<std::uint32_t*>(m_pixels.bits()),
+                    static_cast<std::size_t>(m_pixels.bytesPerLine()) / sizeof(std::uint32_t), OpaqueRgb(0));
     m_valid = true;
     return true;
 }

@@ -14,13 +14,12 @@ namespace tv {
 
 class FramePainter {
 public:
-    // The picture changed (loaded, closed): the displayed pixels are made anew.
-    void ForgetImage() { m_valid = false; }
-
-    // Prepares the displayed pixels of plan's picture within the client area.
+    // Prepares the displayed pixels of plan's picture within the client area;
+    // they are kept while the stretch, the region and imageGeneration (the
+    // state's count of the picture's changes) stay the same.
     // False when they cannot be made (no memory for them): the paint then
     // goes on without the picture, and the caller reports it after the paint.
-    bool PrepareImage(const FramePlan& plan, const ImageDib* image, ClientSize client);
+    bool PrepareImage(const FramePlan& plan, const ImageDib* image, ClientSize client, std::uint64_t imageGeneration);
 
     // Draws the prepared picture (if any) and the lines; the background is
     // the caller's.
@@ -34,16 +33,8 @@ private:
     struct Key {
         ImageStretch stretch;
         std::int32_t left, top, width, height;
-        const void* block;
-        bool operator==(const Key& o) const
-        {
-            const ImageStretch& a = stretch;
-            const ImageStretch& b = o.stretch;
-            return a.left == b.left && a.top == b.top && a.destWidth == b.destWidth && a.destHeight == b.destHeight
-                   && a.sourceWidth == b.sourceWidth && a.sourceHeight == b.sourceHeight
-                   && a.sourceBottomRow == b.sourceBottomRow && left == o.left && top == o.top && width == o.width
-                   && height == o.height && block == o.block;
-        }
+        std::uint64_t generation;
+        friend bool operator==(const Key&, const Key&) = default;
     };
     bool m_valid = false;
     bool m_hasImage = false;

@@ -24,6 +24,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cstdio>
@@ -38,19 +39,21 @@ QString FromUtf8(std::string_view s)
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-// The toolbar's 26 entries: image k of the strip and its command, or a
+// The toolbar's entries: image k of the strip and its command, or a
 // separator (image -1).
 struct ToolbarEntry {
     int image;
     int id;
 };
 constexpr ToolbarEntry ToolbarEntries[] = {
-    {0, CmdOpenImage},   {1, CmdOpenWng},  {2, CmdOpenKelmora},  {3, CmdOpenDxf},        {4, CmdCloseImage},
-    {5, CmdQuit},        {6, CmdExportDat}, {7, CmdCoordinatesList}, {8, CmdResetCoordinates}, {-1, 0},
-    {9, CmdZoomHalf},    {10, CmdZoomOne}, {11, CmdZoomTwo},     {12, CmdZoomFour},      {-1, 0},
-    {13, CmdDeformations}, {14, CmdCentreDrawing}, {-1, 0},
-    {15, CmdGridNone},   {16, CmdGrid20},  {17, CmdGrid50},      {18, CmdGrid100},       {-1, 0},
-    {19, CmdRecognition}, {21, CmdTraceOutline}, {20, CmdUndo},
+    {0, CmdOpenImage},      {1, CmdOpenWng},       {2, CmdOpenKelmora},      {3, CmdOpenDxf},
+    {4, CmdCloseImage},     {5, CmdQuit},          {6, CmdExportDat},        {7, CmdCoordinatesList},
+    {8, CmdResetCoordinates}, {-1, 0},
+    {23, CmdZoomSixteenth}, {22, CmdZoomEighth},   {21, CmdZoomQuarter},     {9, CmdZoomHalf},
+    {10, CmdZoomOne},       {11, CmdZoomTwo},      {12, CmdZoomFour},        {-1, 0},
+    {13, CmdDeformations},  {14, CmdCentreDrawing}, {-1, 0},
+    {15, CmdGridNone},      {16, CmdGrid20},       {17, CmdGrid50},          {18, CmdGrid100}, {-1, 0},
+    {19, CmdRecognition},   {24, CmdTraceOutline}, {20, CmdUndo},
 };
 
 // The items whose check mark the program sets.
@@ -100,8 +103,10 @@ MainWindow::MainWindow(SettingsStore& store, UserInterface& ui, int language)
     m_canvas = new Canvas(*this, central);
     m_hbar = new QScrollBar(Qt::Horizontal, central);
     m_vbar = new QScrollBar(Qt::Vertical, central);
-    for (QScrollBar* bar : {m_hbar, m_vbar})
+    for (QScrollBar* bar : {m_hbar, m_vbar}) {
         bar->setFocusPolicy(Qt::NoFocus);
+        bar->installEventFilter(this); // the wheel over a bar moves the view, not only its thumb
+    }
     grid->addWidget(m_canvas, 0, 0);
     grid->addWidget(m_vbar, 0, 1);
     grid->addWidget(m_hbar, 1, 0);
@@ -304,6 +309,11 @@ bool MainWindow::event(QEvent* event)
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Wheel && (watched == m_hbar || watched == m_vbar)) {
+        const QPoint delta = static_cast<QWheelEvent*>(event)->angleDelta();
+        ScrollByWheel(watched == m_hbar, delta.y() != 0 ? delta.y() : delta.x());
+        return true;
+    }
     if (event->type() == QEvent::ToolTip) {
         const QVariant id = watched->property("torvelinCommand");
         if (id.isValid()) {
@@ -345,7 +355,8 @@ void MainWindow::PaintClient(QPainter& painter)
         static_cast<std::uint32_t>(ReadSettingTextAsNumber(m_store, SettingCouleurTrait)),
     };
     const FramePlan plan = PlanFrame(m_state, settings);
-    const bool imageShown = m_painter.PrepareImage(plan, m_state.image ? &*m_state.image : nullptr, m_state.client);
+    const bool imageShown = m_painter.PrepareImage(plan, m_state.image ? &*m_state.image : nullptr, m_state.client,
+                                                   m_state.imageGeneration);
     painter.fillRect(QRect(QPoint(0, 0), m_canvas->size()), Qt::white);
     m_painter.Paint(painter, plan);
     if (m_markPictureFrame && imageShown && m_state.image) {

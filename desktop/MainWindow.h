@@ -10,12 +10,14 @@
 #include "desktop/FramePainter.h"
 #include "session/CommandIds.h"
 #include "session/FileCommands.h"
+#include "session/PictureCommands.h"
 #include "session/WindowSetUp.h"
 #include "state/AppState.h"
 #include "text/Messages.h"
 
 #include <QMainWindow>
 
+#include <array>
 #include <map>
 #include <optional>
 #include <string>
@@ -80,6 +82,7 @@ private:
     void RightPressed(QPoint at) override;
     void PointerMoved(QPoint at) override;
     void KeyPressed(QKeyEvent* event) override;
+    void WheelTurned(QPoint at, QPoint angleDelta, Qt::KeyboardModifiers modifiers) override;
 
     // WindowSetUpSteps
     bool CreateToolbar() override;
@@ -108,6 +111,7 @@ private:
     void OpenPicture(const std::string& path);
     void ShowPictureState();
     void RunTraceDialog();
+    void PutBackStateBeforePicture(StateBeforePicture before);
     // MainWindow_View.cpp
     void RunViewCommand(int id);
     void ToggleBar(int id, QWidget* bar);
@@ -115,6 +119,9 @@ private:
     void ApplyScrollRanges();
     void ReactToBar(QScrollBar* bar, bool horizontal, int action);
     void ReactToThumbRelease(QScrollBar* bar, bool horizontal);
+    void ScrollByWheel(bool horizontal, int angleDelta);
+    void MarkZoomChoice(bool toolbarToo);
+    void FitPictureInView();
     // MainWindow_Edit.cpp
     void RunRecognition();
     void UpdateStatus(QPoint at);
@@ -154,6 +161,8 @@ private:
     std::vector<std::string> m_shownRecent; // what the menu and the settings hold
     QTranslator* m_qtTexts = nullptr;       // Qt's own texts, while the interface is French
     int m_qtTextsLanguage = 0;
+    // Parts of a wheel notch not yet used: zoom, vertical, horizontal.
+    std::array<int, 3> m_wheelRemainder{};
 };
 
 } // namespace tv

@@ -121,7 +121,6 @@ void MainWindow::RunRecognition()
             m_painter.WhitenPixels(row, columns);
             m_canvas->repaint(0, row, m_canvas->width(), 1);
         });
-    m_painter.ForgetImage(); // the shown pixels were whitened
     m_canvas->setCursor(DrawingCursor());
     Repaint();
     // In the message part, until the pointer moves on.

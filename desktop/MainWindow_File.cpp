@@ -32,10 +32,8 @@ void MainWindow::RunFileCommand(int id)
     case CmdSaveProject: SaveProject(m_state, m_messenger); return;
     case CmdSaveProjectAs: SaveProjectAs(m_state, m_messenger); return;
     case CmdCloseImage:
-        if (CloseImageCommand(m_state, m_messenger)) {
-            m_painter.ForgetImage();
+        if (CloseImageCommand(m_state, m_messenger))
             Repaint();
-        }
         return;
     case CmdOpenPicture: RunOpenPicture(); return;
     case CmdQuit:
@@ -51,9 +49,11 @@ void MainWindow::RunFileCommand(int id)
     if (!FindOpenCommand(id))
         return;
     const std::string folder = ReadSettingText(m_store, SettingRepInstall);
-    if (id == CmdOpenImage)
-        m_painter.ForgetImage();
-    ApplyEffects(RunOpenCommand(m_state, m_messenger, id, folder));
+    const std::uint64_t picture = m_state.imageGeneration;
+    const CommandEffects effects = RunOpenCommand(m_state, m_messenger, id, folder);
+    if (m_state.imageGeneration != picture)
+        FitPictureInView();
+    ApplyEffects(effects);
 }
 
 void MainWindow::OpenGivenFile(const std::string& path)
@@ -65,9 +65,11 @@ void MainWindow::OpenGivenFile(const std::string& path)
     if (IsPictureFileName(path)) {
         OpenPicture(path);
     } else {
-        if (OpenCommandForFile(path) == CmdOpenImage)
-            m_painter.ForgetImage();
-        ApplyEffects(tv::OpenGivenFile(m_state, m_messenger, path));
+        const std::uint64_t picture = m_state.imageGeneration;
+        const CommandEffects effects = tv::OpenGivenFile(m_state, m_messenger, path);
+        if (m_state.imageGeneration != picture)
+            FitPictureInView();
+        ApplyEffects(effects);
     }
     ShowState();
 }

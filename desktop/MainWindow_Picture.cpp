@@ -34,7 +34,6 @@ DecodedPicture Decode(const std::string& path)
 
 void MainWindow::ShowPictureState()
 {
-    m_painter.ForgetImage();
     ApplyScrollRanges();
     Repaint();
 }
@@ -44,6 +43,15 @@ void MainWindow::RunOpenPicture()
     const FileDialogRequest request = PictureOpenRequest(ReadSettingText(m_store, SettingRepInstall));
     if (const std::optional<std::string> chosen = m_ui.PickOpenFile(request))
         OpenPicture(*chosen);
+}
+
+void MainWindow::PutBackStateBeforePicture(StateBeforePicture before)
+{
+    // The preview may have fitted the zoom: the marks follow it back.
+    const bool fitted = before.choices.zoomChoice != m_state.choices.zoomChoice;
+    RestoreStateBeforePicture(m_state, std::move(before));
+    if (fitted)
+        MarkZoomChoice(true);
 }
 
 void MainWindow::OpenPicture(const std::string& path)
@@ -64,6 +72,7 @@ void MainWindow::OpenPicture(const std::string& path)
         const auto preview = [&](const PictureChoices& choices) {
             if (std::optional<ImageDib> bitmap = PreviewCut(*prepared, choices)) {
                 PreviewPictureBitmap(m_state, std::move(*bitmap));
+                FitPictureInView();
                 ShowPictureState();
             }
         };
@@ -82,12 +91,13 @@ void MainWindow::OpenPicture(const std::string& path)
             m_state.fileName = path;
             OpenPreparedPicture(m_state, m_messenger, m_state.fileName, std::move(*accepted), std::move(*prepared),
                                 dialog.Choices());
+            FitPictureInView(); // a project file beside it may have moved the view
         } else {
-            RestoreStateBeforePicture(m_state, std::move(*before));
+            PutBackStateBeforePicture(std::move(*before));
         }
     } catch (const std::bad_alloc&) {
         if (before)
-            RestoreStateBeforePicture(m_state, std::move(*before));
+            PutBackStateBeforePicture(std::move(*before));
         ShowPictureMemoryProblem(m_messenger, path);
     }
     ShowPictureState();

@@ -116,7 +116,6 @@ void MainWindow::OfferRecovery()
         return;
     }
     if (tv::OfferRecovery(m_state, m_messenger, FindRecoveryOffers())) {
-        m_painter.ForgetImage();
         ApplyScrollRanges();
         Repaint();
     }

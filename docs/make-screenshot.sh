@@ -27,8 +27,8 @@ pid=$!
 wid="$(xdotool search --sync --onlyvisible --name '^(.* — )?TorVelin( \*)?$' | head -n 1)"
 torvelin_place_window "$wid" 1100 780
 sleep 1
-# The recognition button, 24th entry of the toolbar (below the menu bar).
-xdotool mousemove --window "$wid" 597 37 click 1
+# The recognition button, 27th entry of the toolbar (below the menu bar).
+xdotool mousemove --window "$wid" 684 37 click 1
 sleep 1
 # The trailing-edge line follows the outline one paint late: the window is
 # brought to its full size, and that paint draws it.

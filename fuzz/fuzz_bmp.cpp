@@ -25,8 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)tv::ImageDibColour(*image, 1);
 
     tv::ClientPixels pixels;
-    for (float zoom : {0.5f, 1.0f, 2.0f, 4.0f}) {
-        const tv::ViewTransform view{10, 24, zoom};
+    for (const int id : tv::ZoomCommands()) {
+        const tv::ViewTransform view{10, 24, tv::ZoomForCommand(id)};
         const tv::ImagePlacement placed = tv::PlaceImage(static_cast<std::uint16_t>(w), static_cast<std::uint16_t>(h),
                                                          view, {0, h / 2}, {64, 48});
         tv::RenderImageToClient(*image, placed.stretch, 64, 48, pixels);

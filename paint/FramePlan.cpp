@@ -4,6 +4,7 @@
 #include "core/Numeric.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tv {
 
@@ -18,7 +19,13 @@ void AddLine(FramePlan& plan, std::int64_t x0, std::int64_t y0, std::int64_t x1,
 // edge rather than walking there from a far-away origin.
 void PlanGrid(FramePlan& plan, const ViewTransform& view, int gridChoice, std::int64_t cw, std::int64_t ch)
 {
-    const int units = GridStepForCommand(gridChoice);
+    std::int64_t units = GridStepForCommand(gridChoice);
+    // Below a zoom of 0.5 the lines would crowd into a red wash over the
+    // picture: every second, fourth... line is kept, so that they stay at
+    // least as far apart as the 20 grid's at 0.5.
+    if (ZoomKeepsInk(view.zoom) && TruncToInt32(static_cast<float>(units) * view.zoom) > 0)
+        while (static_cast<float>(units) * view.zoom < 10.0f)
+            units *= 2;
     const std::int64_t s = TruncToInt32(static_cast<float>(units) * view.zoom);
     if (s <= 0)
         return; // no grid, or a step too small to stop the loops
@@ -93,6 +100,29 @@ void PlanOutline(FramePlan& plan, AppState& state, const FrameSettings& settings
 
 } // namespace
 
+namespace {
+
+// One axis of a picture whose corner lies before the window's edge (start <
+// 0): the part before the edge is skipped in whole blocks of source pixels,
+// so the rest keeps the stretch it would have, and the painted length covers
+// the window from there. Returns {window start, painted length, first source
+// pixel, source pixels}.
+struct AxisPlacement {
+    std::int32_t start, length, firstSource, sources;
+};
+AxisPlacement PlaceClippedAxis(std::int32_t start, std::int32_t size, double z, std::int32_t client)
+{
+    const auto skipped = static_cast<std::int64_t>(std::floor(-static_cast<double>(start) / z));
+    if (skipped >= size)
+        return {0, 0, size, 0};
+    const std::int32_t first = TruncToInt32(start + static_cast<double>(skipped) * z);
+    const double fits = std::min(static_cast<double>(size - skipped) * z, static_cast<double>(client) - first);
+    const std::int32_t length = std::max(TruncToInt32(fits), 0);
+    return {first, length, static_cast<std::int32_t>(skipped), TruncToInt32(length / z)};
+}
+
+} // namespace
+
 ImagePlacement PlaceImage(std::uint16_t imageWidth, std::uint16_t imageHeight, const ViewTransform& view,
                           ImageOffset offset, ClientSize client)
 {
@@ -115,8 +145,27 @@ ImagePlacement PlaceImage(std::uint16_t imageWidth, std::uint16_t imageHeight, c
     // A picture taller than the window shows its top rows: the source starts
     // that far above the stored bottom row.
     s.sourceBottomRow = hz > ch ? TruncToInt32(static_cast<float>(imageHeight) - ch / z) : 0;
+
+    // A corner scrolled past the window's left or top edge would show the
+    // picture's top-left part there, out of sight, and never the part in
+    // view: the painting starts at the first block that reaches the window.
+    if (corner.x < 0 && z > 0.0f) {
+        const AxisPlacement a = PlaceClippedAxis(corner.x, imageWidth, z, client.width);
+        p.rect.left = s.left = a.start;
+        p.rect.width = a.length;
+        s.sourceLeft = a.firstSource;
+        s.sourceWidth = a.sources;
+    }
+    if (corner.y < 0 && z > 0.0f) {
+        const AxisPlacement a = PlaceClippedAxis(corner.y, imageHeight, z, client.height);
+        p.rect.top = s.top = a.start;
+        p.rect.height = a.length;
+        s.sourceHeight = a.sources;
+        s.sourceBottomRow = imageHeight - a.firstSource - a.sources;
+    }
     s.destWidth = TruncToInt32(static_cast<float>(s.sourceWidth) * z);
     s.destHeight = TruncToInt32(static_cast<float>(s.sourceHeight) * z);
+    s.keepInk = ZoomKeepsInk(z);
     return p;
 }
 

@@ -51,6 +51,8 @@ struct FramePlan {
 
 // Steps 1-3 of drawing the bitmap: where its top-left part goes and which
 // source rectangle that is. PaintedImageRect is (left, top, width, height).
+// When the picture's corner lies left of or above the window, the part in
+// view is placed instead, with the same stretch.
 struct ImagePlacement {
     PaintedImageRect rect;
     ImageStretch stretch;

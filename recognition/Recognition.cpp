@@ -389,6 +389,7 @@ RecognitionOutcome RunRecognitionCommand(AppState& state, const Messenger& messe
     if (showImageAlone)
         showImageAlone();
     RecogniseOutline(state, messenger, eaten);
+    ImageChanged(state); // the pixels shown were whitened as they were taken
     state.unsavedChanges = true;
     state.recognitionInProgress = false;
     return {ChainIsOpen(state.doc.drawing), ChainEndGap(state.doc.drawing)};

@@ -16,6 +16,7 @@ void OpenImageFile(AppState& state, const Messenger& messenger, std::string& nam
 {
     FreeImageDib(state.image);
     state.tracePicture.reset();
+    ImageChanged(state);
     if (!LoadImageDib(state.image, name))
         messenger.ui.FileNotFound(name);
     if (!state.image) {
@@ -48,6 +49,7 @@ bool CloseImageFile(AppState& state)
         return false;
     FreeImageDib(state.image);
     state.tracePicture.reset();
+    ImageChanged(state);
     state.unsavedChanges = false;
     return true;
 }

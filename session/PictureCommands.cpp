@@ -52,6 +52,7 @@ void PutImage(AppState& state, ImageDib bitmap)
     const std::int32_t height = ImageDibHeight(bitmap);
     state.image = std::move(bitmap);
     state.tracePicture.reset();
+    ImageChanged(state);
     // The ranges the bitmap open sets; the stored positions stay.
     const std::int32_t vMax = std::max<std::int32_t>(state.client.height, height);
     const std::int32_t hMax = std::max<std::int32_t>(state.client.width, width);
@@ -86,16 +87,18 @@ bool IsPictureFileName(std::string_view path)
 
 StateBeforePicture SaveStateBeforePicture(const AppState& state)
 {
-    return {state.image,       state.tracePicture, state.doc.drawing, state.doc.view, state.doc.imageOffset,
-            state.scrollRanges, state.fileName};
+    return {state.image,        state.tracePicture, state.doc.drawing,  state.doc.view,
+            state.choices,      state.doc.imageOffset, state.scrollRanges, state.fileName};
 }
 
 void RestoreStateBeforePicture(AppState& state, StateBeforePicture before)
 {
     state.image = std::move(before.image);
     state.tracePicture = std::move(before.tracePicture);
+    ImageChanged(state);
     state.doc.drawing = before.drawing;
     state.doc.view = before.view;
+    state.choices = before.choices;
     state.doc.imageOffset = before.imageOffset;
     state.scrollRanges = before.scrollRanges;
     state.fileName = std::move(before.fileName);

@@ -34,6 +34,7 @@ struct StateBeforePicture {
     std::shared_ptr<const TracePicture> tracePicture;
     Drawing drawing;
     ViewTransform view;
+    ViewChoices choices; // the preview may have fitted the zoom
     ImageOffset imageOffset;
     ScrollRanges scrollRanges;
     std::string fileName;

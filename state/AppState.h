@@ -40,6 +40,10 @@ struct AppState {
     ViewChoices choices;
     ScrollRanges scrollRanges; // the bars' ranges and thumbs as last set
     std::optional<ImageDib> image;
+    // Counts the changes of the picture's pixels as shown (loaded, cut anew,
+    // closed, eaten by the recognition): a cache of the displayed pixels is
+    // good while it has not moved. Bumped by ImageChanged only.
+    std::uint64_t imageGeneration = 0;
     // The image at its full resolution as the tracer reads it: kept by the
     // picture command, made from a one-bit bitmap when a trace first asks;
     // empty without an image, and dropped whenever the image goes or changes.
@@ -68,5 +72,11 @@ struct AppState {
     int startupTipsFlag = 1;    // show the tip at the first activation
     std::array<std::uint32_t, 16> customColours{}; // the colour chooser's, black at start
 };
+
+// Every command that changes the picture, or the pixels shown of it, says so here.
+inline void ImageChanged(AppState& state)
+{
+    ++state.imageGeneration;
+}
 
 } // namespace tv

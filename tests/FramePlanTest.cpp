@@ -85,11 +85,16 @@ TEST(FramePlan, ImagePlacementOfThe800By600Picture)
         PaintedImageRect rect;
         ImageStretch stretch;
     };
+    // The picture's corner lies above the window (top -60 at zoom 1), so the
+    // painting starts at the first row in view rather than at the corner,
+    // which would leave the rows below the picture's top 480 unshown.
     const Case cases[] = {
-        {1.0f, {20, -60, 640, 480}, {20, -60, 640, 480, 640, 480, 120}},
-        {0.5f, {10, -30, 400, 300}, {10, -30, 400, 300, 800, 600, 0}},
-        // Enlarged beyond the window: sw = 160, 120 rows from trunc(600 - 120) = 480.
-        {4.0f, {80, -240, 640, 480}, {80, -240, 640, 480, 160, 120, 480}},
+        {1.0f, {20, 0, 640, 480}, {20, 0, 640, 480, 640, 480, 60}},     // rows 60 to 539
+        {0.5f, {10, 0, 400, 270}, {10, 0, 400, 270, 800, 540, 0}},      // rows 60 to 599
+        // Enlarged beyond the window: sw = 160, 120 rows from row 60.
+        {4.0f, {80, 0, 640, 480}, {80, 0, 640, 480, 160, 120, 420}},
+        // Shrunk: all 800 columns and rows 60 to 599 in blocks of 4.
+        {0.25f, {5, 0, 200, 135}, {5, 0, 200, 135, 800, 540, 0}},
     };
     for (const Case& c : cases) {
         AppState state;
@@ -109,6 +114,7 @@ TEST(FramePlan, ImagePlacementOfThe800By600Picture)
                   std::tie(c.stretch.left, c.stretch.top, c.stretch.destWidth, c.stretch.destHeight,
                            c.stretch.sourceWidth, c.stretch.sourceHeight, c.stretch.sourceBottomRow))
             << c.zoom;
+        EXPECT_EQ(s.keepInk, c.zoom < 0.5f) << c.zoom;
     }
 }
 
@@ -120,9 +126,9 @@ TEST(FramePlan, PaintedRectIsKeptWithoutAPicture)
     EXPECT_EQ(state.paintedImageRect, (PaintedImageRect{1, 2, 3, 4}));
 }
 
-// At zoom 1 the window shows the picture's top 480 rows from top = -60, so
-// window row 0 shows picture row 60 and the left column picture column 0.
-TEST(FramePlan, PlannedStretchShowsThePicturesTopRows)
+// At zoom 1 the picture's corner is at top = -60, so window row 0 shows
+// picture row 60 and the window's last row picture row 539.
+TEST(FramePlan, PlannedStretchShowsThePartOfThePictureInView)
 {
     AppState state;
     state.client = {640, 480};
@@ -132,7 +138,7 @@ TEST(FramePlan, PlannedStretchShowsThePicturesTopRows)
     layout.width = 800;
     layout.height = 600;
     layout.palette = {0xFFFFFF, 0x000000};
-    layout.pixel = [](int x, int y) { return x == 0 && y % 60 == 0; };
+    layout.pixel = [](int x, int y) { return x == 0 && (y % 60 == 0 || y == 539); };
     state.image = DecodeImageDib(test::MakeBmp(layout));
     const FramePlan plan = PlanFrame(state, {});
     ClientPixels out;
@@ -141,9 +147,32 @@ TEST(FramePlan, PlannedStretchShowsThePicturesTopRows)
     for (int y = 0; y < 480; ++y)
         if (out.rgb[std::size_t(y * 640 + 20)] == Black)
             inkRows.push_back(y);
-    // Picture rows 60 to 479 fill window rows 0 to 419; rows 480 and below are never shown.
-    EXPECT_EQ(inkRows, (std::vector<int>{0, 60, 120, 180, 240, 300, 360}));
-    EXPECT_EQ(std::count(out.rgb.begin(), out.rgb.end(), Black), 7);
+    // Picture rows 60 to 539 fill window rows 0 to 479.
+    EXPECT_EQ(inkRows, (std::vector<int>{0, 60, 120, 180, 240, 300, 360, 420, 479}));
+    EXPECT_EQ(std::count(out.rgb.begin(), out.rgb.end(), Black), 9);
+}
+
+// Below 0.5 the grid keeps only the lines at least 10 pixels apart, still on
+// multiples of its step; at 0.5 and above it is the described grid.
+TEST(FramePlan, GridLinesAtTheSmallZoomsStayApart)
+{
+    struct Case {
+        float zoom;
+        int grid;
+        std::int32_t spacing;
+    };
+    const Case cases[] = {{0.5f, CmdGrid20, 10},       {0.25f, CmdGrid20, 10}, {0.0625f, CmdGrid20, 10},
+                          {0.0625f, CmdGrid100, 12},   {0.125f, CmdGrid50, 12}, {0.25f, CmdGrid100, 25}};
+    for (const Case& c : cases) {
+        AppState state;
+        state.client = {640, 400};
+        state.doc.view = {0, 0, c.zoom};
+        state.choices.gridChoice = c.grid;
+        const std::vector<std::int32_t> xs = Places(LinesOf(PlanFrame(state, {}), LineKind::Grid), true);
+        ASSERT_GE(xs.size(), 2u) << c.zoom;
+        EXPECT_EQ(xs[0], c.spacing) << c.zoom << " grid " << c.grid;
+        EXPECT_EQ(xs[1] - xs[0], c.spacing) << c.zoom << " grid " << c.grid;
+    }
 }
 
 TEST(FramePlan, Grid20AtZoom2)

@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 #include "text/Messages.h"
 #include "state/AppState.h"
+#include "paint/FramePlan.h"
 #include "paint/ImageRendering.h"
 #include "session/ImageCommands.h"
 
@@ -203,7 +204,7 @@ std::uint32_t ExpectedColour(const ImageDib& image, const ImageStretch& s, int w
     const std::int64_t j = wy - std::int64_t{s.top};
     if (i < 0 || j < 0 || i >= s.destWidth || j >= s.destHeight)
         return White;
-    const std::int64_t column = i * s.sourceWidth / s.destWidth;
+    const std::int64_t column = s.sourceLeft + i * s.sourceWidth / s.destWidth;
     const std::int64_t fromBottom = s.sourceBottomRow + s.sourceHeight - 1 - j * s.sourceHeight / s.destHeight;
     const std::int64_t h = ImageDibHeight(image);
     if (column >= ImageDibWidth(image) || fromBottom < 0 || fromBottom >= h)
@@ -222,6 +223,7 @@ TEST(ImageRendering, StretchFollowsTheRuleInBothPaletteOrdersAndHeaders)
         {-20, 5, 100, 30, 50, 15, 8},  // beyond the right edge of the picture and the buffer
         {30, 30, 7, 5, 37, 23, 0},     // mostly outside the buffer
         {0, 0, 0, 5, 37, 23, 0},       // no width: nothing drawn
+        {-1, 0, 40, 23, 20, 23, 0, 9}, // from column 9, a corner scrolled off to the left
     };
     for (bool core : {false, true}) {
         for (bool blackFirst : {true, false}) {
@@ -246,6 +248,104 @@ TEST(ImageRendering, StretchFollowsTheRuleInBothPaletteOrdersAndHeaders)
             }
         }
     }
+}
+
+// Reference for the shrink that keeps ink: the window pixel's block of source
+// pixels, up to the next window pixel's, shows ink when any pixel is ink.
+std::uint32_t ExpectedInkColour(const ImageDib& image, const ImageStretch& s, int wx, int wy)
+{
+    const std::int64_t i = wx - std::int64_t{s.left};
+    const std::int64_t j = wy - std::int64_t{s.top};
+    if (i < 0 || j < 0 || i >= s.destWidth || j >= s.destHeight)
+        return White;
+    const int inkIndex = ImageDibColour(image, 0) == Black ? 0 : 1;
+    const std::int64_t w = ImageDibWidth(image), h = ImageDibHeight(image);
+    const std::int64_t c0 = s.sourceLeft + i * s.sourceWidth / s.destWidth;
+    const std::int64_t c1 = std::min(s.sourceLeft + (i + 1) * s.sourceWidth / s.destWidth, w);
+    const std::int64_t t0 = j * s.sourceHeight / s.destHeight, t1 = (j + 1) * s.sourceHeight / s.destHeight;
+    if (c0 >= c1)
+        return White;
+    bool any = false;
+    for (std::int64_t t = t0; t < t1 && !any; ++t) {
+        const std::int64_t fromBottom = s.sourceBottomRow + s.sourceHeight - 1 - t;
+        if (fromBottom < 0 || fromBottom >= h)
+            continue;
+        for (std::int64_t c = c0; c < c1 && !any; ++c)
+            any = ImageDibPixel(std::optional<ImageDib>(image), std::int32_t(c), std::int32_t(h - 1 - fromBottom))
+                  == inkIndex;
+    }
+    return ImageDibColour(image, static_cast<std::uint64_t>(any ? inkIndex : 1 - inkIndex));
+}
+
+TEST(ImageRendering, StrongShrinkKeepsEveryInkPixelsBlockBlack)
+{
+    // Odd sizes, so blocks end past the picture's right edge and its row padding.
+    const ImageStretch stretches[] = {
+        {0, 0, 25, 19, 100, 76, 1, 0, true},   // blocks of 4
+        {2, 3, 12, 9, 96, 72, 5, 0, true},     // blocks of 8
+        {0, 0, 7, 5, 112, 80, 0, 0, true},     // blocks of 16, the last one partly outside
+        {-1, 0, 10, 5, 160, 80, 0, 16, true},  // from column 16
+        {0, 0, 9, 5, 99, 80, 0, 3, true},      // blocks of 11 from column 3, some over three bytes
+    };
+    for (bool blackFirst : {true, false}) {
+        BmpLayout layout;
+        layout.width = 101;
+        layout.height = 77;
+        // Sparse 1-pixel ink: a diagonal, one row, one column and the last column.
+        layout.pixel = [](int x, int y) { return x == y || y == 37 || x == 13 || x == 100 ? 1 : 0; };
+        layout.palette = blackFirst ? std::vector<std::uint32_t>{0xFFFFFF, 0x000000}
+                                    : std::vector<std::uint32_t>{0x000000, 0xFFFFFF};
+        if (!blackFirst) {
+            const test::PixelPattern ink = layout.pixel;
+            layout.pixel = [ink](int x, int y) { return 1 - ink(x, y); };
+        }
+        const ImageDib image = Decode(layout);
+        for (const ImageStretch& s : stretches) {
+            ClientPixels out;
+            RenderImageToClient(image, s, 30, 20, out);
+            int black = 0;
+            for (int wy = 0; wy < 20; ++wy)
+                for (int wx = 0; wx < 30; ++wx) {
+                    const std::uint32_t got = out.rgb[std::size_t(wy * 30 + wx)];
+                    black += got == Black;
+                    ASSERT_EQ(got, ExpectedInkColour(image, s, wx, wy))
+                        << "blackFirst " << blackFirst << " stretch " << s.sourceWidth / s.destWidth << " at " << wx
+                        << "," << wy;
+                }
+            EXPECT_GT(black, 0);
+        }
+    }
+}
+
+// A one-pixel line on an A4 600 dpi scan stays a visible line at 1/16, where
+// dropping 15 rows of 16 would lose it.
+TEST(ImageRendering, OnePixelLinesOfAnA4ScanShowAtASixteenth)
+{
+    BmpLayout layout;
+    layout.width = 4960;
+    layout.height = 7016;
+    layout.palette = {0x000000, 0xFFFFFF};
+    layout.pixel = [](int x, int y) { return y == 3001 || x == 2503 ? 0 : 1; };
+    const ImageDib image = Decode(layout);
+    ViewTransform view{10, 40, 0.0625f};
+    const ImagePlacement placed = PlaceImage(4960, 7016, view, {10, 0}, {400, 500});
+    ASSERT_TRUE(placed.stretch.keepInk);
+    ClientPixels out;
+    RenderImageToClient(image, placed.stretch, 400, 500, out);
+    const auto at = [&](int x, int y) { return out.rgb[std::size_t(y * 400 + x)]; };
+    // The source rectangle holds whole blocks: its first row from the top is
+    // the picture's rows left over above them.
+    const ImageStretch& s = placed.stretch;
+    const int firstRow = 7016 - s.sourceBottomRow - s.sourceHeight;
+    const int row = s.top + (3001 - firstRow) / 16, column = s.left + 2503 / 16;
+    int rowInk = 0, columnInk = 0;
+    for (int x = s.left; x < s.left + s.destWidth; ++x)
+        rowInk += at(x, row) == Black;
+    for (int y = s.top; y < s.top + s.destHeight; ++y)
+        columnInk += at(column, y) == Black;
+    EXPECT_EQ(rowInk, 310);
+    EXPECT_EQ(columnInk, 438);
+    EXPECT_EQ(std::count(out.rgb.begin(), out.rgb.end(), Black), 310 + 438 - 1);
 }
 
 TEST(ImageRendering, RegionMatchesTheSamePixelsOfTheClientRendering)

@@ -90,7 +90,10 @@ TEST(ViewConversions, AbsurdValuesSaturate)
 
 TEST(ZoomAndGridCommands, TablesAndChoices)
 {
-    const std::vector<std::pair<int, float>> zooms = {{113, 0.5f}, {109, 1.0f}, {202, 2.0f}, {203, 4.0f}};
+    const std::vector<std::pair<int, float>> zooms = {{113, 0.5f},           {109, 1.0f},
+                                                      {202, 2.0f},           {203, 4.0f},
+                                                      {CmdZoomQuarter, 0.25f}, {CmdZoomEighth, 0.125f},
+                                                      {CmdZoomSixteenth, 0.0625f}};
     for (const auto& [id, zoom] : zooms) {
         EXPECT_TRUE(IsZoomCommand(id));
         EXPECT_EQ(ZoomForCommand(id), zoom);
@@ -243,12 +246,90 @@ TEST(ReactToScroll, ThumbReleaseMovesOriginByTheDifference)
     EXPECT_FALSE(same.repaint);
     EXPECT_FALSE(same.setThumb);
 
-    // The position is unsigned 16-bit.
     pos = 0;
     originY = 0;
     ReactToScroll(ScrollThumbPosition, 65535, 0, 70000, 0, pos, originY);
     EXPECT_EQ(pos, 65535);
     EXPECT_EQ(originY, -65535);
+
+    // A release in the negative part of the range moves there, not 65 536 units away.
+    pos = 315;
+    originY = 333;
+    ReactToScroll(ScrollThumbPosition, -37, -37, 667, 315, pos, originY);
+    EXPECT_EQ(pos, -37);
+    EXPECT_EQ(originY, 333 + 315 + 37);
+}
+
+TEST(ZoomLevels, OrderedStepsAndInkKeepingBelowAHalf)
+{
+    const std::vector<int> ids(ZoomCommands().begin(), ZoomCommands().end());
+    EXPECT_EQ(ids, (std::vector<int>{CmdZoomSixteenth, CmdZoomEighth, CmdZoomQuarter, 113, 109, 202, 203}));
+    for (std::size_t k = 1; k < ids.size(); ++k)
+        EXPECT_EQ(ZoomForCommand(ids[k]), 2 * ZoomForCommand(ids[k - 1]));
+    EXPECT_EQ(ZoomCommandStepped(109, 1), 202);
+    EXPECT_EQ(ZoomCommandStepped(109, -3), CmdZoomEighth);
+    EXPECT_EQ(ZoomCommandStepped(203, 5), 203);
+    EXPECT_EQ(ZoomCommandStepped(CmdZoomEighth, -9), CmdZoomSixteenth);
+    EXPECT_EQ(ZoomCommandStepped(105, 1), 105); // not a zoom
+    EXPECT_EQ(ZoomCommandOf(0.125f), CmdZoomEighth);
+    EXPECT_EQ(ZoomCommandOf(0.3f), 0);
+    for (const int id : ids)
+        EXPECT_EQ(ZoomKeepsInk(ZoomForCommand(id)), ZoomForCommand(id) < 0.5f) << id;
+}
+
+// The drawing point under the pointer stays under it, within a unit of the
+// coarser zoom, through every level in and back out.
+TEST(ZoomAroundPoint, KeepsThePointUnderThePointer)
+{
+    for (const WindowPoint pointer : {WindowPoint{0, 0}, WindowPoint{517, 333}, WindowPoint{1279, 799}}) {
+        ViewTransform v = View(10, 400, 1.0f);
+        ViewChoices c;
+        const DrawingPos start = WindowToDrawing(v, pointer.x, pointer.y);
+        for (const int steps : {-1, -1, -1, -1, 1, 1, 1, 1, 1, 1, -1, -1}) {
+            const int id = ZoomCommandStepped(c.zoomChoice, steps);
+            ASSERT_TRUE(ZoomAroundPoint(v, c, id, pointer.x, pointer.y));
+            EXPECT_EQ(c.zoomChoice, id);
+            const DrawingPos now = WindowToDrawing(v, pointer.x, pointer.y);
+            const double slack = 1.0 + 1.0 / v.zoom;
+            EXPECT_LE(std::abs(now.x - start.x), slack) << v.zoom << " at " << pointer.x;
+            EXPECT_LE(std::abs(now.y - start.y), slack) << v.zoom << " at " << pointer.y;
+        }
+        // Back at zoom 1 the origin is where it started.
+        EXPECT_EQ(v.zoom, 1.0f);
+        EXPECT_EQ(std::tie(v.originX, v.originY), std::make_tuple(10, 400));
+    }
+    ViewTransform v = View(10, 400, 1.0f);
+    ViewChoices c;
+    EXPECT_FALSE(ZoomAroundPoint(v, c, 105, 50, 50));
+    EXPECT_EQ(std::tie(v.originX, v.originY, v.zoom), std::make_tuple(10, 400, 1.0f));
+}
+
+TEST(Wheel, NotchesAddUpAndMoveTheViewByAFixedScreenDistance)
+{
+    int remainder = 0;
+    EXPECT_EQ(WheelNotches(remainder, 60), 0);
+    EXPECT_EQ(WheelNotches(remainder, 60), 1);
+    EXPECT_EQ(WheelNotches(remainder, -240), -2);
+    EXPECT_EQ(WheelNotches(remainder, -100), 0);
+    EXPECT_EQ(remainder, -100);
+
+    struct Case {
+        float zoom;
+        int notches;
+        std::int32_t units; // drawing units the view moves
+    };
+    const Case cases[] = {{1.0f, 1, 48}, {1.0f, -2, -96}, {0.0625f, 1, 768}, {4.0f, 1, 12}, {0.5f, 0, 0}};
+    for (const Case& k : cases) {
+        std::int32_t position = -37;
+        std::int32_t origin = 333;
+        const ScrollReaction r = ReactToWheel(k.notches, k.zoom, -37, 667, -37, position, origin);
+        EXPECT_EQ(position, -37 + k.units) << k.zoom;
+        EXPECT_EQ(origin, 333 - k.units) << k.zoom;
+        EXPECT_EQ(r.repaint, k.units != 0);
+        if (k.units != 0) {
+            EXPECT_EQ(r.thumb, position);
+        }
+    }
 }
 
 TEST(ReactToScroll, ArrowsPastTheEndKeepMovingAndRepaint)

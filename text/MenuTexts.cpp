@@ -40,6 +40,9 @@ constexpr std::array Rows{
     MenuRow{K::Item, 40005, -1, "Undo\tCtrl+Z", "", ""},
 
     MenuRow{K::Popup, 0, 1, "&Affichage", "&Affichage", "&View"},
+    MenuRow{K::Item, 40122, -1, "Zoom x0,0&625", "", "Zoom x0.0&625"},
+    MenuRow{K::Item, 40121, -1, "Zoom x0,&125", "", "Zoom x0.&125"},
+    MenuRow{K::Item, 40120, -1, "Zoom x0,2&5", "", "Zoom x0.2&5"},
     MenuRow{K::Item, 113, -1, "Zoom x&0,5", "", ""},
     MenuRow{K::Item, 109, -1, "&Taille réelle", "Zoom Normal", "Normal view", true},
     MenuRow{K::Item, 202, -1, "Zoom x&2", "", ""},

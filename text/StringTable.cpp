@@ -37,6 +37,9 @@ constexpr std::array Strings{
     Entry{202, "Zoom 2x"},
     Entry{203, "Zoom 4x"},
     Entry{40005, "Défaire"},
+    Entry{40120, "Zoom 0.25"},
+    Entry{40121, "Zoom 0.125"},
+    Entry{40122, "Zoom 0.0625"},
     Entry{40103, "Tracer le contour"},
 };
 
@@ -62,6 +65,9 @@ constexpr std::array EnglishTooltips{
     Entry{202, "Zoom x2"},
     Entry{203, "Zoom x4"},
     Entry{40005, "Undo"},
+    Entry{40120, "Zoom x0.25"},
+    Entry{40121, "Zoom x0.125"},
+    Entry{40122, "Zoom x0.0625"},
     Entry{40103, "Trace the outline"},
 };
 

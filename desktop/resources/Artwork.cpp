@@ -238,7 +238,10 @@ void DrawImage(QPainter& p, int k)
     case 18: RedGrid(p, "100"); break;
     case 19: Curve(p); break;
     case 20: UndoArrow(p); break;
-    case 21: TracedPhoto(p); break;
+    case 21: Magnifier(p, "1/4"); break;
+    case 22: Magnifier(p, "1/8"); break;
+    case 23: Magnifier(p, "1/16"); break;
+    case 24: TracedPhoto(p); break;
     default: break;
     }
 }

@@ -10,11 +10,11 @@
 
 namespace tv {
 
-constexpr int ToolbarImageCount = 22;
+constexpr int ToolbarImageCount = 25;
 constexpr int ToolbarImageSize = 20;
 
-// The strip of the 21 toolbar images side by side (420 x 20 device-independent
-// pixels), image k in columns 20k to 20k + 19, at a device pixel ratio.
+// The strip of the toolbar images side by side (20 device-independent pixels
+// high), image k in columns 20k to 20k + 19, at a device pixel ratio.
 QImage ToolbarStrip(qreal devicePixelRatio);
 // Image k of the strip at 1x and 2x, from the rendered strips.
 QIcon ToolbarIcon(int k);

@@ -78,6 +78,13 @@ TEST_F(CliTest, ViewActionsChangeWhatIsPrinted)
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "OffsetZero 10 300 0\nOffsetImage 0 0\n" // the client size does not move the origin
                      "OffsetZero -5 40 0\nOffsetImage 7 -8\nECRAN 3 -4\n"); // x < 0 is refused silently
+
+    // The small zooms are named too, and the command line keeps what it is given.
+    for (const char* zoom : {"0.25", "0.125", "0.0625"}) {
+        const CliResult small = Run({"--zoom", zoom, "--origin", "10,300", "--append", "5,6", "--print"});
+        EXPECT_EQ(small.status, 0) << zoom << small.err;
+        EXPECT_EQ(small.out, "OffsetZero 10 300 0\nOffsetImage 0 0\nECRAN 5 6\n") << zoom;
+    }
 }
 
 // One line naming the fault, then the pointer to --help, as GNU programs print.
@@ -100,6 +107,7 @@ TEST_F(CliTest, UsageErrorsRunNothing)
         {"--print", "--zoom", "+4"},
         {"--print", "--zoom", " 4"},
         {"--print", "--zoom", "4e0"},
+        {"--print", "--zoom", "0.3"},
         {"--print", "--open-dat", "--print"}, // the file is missing, not "--print"
         {"--print", "--append", "1"},
         {"--print", "--append", "1,2,3"},

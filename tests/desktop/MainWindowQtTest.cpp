@@ -21,8 +21,11 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWheelEvent>
 
+#include <algorithm>
 #include <clocale>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <tuple>
@@ -68,7 +71,7 @@ TEST_F(WindowTest, ToolbarHasItsButtonsAndTooltipsInBothLanguages)
     int buttons = 0, separators = 0;
     for (QAction* a : window->ToolBar()->actions())
         (a->isSeparator() ? separators : buttons)++;
-    EXPECT_EQ(buttons, 22);
+    EXPECT_EQ(buttons, 25); // the described 21, the three zooms below 0.5 and the trace
     EXPECT_EQ(separators, 4);
     EXPECT_TRUE(window->ToolbarAction(CmdZoomOne)->isChecked());
     EXPECT_TRUE(window->ToolbarAction(CmdGridNone)->isChecked());
@@ -323,6 +326,137 @@ TEST_F(WindowTest, ScrollBarsMoveTheOriginAndRepaint)
     EXPECT_EQ(State().doc.view.originX, ox + 1 - page);
 }
 
+// Every profile has points below the chord, so the vertical bar's range
+// starts below zero; a release there must not throw the view 65 536 units away.
+TEST_F(WindowTest, ThumbReleasedAtTheBarsNegativeMinimumMovesThere)
+{
+    Open();
+    test::WriteFile(dir.File("wing.dat"), "wing\r\n1.0 0.0\r\n0.5 0.1\r\n0.0 0.0\r\n0.5 -0.05\r\n");
+    window->OpenGivenFile(dir.File("wing.dat"));
+    QScrollBar* v = window->VerticalBar();
+    ASSERT_LT(v->minimum(), 0);
+    const std::int32_t oy = State().doc.view.originY;
+    const std::int32_t stored = State().choices.vScrollPos;
+    v->setSliderDown(true);
+    v->setSliderPosition(v->minimum());
+    v->setSliderDown(false);
+    EXPECT_EQ(State().choices.vScrollPos, v->minimum());
+    EXPECT_EQ(State().doc.view.originY, oy + stored - v->minimum());
+    EXPECT_EQ(v->value(), v->minimum());
+}
+
+QWheelEvent Wheel(QPoint at, QPoint angle, Qt::KeyboardModifiers modifiers = {})
+{
+    return QWheelEvent(QPointF(at), QPointF(at), QPoint(), angle, Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+}
+
+TEST_F(WindowTest, WheelScrollsEitherWayAndOverTheBarsMovesTheView)
+{
+    Open();
+    const ViewTransform start = State().doc.view;
+    const auto turn = [&](QWidget* over, QPoint angle, Qt::KeyboardModifiers m = {}) {
+        QWheelEvent e = Wheel(QPoint(5, 5), angle, m);
+        QApplication::sendEvent(over, &e);
+    };
+    turn(canvas, {0, -120}); // towards the user: the view goes down
+    EXPECT_EQ(State().doc.view.originY, start.originY - WheelNotchPixels);
+    turn(canvas, {0, 60});
+    turn(canvas, {0, 60}); // two half notches make one
+    EXPECT_EQ(State().doc.view.originY, start.originY);
+    turn(canvas, {0, -120}, Qt::ShiftModifier);
+    EXPECT_EQ(State().doc.view.originX, start.originX - WheelNotchPixels);
+    turn(canvas, {120, 0}); // a horizontal wheel to the left
+    EXPECT_EQ(State().doc.view.originX, start.originX);
+
+    // Over a bar the view moves with the thumb.
+    QScrollBar* v = window->VerticalBar();
+    const std::int32_t before = State().choices.vScrollPos;
+    turn(v, {0, -240});
+    EXPECT_EQ(State().doc.view.originY, start.originY - 2 * WheelNotchPixels);
+    EXPECT_EQ(State().choices.vScrollPos, before + 2 * WheelNotchPixels);
+    EXPECT_EQ(v->value(), std::clamp(State().choices.vScrollPos, v->minimum(), v->maximum()));
+    turn(window->HorizontalBar(), {0, -120});
+    EXPECT_EQ(State().doc.view.originX, start.originX - WheelNotchPixels);
+    EXPECT_EQ(State().doc.view.zoom, 1.0f);
+}
+
+TEST_F(WindowTest, CtrlWheelZoomsAroundThePointerThroughEveryLevel)
+{
+    Open();
+    const QPoint pointer(400, 300);
+    const DrawingPos under = WindowToDrawing(State().doc.view, pointer.x(), pointer.y());
+    const auto zoomBy = [&](int angle) {
+        QWheelEvent e = Wheel(pointer, {0, angle}, Qt::ControlModifier);
+        QApplication::sendEvent(canvas, &e);
+    };
+    const std::vector<int> expected{CmdZoomTwo, CmdZoomFour, CmdZoomFour, CmdZoomTwo, CmdZoomOne, CmdZoomHalf,
+                                    CmdZoomQuarter, CmdZoomEighth, CmdZoomSixteenth, CmdZoomSixteenth};
+    const std::vector<int> angles{120, 120, 120, -120, -120, -120, -120, -120, -120, -120};
+    for (std::size_t k = 0; k < angles.size(); ++k) {
+        zoomBy(angles[k]);
+        const int id = expected[k];
+        EXPECT_EQ(State().choices.zoomChoice, id) << k;
+        EXPECT_TRUE(window->MenuAction(id)->isChecked()) << k;
+        EXPECT_TRUE(window->ToolbarAction(id)->isChecked()) << k;
+        const DrawingPos now = WindowToDrawing(State().doc.view, pointer.x(), pointer.y());
+        const double slack = 1.0 + 1.0 / State().doc.view.zoom;
+        EXPECT_LE(std::abs(now.x - under.x), slack) << k;
+        EXPECT_LE(std::abs(now.y - under.y), slack) << k;
+    }
+    EXPECT_FALSE(window->MenuAction(CmdZoomOne)->isChecked());
+}
+
+// An A4 scan at 600 dpi lying on its side, with a 1-pixel frame and a
+// 1-pixel line across its middle: opened, it is shown whole with its thin
+// lines; at zoom 1 the part scrolled into view is painted.
+TEST_F(WindowTest, APageScanOpensWholeAndShowsThePartScrolledTo)
+{
+    constexpr int W = 7016, H = 4961;
+    test::WriteFile(dir.File("page.bmp"),
+                    test::MakeBmp({.width = W, .height = H, .palette = {0xFFFFFF, 0x000000},
+                                   .pixel = [](int x, int y) {
+                                       return x == 3 || x == W - 4 || y == 3 || y == H - 4 || y == 2500 ? 1 : 0;
+                                   }}));
+    Open();
+    window->RunCommand(CmdZoomTwo);
+    window->OpenGivenFile(dir.File("page.bmp"));
+    ASSERT_TRUE(State().image);
+    const float z = State().doc.view.zoom;
+    EXPECT_LE(z, 0.125f);
+    EXPECT_TRUE(window->MenuAction(State().choices.zoomChoice)->isChecked());
+    EXPECT_TRUE(window->ToolbarAction(State().choices.zoomChoice)->isChecked());
+    const QImage shot = Shot();
+    const PaintedImageRect r = State().paintedImageRect;
+    ASSERT_GE(r.left, 0);
+    ASSERT_GE(r.top, 0);
+    ASSERT_LE(r.left + r.width, canvas->width());
+    ASSERT_LE(r.top + r.height, canvas->height());
+    const auto blackIn = [&](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                n += (shot.pixel(x, y) & 0xFFFFFFu) == 0;
+        return n;
+    };
+    // The four sides and the middle line, each a whole line of window pixels.
+    const int middle = r.top + static_cast<int>(2500 * z);
+    EXPECT_GE(blackIn(r.left, middle - 1, r.left + r.width, middle + 2), r.width - 2);
+    const int bottomSide = blackIn(r.left, r.top + r.height - 2, r.left + r.width, r.top + r.height);
+    EXPECT_GE(bottomSide, r.width - 2);
+    EXPECT_GE(blackIn(r.left + r.width - 2, middle + 10, r.left + r.width, r.top + r.height - 10),
+              r.height - static_cast<int>(2500 * z) - 22);
+
+    // At zoom 1, with the middle line scrolled to window row 300: it is painted there.
+    window->RunCommand(CmdZoomOne);
+    State().doc.view.originY = State().doc.imageOffset.y - 2500 + 300;
+    const QImage near = Shot();
+    int line = 0;
+    for (int x = 0; x < canvas->width(); ++x)
+        line += (near.pixel(x, 300) & 0xFFFFFFu) == 0;
+    EXPECT_GE(line, canvas->width() - State().paintedImageRect.left - 2);
+    EXPECT_EQ(State().paintedImageRect.top, 0);
+}
+
 TEST_F(WindowTest, OpenAndExportCommandsShareTheFileNameBuffer)
 {
     Open();
@@ -488,7 +622,7 @@ TEST(Artwork, ToolbarStripAndCursors)
 {
     for (const qreal dpr : {1.0, 2.0}) {
         const QImage strip = ToolbarStrip(dpr);
-        EXPECT_EQ(strip.size(), QSize(qRound(440 * dpr), qRound(20 * dpr)));
+        EXPECT_EQ(strip.size(), QSize(qRound(ToolbarImageCount * 20 * dpr), qRound(20 * dpr)));
         // Every image draws something of its own.
         for (int k = 0; k < ToolbarImageCount; ++k) {
             const QImage image = strip.copy(qRound(k * 20 * dpr), 0, qRound(20 * dpr), qRound(20 * dpr));

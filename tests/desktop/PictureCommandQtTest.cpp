@@ -6,6 +6,7 @@
 #include "files/ImageDib.h"
 #include "recognition/Recognition.h"
 #include "session/CommandIds.h"
+#include "session/ViewCommands.h"
 #include "settings/SettingsStore.h"
 #include "text/PictureTexts.h"
 
@@ -150,6 +151,38 @@ TEST_F(PictureCommandTest, OkKeepsTheCutAsChosen)
     EXPECT_EQ(State().doc.drawing.count, 0);
     EXPECT_EQ(State().fileName, dir.File("scan.TVL"));
     EXPECT_EQ(State().doc.imageOffset.y, 80);
+}
+
+// A phone photo (4000 x 3000) does not fit the 886 x 667 client at zoom 1:
+// the preview shows it whole at 1/8, Cancel brings the zoom back, OK keeps it.
+TEST_F(PictureCommandTest, ALargePhotoIsPreviewedWholeAndCancelBringsTheZoomBack)
+{
+    QImage photo(4000, 3000, QImage::Format_Grayscale8);
+    photo.fill(220);
+    QPainter p(&photo);
+    p.setPen(QPen(QColor(30, 30, 30), 4));
+    p.drawEllipse(QRectF(300, 1100, 3400, 700));
+    p.end();
+    ASSERT_TRUE(photo.save(QString::fromStdString(dir.File("photo.png"))));
+    Open(2);
+    for (const bool ok : {false, true}) {
+        ui.ui.openChoices.push_back(dir.File("photo.png"));
+        int previewed = 0;
+        OnThresholdDialog([&](PictureThresholdDialog& dialog) {
+            previewed = State().choices.zoomChoice;
+            EXPECT_TRUE(ImageShownWhole(State()));
+            EXPECT_TRUE(window->MenuAction(previewed)->isChecked());
+            ok ? dialog.accept() : dialog.reject();
+        });
+        window->RunCommand(CmdOpenPicture);
+        EXPECT_EQ(previewed, CmdZoomEighth) << "client " << State().client.width << "x" << State().client.height;
+        const int now = ok ? CmdZoomEighth : CmdZoomOne;
+        EXPECT_EQ(State().choices.zoomChoice, now) << ok;
+        EXPECT_EQ(State().doc.view.zoom, ZoomForCommand(now));
+        EXPECT_TRUE(window->MenuAction(now)->isChecked());
+        EXPECT_TRUE(window->ToolbarAction(now)->isChecked());
+    }
+    EXPECT_TRUE(ImageShownWhole(State()));
 }
 
 TEST_F(PictureCommandTest, APictureNamedOnTheCommandLineOpensThroughItsDialog)

@@ -1,0 +1,82 @@
+// Bringing an opened picture into view.
+#include "session/ViewCommands.h"
+
+#include "core/Numeric.h"
+#include "state/AppState.h"
+
+#include <cstdint>
+#include <span>
+
+namespace tv {
+
+namespace {
+
+// Window span [start, end) of a picture side at zoom z, with origin o: x
+// runs right from the offset, y down from it.
+struct Span {
+    std::int64_t start, end;
+};
+
+Span PictureSpan(std::int64_t originPlusOffset, std::int64_t size, double z)
+{
+    return {TruncToInt32(static_cast<double>(originPlusOffset) * z),
+            TruncToInt32(static_cast<double>(originPlusOffset + size) * z)};
+}
+
+bool Inside(Span s, std::int64_t client)
+{
+    return s.start >= 0 && s.end <= client;
+}
+
+// The origin that keeps this axis where it is when the picture fits there,
+// else centres the picture in the client; offsetSign is +1 for x (window x
+// grows with the origin plus the offset), -1 for y.
+std::int32_t PlaceAxis(std::int32_t origin, std::int32_t offset, int offsetSign, std::int64_t size, double z,
+                       std::int64_t client)
+{
+    const std::int64_t at = std::int64_t{origin} + offsetSign * std::int64_t{offset};
+    if (Inside(PictureSpan(at, size, z), client))
+        return origin;
+    const std::int64_t margin = TruncToInt32((static_cast<double>(client) / z - static_cast<double>(size)) / 2);
+    return SaturateToInt32(margin - offsetSign * std::int64_t{offset});
+}
+
+} // namespace
+
+bool ImageShownWhole(const AppState& state)
+{
+    if (!state.image)
+        return true;
+    const ViewTransform& v = state.doc.view;
+    const double z = v.zoom;
+    const Span x = PictureSpan(std::int64_t{v.originX} + state.doc.imageOffset.x, ImageDibWidth(*state.image), z);
+    const Span y = PictureSpan(std::int64_t{v.originY} - state.doc.imageOffset.y, ImageDibHeight(*state.image), z);
+    return Inside(x, state.client.width) && Inside(y, state.client.height);
+}
+
+bool FitImageInView(AppState& state)
+{
+    if (ImageShownWhole(state))
+        return false;
+    const std::int64_t w = ImageDibWidth(*state.image);
+    const std::int64_t h = ImageDibHeight(*state.image);
+    const std::int64_t cw = state.client.width;
+    const std::int64_t ch = state.client.height;
+    const std::span<const int> zooms = ZoomCommands(); // smallest first
+    int chosen = zooms.front();
+    for (const int id : zooms) {
+        const double z = ZoomForCommand(id);
+        if (z > state.doc.view.zoom)
+            break;
+        if (static_cast<double>(w) * z <= static_cast<double>(cw) && static_cast<double>(h) * z <= static_cast<double>(ch))
+            chosen = id;
+    }
+    ViewTransform& view = state.doc.view;
+    ApplyZoomCommand(view, state.choices, chosen);
+    const double z = view.zoom;
+    view.originX = PlaceAxis(view.originX, state.doc.imageOffset.x, +1, w, z, cw);
+    view.originY = PlaceAxis(view.originY, state.doc.imageOffset.y, -1, h, z, ch);
+    return true;
+}
+
+} // namespace tv
