@@ -56,7 +56,7 @@ _torvelin_cli()
             mapfile -t COMPREPLY < <(compgen -f -- "$cur")
             return ;;
         --zoom)
-            mapfile -t COMPREPLY < <(compgen -W '0.5 1 2 4' -- "$cur")
+            mapfile -t COMPREPLY < <(compgen -W '0.0625 0.125 0.25 0.5 1 2 4' -- "$cur")
             return ;;
         --language)
             mapfile -t COMPREPLY < <(compgen -W '1 2' -- "$cur")

@@ -23,7 +23,7 @@ sleep 1.5
 xdotool mousemove --window "$wid" "${TORVELIN_ZOOM_BUTTON_X:-286}" 37 click 1
 sleep 1
 # The trace button, beside the recognition's curve button on the toolbar.
-xdotool mousemove --window "$wid" "${TORVELIN_TRACE_BUTTON_X:-620}" 37 click 1
+xdotool mousemove --window "$wid" "${TORVELIN_TRACE_BUTTON_X:-713}" 37 click 1
 dialog="$(timeout 30 xdotool search --sync --onlyvisible --name '^(Trace the outline|Tracer le contour)$' | head -n 1)"
 sleep 2.5
 torvelin_frame_shot docs/trace-dialog.png "$wid" "$dialog"

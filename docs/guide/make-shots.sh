@@ -47,7 +47,7 @@ sleep 1
 
 # The trace button, beside the recognition's curve button: its dialog
 # previews the points over the picture.
-xdotool mousemove --window "$wid" 620 37 click 1
+xdotool mousemove --window "$wid" 713 37 click 1
 dialog="$(timeout 20 xdotool search --sync --onlyvisible --name '^Trace the outline$' | head -n 1)"
 sleep 2
 shot trace "$dialog"

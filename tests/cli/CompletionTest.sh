@@ -50,8 +50,8 @@ expect 'd.wng ribs ' --open-wng ''
 expect 'e.DXF ribs ' --open-dxf ''
 expect 'h.bmp i.Dib ribs ' --open-image ''
 expect 'f.png g.JPG h.bmp i.Dib ribs ' --open-picture ''
-expect '0.5 1 2 4 ' --zoom ''
-expect '0.5 1 2 4 ' --zoom = ''
+expect '0.0625 0.125 0.25 0.5 1 2 4 ' --zoom ''
+expect '0.0625 0.125 0.25 0.5 1 2 4 ' --zoom = ''
 expect 'rib.tvl ribs ' --open-tvl = r
 expect 'auto ' --threshold ''
 expect 'mirror move: ' --step m
@@ -66,6 +66,11 @@ offered=$(complete_words --centre --)
 # A new open action of --help needs its file kind here.
 for action in $(echo "$help_actions" | grep '^--open-'); do
     [[ -n $(_torvelin_cli_extensions "$action") ]] || fail "no file kind for $action"
+done
+
+# Each zoom offered is one the program takes.
+for zoom in $(complete_words --zoom ''); do
+    "$cli" --zoom "$zoom" >/dev/null 2>&1 || fail "torvelin-cli refuses --zoom $zoom"
 done
 
 # Each step word offered runs (numbers filled in where the word wants them).
