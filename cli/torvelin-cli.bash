@@ -50,22 +50,22 @@ _torvelin_cli()
         mapfile -t COMPREPLY < <(_torvelin_cli_files "$cur" "$extensions")
         return
     fi
+    # The fixed words some arguments take.
+    local words=
+    case $prev in
+        --zoom) words='0.0625 0.125 0.25 0.5 1 2 4' ;;
+        --language) words='1 2' ;;
+        --threshold) words='auto' ;;
+        --spacing) words='cosine even' ;;
+    esac
+    if [[ -n $words ]]; then
+        mapfile -t COMPREPLY < <(compgen -W "$words" -- "$cur")
+        return
+    fi
     case $prev in
         --export-dat | --save-tvl | --export-wng)
             compopt -o filenames 2>/dev/null
             mapfile -t COMPREPLY < <(compgen -f -- "$cur")
-            return ;;
-        --zoom)
-            mapfile -t COMPREPLY < <(compgen -W '0.0625 0.125 0.25 0.5 1 2 4' -- "$cur")
-            return ;;
-        --language)
-            mapfile -t COMPREPLY < <(compgen -W '1 2' -- "$cur")
-            return ;;
-        --threshold)
-            mapfile -t COMPREPLY < <(compgen -W 'auto' -- "$cur")
-            return ;;
-        --spacing)
-            mapfile -t COMPREPLY < <(compgen -W 'cosine even' -- "$cur")
             return ;;
         --step)
             mapfile -t COMPREPLY < <(compgen -W 'enlarge:line enlarge:page shrink:line shrink:page
