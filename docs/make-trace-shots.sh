@@ -14,15 +14,15 @@ trap 'rm -rf "$work"; kill "$torvelin_window_manager" 2>/dev/null || true' EXIT
 mkdir -p "$work/config/TorVelin"
 printf '[TORVELIN]\r\nLangue=%s\r\nTips=0\r\nSon=0\r\nTaille_Croix=6\r\nCouleur_Croix_Point=255\r\nCouleur_Trait=16711680\r\nCouleur_Croix_Fin=32768\r\n' \
     "${TORVELIN_SHOT_LANGUAGE:-2}" >"$work/config/TorVelin/TorVelin.ini"
-XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state" "$build/desktop/torvelin" "$work/a4.bmp" &
+# A state folder of its own: no other run's outline to recover.
+XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state" XDG_DATA_HOME="$work/data" \
+    "$build/desktop/torvelin" "$work/a4.bmp" &
 pid=$!
 wid="$(xdotool search --sync --onlyvisible --name '^(.* — )?TorVelin( \*)?$' | head -n 1)"
 torvelin_place_window "$wid" 1100 780
 sleep 1.5
-# At the smallest zoom, to show as much of the page as the window holds.
-xdotool mousemove --window "$wid" "${TORVELIN_ZOOM_BUTTON_X:-286}" 37 click 1
-sleep 1
-# The trace button, beside the recognition's curve button on the toolbar.
+# The window fits the whole page on open. The trace button sits right after
+# the recognition's curve button on the toolbar.
 xdotool mousemove --window "$wid" "${TORVELIN_TRACE_BUTTON_X:-713}" 37 click 1
 dialog="$(timeout 30 xdotool search --sync --onlyvisible --name '^(Trace the outline|Tracer le contour)$' | head -n 1)"
 sleep 2.5

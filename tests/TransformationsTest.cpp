@@ -298,13 +298,21 @@ TEST(Transformations, ChordOnAxisUndoesAnyTurnAndPlace)
         // The nose at the origin, the middle of the tail on +x, nothing
         // ahead of the one nor behind the other: the export's chord is this one.
         std::int32_t minX = turned[0].x, maxX = turned[0].x;
-        bool nose = false;
         for (int i = 0; i < turned.count; ++i) {
             minX = std::min(minX, turned[i].x);
             maxX = std::max(maxX, turned[i].x);
-            nose = nose || (std::abs(turned[i].x) <= 1 && std::abs(turned[i].y) <= 1);
         }
-        EXPECT_TRUE(nose) << c.file << " " << c.degrees;
+        // The leading edge lies between the nose's points, a file's points
+        // a few units apart there: the frontmost points straddle the axis.
+        std::int32_t noseLow = 1, noseHigh = -1;
+        for (int i = 0; i < turned.count; ++i) {
+            if (turned[i].x <= minX + 2) {
+                noseLow = std::min(noseLow, turned[i].y);
+                noseHigh = std::max(noseHigh, turned[i].y);
+            }
+        }
+        EXPECT_LE(minX, 2) << c.file << " " << c.degrees;
+        EXPECT_TRUE(noseLow <= 0 && noseHigh >= 0) << c.file << " " << c.degrees;
         EXPECT_GE(minX, -1) << c.file << " " << c.degrees;
         EXPECT_NEAR(maxX, 2000, 2) << c.file << " " << c.degrees;
         std::int32_t tailLow = 0, tailHigh = 0;

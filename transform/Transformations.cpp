@@ -216,18 +216,22 @@ bool Solve(double (&m)[N][N], double (&t)[N])
 // The leading edge between the grid points: on a round nose the distance
 // from the tail hardly changes over several points, so the farthest grid
 // point is uncertain by about the square root of the nose radius, which
-// turns the chord by a visible angle. A cubic fitted across the nose in the
-// frame of the chord (a parabola would be pulled off by the camber's
-// asymmetry) gives its farthest point to a fraction of a unit.
+// turns the chord by a visible angle. A quintic fitted across the front
+// fiftieth of the chord, in the frame of the chord, gives its farthest point
+// to a fraction of a unit: lower degrees are pulled off by the camber's
+// asymmetry (a cubic by 0.5 to 1.7 px on traced noses), a shorter span
+// holds too few points for the noise of whole-unit coordinates.
 Vec RefinedLeadingEdge(const Drawing& drawing, Vec tail, Vec lead)
 {
-    constexpr int Terms = 4;
+    constexpr int Terms = 6;
     for (int pass = 0; pass < 3; ++pass) {
         const double length = std::hypot(lead.x - tail.x, lead.y - tail.y);
         const Vec along{(lead.x - tail.x) / length, (lead.y - tail.y) / length};
         const Vec across{-along.y, along.x};
-        const double depth = std::max(3.0, length / 200.0);
-        // Least squares of u = sum c_k v^k over the nose's points.
+        const double depth = std::max(3.0, length / 50.0);
+        // Least squares of u = sum c_k w^k over the nose's points, w = v /
+        // depth, of the order of one, keeping the normal equations' powers
+        // to w^10 well conditioned.
         double m[Terms][Terms] = {};
         double t[Terms] = {};
         double lowV = 0.0;
@@ -242,7 +246,7 @@ Vec RefinedLeadingEdge(const Drawing& drawing, Vec tail, Vec lead)
             double powers[2 * Terms - 1];
             powers[0] = 1.0;
             for (int k = 1; k < 2 * Terms - 1; ++k)
-                powers[k] = powers[k - 1] * v;
+                powers[k] = powers[k - 1] * v / depth;
             for (int r = 0; r < Terms; ++r) {
                 for (int c = 0; c < Terms; ++c)
                     m[r][c] += powers[r + c];
@@ -252,19 +256,28 @@ Vec RefinedLeadingEdge(const Drawing& drawing, Vec tail, Vec lead)
             highV = std::max(highV, v);
             ++n;
         }
-        if (n < 6 || !Solve(m, t))
+        // Some points to spare, or the fit follows the grid's noise.
+        if (n < Terms + 4 || !Solve(m, t))
             return lead;
-        // The cubic's highest point across the nose's own span.
+        // The fit's highest point across the nose's own span.
         double bestU = -1e300;
         double bestV = 0.0;
+        int bestS = 0;
         for (int s = 0; s <= 400; ++s) {
             const double v = lowV + (highV - lowV) * s / 400.0;
-            const double u = t[0] + v * (t[1] + v * (t[2] + v * t[3]));
+            double u = 0.0;
+            for (int k = Terms - 1; k >= 0; --k)
+                u = u * v / depth + t[k];
             if (u > bestU) {
                 bestU = u;
                 bestV = v;
+                bestS = s;
             }
         }
+        // A fit rising to an end of the span has no nose in it: the last
+        // estimate stands.
+        if (bestS == 0 || bestS == 400)
+            return lead;
         lead = {lead.x + bestU * along.x + bestV * across.x, lead.y + bestU * along.y + bestV * across.y};
     }
     return lead;

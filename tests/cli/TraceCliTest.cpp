@@ -121,10 +121,10 @@ TEST_F(TraceCli, AScanAtChord3000TurnedAndOffCentreGivesTheProfileInOneCommand)
     const CliResult r = Run({"--open-image", "rib.bmp", "--trace", "160", "--step", "chord-on-axis", "--export-dat", "rib"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    // The trace alone is within 0.52 px (0.22 RMS) of the curve; the chord
-    // placed from 160 whole-unit points moves the leading edge by about
-    // half a pixel (measured 1.04 px, 0.51 RMS).
-    ExpectWholeProfile(DatPoints(ReadFile(File("rib.DAT"))), truth, 160, 1.5, 0.6);
+    // The trace alone is within 0.52 px (0.22 RMS) of the curve; turning
+    // whole-unit points and rounding them again adds about 0.29 px RMS
+    // (measured 1.00 px, 0.39 RMS).
+    ExpectWholeProfile(DatPoints(ReadFile(File("rib.DAT"))), truth, 160, 1.2, 0.45);
 }
 
 TEST_F(TraceCli, APhonePhotoWithTheRibOffCentreTracesWhole)
@@ -143,16 +143,17 @@ TEST_F(TraceCli, APhonePhotoWithTheRibOffCentreTracesWhole)
     const CliResult r = Run({"--open-picture", "rib-photo.bmp", "--trace", "160", "--step", "chord-on-axis",
                              "--export-dat", "rib"});
     ASSERT_EQ(r.status, 0) << r.err;
-    // The trace alone: 0.48 px, 0.21 RMS. The farthest point of this nose
-    // from the tail is found 1.7 px along the nose from the true one, which
-    // lowers the whole upper surface (measured 2.25 px, 1.02 RMS).
-    ExpectWholeProfile(DatPoints(ReadFile(File("rib.DAT"))), truth, 160, 2.5, 1.1);
+    // The trace alone: 0.48 px, 0.21 RMS; with the turn and the rounding,
+    // measured 1.09 px, 0.38 RMS.
+    ExpectWholeProfile(DatPoints(ReadFile(File("rib.DAT"))), truth, 160, 1.3, 0.45);
 
     // Even spacing gives other points of the same curve.
     const CliResult even = Run({"--open-picture", "rib-photo.bmp", "--trace", "120", "--spacing", "even", "--step",
                                 "chord-on-axis", "--export-dat", "even"});
     ASSERT_EQ(even.status, 0) << even.err;
-    ExpectWholeProfile(DatPoints(ReadFile(File("even.DAT"))), truth, 120, 1.5, 0.65);
+    // Some 40 px apart, too few points round the nose for a fit: its
+    // farthest point is the leading edge (measured 1.29 px, 0.57 RMS).
+    ExpectWholeProfile(DatPoints(ReadFile(File("even.DAT"))), truth, 120, 1.45, 0.62);
 }
 
 TEST_F(TraceCli, NoClosedOutlineSaysSoInOneLineAndWritesNothing)
