@@ -50,23 +50,9 @@ bool ParseForeignProfile(std::string_view text, float k, Drawing& drawing, Norma
 bool ImportForeignProfile(Drawing& drawing, const ViewTransform& view, const Messenger& messenger, std::string& name,
                           std::int16_t clientWidth, std::string_view extension)
 {
-    const float k = PercentScale(clientWidth, view);
-    const std::optional<std::string> text = ReadForcedFile(name, extension);
-    if (!text)
-        return false;
-    const Drawing before = drawing;
-    return ParseOrRestore(
-        [&] {
-            NormalisedProfile profile;
-            if (!ParseForeignProfile(*text, k, drawing, profile)) {
-                ShowPointLimitMessage(messenger);
-                return true;
-            }
-            // This import reports a coordinate file it cannot create as not written.
-            WriteProfileAndCentre(drawing, profile, messenger, ForeignOutputName(name), WriteFailure::CannotWrite);
-            return true;
-        },
-        [&] { drawing = before; });
+    // This import reports a coordinate file it cannot create as not written.
+    return ImportPercentFile(drawing, view, messenger, name, clientWidth, extension, ParseForeignProfile,
+                             [](std::string& input) { return ForeignOutputName(input); }, WriteFailure::CannotWrite);
 }
 
 } // namespace tv

@@ -3,6 +3,8 @@
 #include "files/PercentProfile.h"
 
 #include "files/CoordinateFile.h"
+#include "files/FileNames.h"
+#include "text/Messages.h"
 
 namespace tv {
 
@@ -43,6 +45,28 @@ bool WriteProfileAndCentre(Drawing& drawing, const NormalisedProfile& profile, c
     }
     CentreDrawing(drawing);
     return true;
+}
+
+bool ImportPercentFile(Drawing& drawing, const ViewTransform& view, const Messenger& messenger, std::string& name,
+                       std::int16_t clientWidth, std::string_view extension, PercentParser parse,
+                       const std::function<std::string(std::string& name)>& datPath, WriteFailure createFailure)
+{
+    const float k = PercentScale(clientWidth, view);
+    const std::optional<std::string> text = ReadForcedFile(name, extension);
+    if (!text)
+        return false;
+    const Drawing before = drawing;
+    return ParseOrRestore(
+        [&] {
+            NormalisedProfile profile;
+            if (!parse(*text, k, drawing, profile)) {
+                ShowPointLimitMessage(messenger);
+                return true;
+            }
+            WriteProfileAndCentre(drawing, profile, messenger, datPath(name), createFailure);
+            return true;
+        },
+        [&] { drawing = before; });
 }
 
 } // namespace tv

@@ -8,6 +8,7 @@
 #include "files/SafeWriter.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -39,5 +40,18 @@ void AppendPercentPoint(Drawing& drawing, NormalisedProfile& profile, const Perc
 // datPath as it is. Returns true when the file was written completely.
 bool WriteProfileAndCentre(Drawing& drawing, const NormalisedProfile& profile, const Messenger& messenger,
                            const std::string& datPath, WriteFailure createFailure);
+
+// A percent reader's parse: fills the Drawing and the profile pair for pair;
+// false when the text holds more than the point limit.
+using PercentParser = bool (*)(std::string_view text, float k, Drawing& drawing, NormalisedProfile& profile);
+
+// The whole of a percent import: reads name with extension forced onto it,
+// parses it (the point-limit message when parse says so), then writes the
+// coordinate file datPath(name) and centres, as WriteProfileAndCentre does.
+// Returns whether the file was opened; memory running out on the way is a
+// file not read, with the Drawing put back.
+bool ImportPercentFile(Drawing& drawing, const ViewTransform& view, const Messenger& messenger, std::string& name,
+                       std::int16_t clientWidth, std::string_view extension, PercentParser parse,
+                       const std::function<std::string(std::string& name)>& datPath, WriteFailure createFailure);
 
 } // namespace tv

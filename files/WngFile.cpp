@@ -189,23 +189,12 @@ bool ParseWngText(std::string_view text, float k, Drawing& drawing, NormalisedPr
 bool ImportWngFile(Drawing& drawing, const ViewTransform& view, const Messenger& messenger, std::string& name,
                    std::int16_t clientWidth)
 {
-    const float k = PercentScale(clientWidth, view);
-    const std::optional<std::string> text = ReadForcedFile(name, "WNG");
-    if (!text)
-        return false;
-    const Drawing before = drawing;
-    return ParseOrRestore(
-        [&] {
-            NormalisedProfile profile;
-            if (!ParseWngText(*text, k, drawing, profile)) {
-                ShowPointLimitMessage(messenger);
-                return true;
-            }
-            ForceExtension(name, "DAT");
-            WriteProfileAndCentre(drawing, profile, messenger, name, WriteFailure::CannotCreate);
-            return true;
-        },
-        [&] { drawing = before; });
+    return ImportPercentFile(drawing, view, messenger, name, clientWidth, "WNG", ParseWngText,
+                             [](std::string& input) {
+                                 ForceExtension(input, "DAT");
+                                 return input;
+                             },
+                             WriteFailure::CannotCreate);
 }
 
 } // namespace tv
