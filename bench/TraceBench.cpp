@@ -1,6 +1,6 @@
 // Benchmarks of the outline tracer on an A4 600 dpi one-bit scan of a rib's profile.
 #include "bench/BenchData.h"
-#include "picture/OutlineTracer.h"
+#include "picture/trace/OutlineTracer.h"
 
 #include <benchmark/benchmark.h>
 

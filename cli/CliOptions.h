@@ -1,7 +1,7 @@
 // The actions of torvelin-cli as parsed from its command line, before any of them runs.
 #pragma once
 
-#include "picture/OutlineTracer.h"
+#include "picture/trace/OutlineTracer.h"
 #include "picture/PictureToBitmap.h"
 #include "session/DeformationSteps.h"
 

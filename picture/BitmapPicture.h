@@ -2,7 +2,7 @@
 #pragma once
 
 #include "files/ImageDib.h"
-#include "picture/OutlineTracer.h"
+#include "picture/trace/OutlineTracer.h"
 
 namespace tv {
 

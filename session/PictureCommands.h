@@ -5,7 +5,7 @@
 #include "core/ViewTransform.h"
 #include "files/ImageDib.h"
 #include "picture/DecodedPicture.h"
-#include "picture/OutlineTracer.h"
+#include "picture/trace/OutlineTracer.h"
 #include "picture/PictureToBitmap.h"
 
 #include <memory>

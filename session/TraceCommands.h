@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/Document.h"
-#include "picture/OutlineTracer.h"
+#include "picture/trace/OutlineTracer.h"
 #include "text/PictureTexts.h"
 
 #include <memory>

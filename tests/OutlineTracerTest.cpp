@@ -1,6 +1,6 @@
 // Tests of the outline tracer on pictures of the real profiles drawn as users
 // have them, at chords from 300 to 6000 px, against the true curve.
-#include "picture/OutlineTracer.h"
+#include "picture/trace/OutlineTracer.h"
 #include "picture/PictureToBitmap.h"
 #include "tests/PagePictures.h"
 #include "tests/ProfileCurve.h"

@@ -2,7 +2,7 @@
 // shared by the engine's tracer tests and the Qt picture tests.
 #pragma once
 
-#include "picture/OutlineTracer.h"
+#include "picture/trace/OutlineTracer.h"
 #include "tests/ProfileCurve.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The trace dialog: the number of points and their spacing, each change previewed at once behind it.
 #pragma once
 
-#include "picture/OutlineTracer.h"
+#include "picture/trace/OutlineTracer.h"
 
 #include <QDialog>
 

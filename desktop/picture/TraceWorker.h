@@ -1,7 +1,7 @@
 // The tracer run on a worker thread while a progress box shows how far it has gone.
 #pragma once
 
-#include "picture/OutlineTracer.h"
+#include "picture/trace/OutlineTracer.h"
 
 #include <memory>
 

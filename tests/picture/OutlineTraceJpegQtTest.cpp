@@ -2,7 +2,7 @@
 // at quality 75, decoded and prepared as the picture command does.
 #include "ProfilePictures.h"
 
-#include "picture/OutlineTracer.h"
+#include "picture/trace/OutlineTracer.h"
 #include "tests/ProfileCurve.h"
 #include "tests/TestSupport.h"
 #include "tests/TraceChecks.h"

@@ -1,10 +1,10 @@
 // The profile's outline among the picture's ink: the loop that looks like a
 // drawn or filled profile, followed to its line's centre, ordered and resampled.
-#include "picture/OutlineTracer.h"
+#include "picture/trace/OutlineTracer.h"
 
-#include "picture/InkContours.h"
-#include "picture/LineGaps.h"
-#include "picture/OutlineCurve.h"
+#include "picture/trace/InkContours.h"
+#include "picture/trace/LineGaps.h"
+#include "picture/trace/OutlineCurve.h"
 
 #include <algorithm>
 #include <cmath>
@@ -288,14 +288,14 @@ Bridged BridgeGaps(const TracePicture& picture, const std::vector<InkLoop>& loop
     return Bridged::No;
 }
 
-TracedOutline Failed(TraceStatus status)
+TracedCurve Failed(TraceStatus status)
 {
-    TracedOutline result;
+    TracedCurve result;
     result.status = status;
     return result;
 }
 
-TracedOutline Trace(const TracePicture& picture, const TraceRequest& request, const TraceProgress& progress)
+TracedCurve FindCurve(const TracePicture& picture, const TraceProgress& progress)
 {
     const auto stepDone = [&](double done) { return !progress || progress(done); };
     // Every pixel ink: one block, no outline in it.
@@ -327,30 +327,64 @@ TracedOutline Trace(const TracePicture& picture, const TraceRequest& request, co
     if (!stepDone(0.85))
         return Failed(TraceStatus::Cancelled);
 
-    std::vector<CurvePoint> curve = SmoothLoop(ResampleLoop(outline, CurveStep), CurveStep);
+    TracedCurve result;
+    result.step = CurveStep;
+    result.drawnLine = chosen.drawnLine;
+    result.lineWidth = chosen.lineWidth;
+    result.points = SmoothLoop(ResampleLoop(outline, CurveStep), CurveStep);
     // A drawn line's outside lies half its width outside its centre, all
     // round, even where the two surfaces run into one stroke at the tail.
     if (chosen.drawnLine)
-        curve = OffsetInward(curve, chosen.lineWidth / 2.0, CurveStep);
+        result.points = OffsetInward(result.points, chosen.lineWidth / 2.0, CurveStep);
     if (!stepDone(0.95))
         return Failed(TraceStatus::Cancelled);
-    TracedOutline result = StationsOnLoop(curve, CurveStep, request);
-    if (result.status == TraceStatus::Ok && !stepDone(1.0))
-        return Failed(TraceStatus::Cancelled);
+    result.status = TraceStatus::Ok;
+    return result;
+}
+
+TracedOutline FailedOutline(TraceStatus status)
+{
+    TracedOutline result;
+    result.status = status;
     return result;
 }
 
 } // namespace
 
-TracedOutline TraceOutline(const TracePicture& picture, const TraceRequest& request, const TraceProgress& progress)
+TracedCurve FindOutlineCurve(const TracePicture& picture, const CurveRequest& request, const TraceProgress& progress)
 {
+    (void)request;
     try {
-        return Trace(picture, request, progress);
+        return FindCurve(picture, progress);
     } catch (const std::bad_alloc&) {
         return Failed(TraceStatus::TooMuchWork);
     } catch (const std::length_error&) {
         return Failed(TraceStatus::TooMuchWork);
     }
+}
+
+TracedOutline StationsOnCurve(const TracedCurve& curve, const TraceRequest& request)
+{
+    if (curve.status != TraceStatus::Ok)
+        return FailedOutline(curve.status);
+    try {
+        return StationsOnLoop(curve.points, curve.step, request);
+    } catch (const std::bad_alloc&) {
+        return FailedOutline(TraceStatus::TooMuchWork);
+    } catch (const std::length_error&) {
+        return FailedOutline(TraceStatus::TooMuchWork);
+    }
+}
+
+TracedOutline TraceOutline(const TracePicture& picture, const TraceRequest& request, const TraceProgress& progress)
+{
+    const TracedCurve curve = FindOutlineCurve(picture, request.curve, progress);
+    if (curve.status != TraceStatus::Ok)
+        return FailedOutline(curve.status);
+    TracedOutline result = StationsOnCurve(curve, request);
+    if (result.status == TraceStatus::Ok && progress && !progress(1.0))
+        return FailedOutline(TraceStatus::Cancelled);
+    return result;
 }
 
 } // namespace tv

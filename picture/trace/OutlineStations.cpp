@@ -1,5 +1,5 @@
 // The traced curve ordered from its trailing edge and cut into the stations a cutter follows.
-#include "picture/OutlineCurve.h"
+#include "picture/trace/OutlineCurve.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // The ink widened by a disc (stamped round the ink's edge pixels only: a
 // disc round an inner pixel lies within the discs round the edge), and the
 // gaps between pieces of ink filled.
-#include "picture/LineGaps.h"
+#include "picture/trace/LineGaps.h"
 
 #include <algorithm>
 #include <array>

@@ -2,17 +2,15 @@
 // sub-pixel, moved inward to a line's centre, then cut into stations.
 #pragma once
 
-#include "picture/InkContours.h"
-#include "picture/OutlineTracer.h"
+#include "picture/trace/InkContours.h"
+#include "picture/trace/OutlineTracer.h"
 
 #include <vector>
 
 namespace tv {
 
-struct CurvePoint {
-    double x = 0.0;
-    double y = 0.0;
-};
+// The curve's points are the picture's points.
+using CurvePoint = PicturePoint;
 
 // Points about step apart along the closed polyline (at least 8), the first
 // at its first point.

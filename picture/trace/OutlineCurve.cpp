@@ -1,5 +1,5 @@
 // Even resampling, curvature-led smoothing and the inward offset of a closed traced curve.
-#include "picture/OutlineCurve.h"
+#include "picture/trace/OutlineCurve.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 // Marching squares over the pixel centres, one loop at a time from the first
 // crossing met in scan order.
-#include "picture/InkContours.h"
+#include "picture/trace/InkContours.h"
 
 #include <algorithm>
 #include <array>
