@@ -57,6 +57,10 @@ bool ApplyTrace(AppState& state, const Messenger& messenger, const TracedOutline
         ShowTraceProblem(messenger, TraceProblem::NoInk);
         return false;
     case TraceStatus::NotClosed:
+    case TraceStatus::NotProfileShaped:
+    case TraceStatus::TouchesEdge:
+    case TraceStatus::SeveralProfiles:
+    case TraceStatus::TooManyPoints:
         ShowTraceProblem(messenger, TraceProblem::NotClosed);
         return false;
     case TraceStatus::TooMuchWork:

@@ -56,6 +56,10 @@ enum class TraceStatus {
     NotClosed,   // the largest outline does not close on itself
     TooMuchWork, // the bound on time or memory was reached first
     Cancelled,   // the progress callback asked to stop
+    NotProfileShaped, // ink enough, but no outline has a profile's shape
+    TouchesEdge,      // the outline runs along the picture's edge (cut by it)
+    SeveralProfiles,  // several comparable profiles and none picked (profilesFound says how many)
+    TooManyPoints,    // more points asked than the outline holds (maxPointCount says how many fit)
 };
 
 // The profile's outline as a smooth closed curve, before it is cut into
@@ -67,6 +71,7 @@ struct TracedCurve {
     double step = 0.5;
     bool drawnLine = false; // the centre of a drawn line, else a filled shape's boundary
     double lineWidth = 0.0; // of a drawn line, in pixels
+    int profilesFound = 0;  // with SeveralProfiles: how many
 };
 
 struct TracedOutline {
@@ -77,6 +82,7 @@ struct TracedOutline {
     // .DAT export closes the loop itself). Empty otherwise.
     std::vector<PicturePoint> points;
     int leadingEdgeIndex = 0; // the point farthest from the trailing edge
+    int maxPointCount = 0;    // with TooManyPoints: the largest count the outline holds
 };
 
 // Called now and then with the share of the work done (0 to 1); returning
