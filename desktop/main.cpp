@@ -3,9 +3,11 @@
 #include "core/NativeFile.h"
 #include "desktop/MainWindow.h"
 #include "desktop/QtUserInterface.h"
+#include "files/LocaleLanguage.h"
 #include "settings/SettingsStore.h"
 
 #include <QApplication>
+#include <QLocale>
 
 #include <cstdio>
 #include <cstring>
@@ -39,6 +41,23 @@ int AnswerInformationOption(int argc, char** argv)
     return -1;
 }
 
+// The locale's variables; where the platform keeps its language elsewhere
+// (Windows, macOS) and none is set, the languages it lists for the user.
+tv::LocaleVariables StartLocale()
+{
+    tv::LocaleVariables locale = tv::LocaleVariablesFromEnvironment();
+#if defined(_WIN32) || defined(__APPLE__)
+    if (locale.language.empty() && locale.lcAll.empty() && locale.lcMessages.empty() && locale.lang.empty()) {
+        const QStringList languages = QLocale::system().uiLanguages();
+        if (!languages.isEmpty()) {
+            locale.lang = QString(languages.first()).replace(QLatin1Char('-'), QLatin1Char('_')).toStdString();
+            locale.language = languages.join(QLatin1Char(':')).replace(QLatin1Char('-'), QLatin1Char('_')).toStdString();
+        }
+    }
+#endif
+    return locale;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -57,7 +76,9 @@ int main(int argc, char* argv[])
     tv::ReportFileSizeLimitAsError();
 
     tv::SettingsStore store;
-    const int language = tv::ReadSettingNumber(store, tv::SettingLangue);
+    // Without a Langue setting (a first start) the window speaks the user's
+    // language; nothing is written until the user chooses one.
+    const int language = tv::StartLanguage(store.Value(tv::SettingLangue.key), StartLocale());
     tv::QtUserInterface ui;
     tv::MainWindow window(store, ui, language);
     ui.SetOwner(&window);

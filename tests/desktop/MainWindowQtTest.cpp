@@ -6,6 +6,7 @@
 #include "files/ImageDib.h"
 #include "paint/ImageRendering.h"
 #include "session/CommandIds.h"
+#include "files/DefaultFolder.h"
 #include "settings/SettingsStore.h"
 
 #include "BmpBuilder.h"
@@ -462,14 +463,16 @@ TEST_F(WindowTest, OpenAndExportCommandsShareTheFileNameBuffer)
     Open();
     window->MenuAction(CmdOpenWng)->trigger(); // cancelled
     ASSERT_EQ(ui.ui.fileDialogs.size(), 1u);
-    EXPECT_EQ(ui.ui.fileDialogs[0].startName, "C:\\TORVELIN/*.WNG");
+    // No default folder stored: the home folder, never a Windows path.
+    const std::string home = PlatformDefaultFolder();
+    EXPECT_EQ(ui.ui.fileDialogs[0].startName, home + "/*.WNG");
 
     Click({110, 150});
     Click({210, 170});
     Click({310, 150});
     ui.ui.saveChoices.push_back(dir.File("wing"));
     window->ToolbarAction(CmdExportDat)->trigger();
-    EXPECT_EQ(ui.ui.fileDialogs[1].startName, "C:\\TORVELIN/*.DAT");
+    EXPECT_EQ(ui.ui.fileDialogs[1].startName, home + "/*.DAT");
     EXPECT_TRUE(std::filesystem::exists(dir.File("wing.DAT")));
     EXPECT_FALSE(State().unsavedChanges);
 
@@ -477,7 +480,7 @@ TEST_F(WindowTest, OpenAndExportCommandsShareTheFileNameBuffer)
     QCursor::setPos(window->mapToGlobal(QPoint(-50, -50)));
     QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier);
     ASSERT_EQ(ui.ui.fileDialogs.size(), 3u);
-    EXPECT_EQ(ui.ui.fileDialogs[2].startName, "C:\\TORVELIN/*.BMP");
+    EXPECT_EQ(ui.ui.fileDialogs[2].startName, home + "/*.BMP");
     EXPECT_EQ(ui.ui.fileDialogs[2].filters.size(), 2u);
 
     // Ctrl+Z undoes and names the snapshot it loaded.
