@@ -2,15 +2,18 @@
 // key events at client coordinates and a scripted user interface.
 #include "desktop/MainWindow.h"
 #include "desktop/StatusBar.h"
+#include "desktop/dialogs/TemplateDialog.h"
 #include "desktop/resources/Artwork.h"
+#include "files/DefaultFolder.h"
 #include "files/ImageDib.h"
 #include "paint/ImageRendering.h"
 #include "session/CommandIds.h"
-#include "files/DefaultFolder.h"
+#include "session/OtherParameters.h"
 #include "settings/SettingsStore.h"
 
 #include "BmpBuilder.h"
 #include "TestSupport.h"
+#include "WhenModalOpens.h"
 #include "WindowFixture.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +21,7 @@
 #include <QApplication>
 #include <QHelpEvent>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolBar>
@@ -456,6 +460,39 @@ TEST_F(WindowTest, APageScanOpensWholeAndShowsThePartScrolledTo)
         line += (near.pixel(x, 300) & 0xFFFFFFu) == 0;
     EXPECT_GE(line, canvas->width() - State().paintedImageRect.left - 2);
     EXPECT_EQ(State().paintedImageRect.top, 0);
+}
+
+TEST_F(WindowTest, OpenDialogsStartWhereTheLastFileWasOpenedAcrossRunsUntilTheDefaultIsChanged)
+{
+    std::filesystem::create_directory(dir.File("ribs"));
+    const std::string dat = dir.File("ribs") + "/rib.dat";
+    test::WriteFile(dat, "0.0 0.0\r\n1.0 0.0\r\n0.5 0.1\r\n");
+    Open();
+    ui.ui.openChoices.push_back(dat);
+    window->RunCommand(CmdOpenDat);
+    ASSERT_EQ(State().doc.drawing.count, 3);
+    window->RunCommand(CmdOpenWng); // cancelled
+    ASSERT_EQ(ui.ui.fileDialogs.size(), 2u);
+    EXPECT_EQ(ui.ui.fileDialogs[1].startName, dir.File("ribs") + "/*.WNG");
+
+    // The next start too: the last file is in the settings.
+    window->close();
+    Open();
+    window->RunCommand(CmdOpenImage);
+    ASSERT_EQ(ui.ui.fileDialogs.size(), 3u);
+    EXPECT_EQ(ui.ui.fileDialogs[2].startName, dir.File("ribs") + "/*.BMP");
+
+    // A default folder typed in the other parameters serves from then on.
+    const std::string typed = dir.Path().string();
+    test::WhenModalOpens([&](QWidget* w) {
+        auto* d = static_cast<TemplateDialog*>(w);
+        d->SetControlText(OtherFolderField, QString::fromStdString(typed));
+        d->Button(OtherOkButton)->click();
+    });
+    window->RunCommand(CmdOtherParameters);
+    window->RunCommand(CmdOpenDxf);
+    ASSERT_EQ(ui.ui.fileDialogs.size(), 4u);
+    EXPECT_EQ(ui.ui.fileDialogs[3].startName, typed + "/*.DXF");
 }
 
 TEST_F(WindowTest, OpenAndExportCommandsShareTheFileNameBuffer)
