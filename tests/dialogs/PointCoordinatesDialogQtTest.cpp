@@ -129,8 +129,7 @@ TEST_F(PointFixture, EnterIsOkAndReadsFieldsThatNeverLostTheFocus)
 
 TEST_F(PointFixture, EscapeCancelsAsCancelDoes)
 {
-    int result = -1;
-    result = Run(1, {0, 0}, [&](TemplateDialog& d) {
+    const int result = Run(1, {0, 0}, [&](TemplateDialog& d) {
         ClickBar(d.Bar(PointXBar), QStyle::SC_ScrollBarAddLine);
         ASSERT_NE(doc.drawing[1], (DrawingPoint{50, 100}));
         QTest::keyClick(d.Control(PointXField), Qt::Key_Escape);
