@@ -3,11 +3,10 @@
 #include "core/NativeFile.h"
 #include "desktop/MainWindow.h"
 #include "desktop/QtUserInterface.h"
-#include "files/LocaleLanguage.h"
+#include "desktop/StartLanguage.h"
 #include "settings/SettingsStore.h"
 
 #include <QApplication>
-#include <QLocale>
 
 #include <cstdio>
 #include <cstring>
@@ -41,23 +40,6 @@ int AnswerInformationOption(int argc, char** argv)
     return -1;
 }
 
-// The locale's variables; where the platform keeps its language elsewhere
-// (Windows, macOS) and none is set, the languages it lists for the user.
-tv::LocaleVariables StartLocale()
-{
-    tv::LocaleVariables locale = tv::LocaleVariablesFromEnvironment();
-#if defined(_WIN32) || defined(__APPLE__)
-    if (locale.language.empty() && locale.lcAll.empty() && locale.lcMessages.empty() && locale.lang.empty()) {
-        const QStringList languages = QLocale::system().uiLanguages();
-        if (!languages.isEmpty()) {
-            locale.lang = QString(languages.first()).replace(QLatin1Char('-'), QLatin1Char('_')).toStdString();
-            locale.language = languages.join(QLatin1Char(':')).replace(QLatin1Char('-'), QLatin1Char('_')).toStdString();
-        }
-    }
-#endif
-    return locale;
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -78,7 +60,7 @@ int main(int argc, char* argv[])
     tv::SettingsStore store;
     // Without a Langue setting (a first start) the window speaks the user's
     // language; nothing is written until the user chooses one.
-    const int language = tv::StartLanguage(store.Value(tv::SettingLangue.key), StartLocale());
+    const int language = tv::DesktopStartLanguage(store);
     tv::QtUserInterface ui;
     tv::MainWindow window(store, ui, language);
     ui.SetOwner(&window);
