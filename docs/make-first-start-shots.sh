@@ -8,9 +8,10 @@ cd "$(dirname "$0")/.."
 build="${1:-build}"
 source docs/window-manager.sh
 torvelin_under_xvfb "docs/$(basename "$0")" "$build" torvelin
-home="$(mktemp -d)"
-trap 'rm -rf "$home"; kill "$torvelin_window_manager" 2>/dev/null || true' EXIT
+base="$(mktemp -d)"
+trap 'rm -rf "$base"; kill "$torvelin_window_manager" 2>/dev/null || true' EXIT
 # A home as a user has one, and no settings yet.
+home="$base/pilote"
 mkdir -p "$home/Profils" "$home/Documents"
 cp tests/data/airfoils/a18.dat "$home/Profils/a18.dat"
 env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG=fr_FR.UTF-8 HOME="$home" XDG_CONFIG_HOME="$home/.config" \
