@@ -263,6 +263,24 @@ void MainWindow::RelabelMenu()
     tv::RelabelMenu(labels, m_ui, m_state.interfaceLanguage);
 }
 
+void MainWindow::FollowLanguageChange()
+{
+    // The template's labels first: a row one language leaves alone keeps
+    // what the other gave it otherwise. The menu then reads as after a start
+    // in the new language; the tooltips follow at their next request.
+    MenuBarLabels labels(*menuBar(), m_menuActions);
+    for (const MenuRow& row : MenuTemplate()) {
+        if (row.kind == MenuRowKind::Separator)
+            continue;
+        const bool byPosition = row.kind != MenuRowKind::Item;
+        labels.SetLabel(byPosition ? row.position : row.id, byPosition, std::string(row.templateLabel));
+    }
+    tv::RelabelMenu(labels, m_ui, m_state.interfaceLanguage);
+    if (m_status)
+        m_status->SetPartText(0, QString()); // a tooltip's text in the old language
+    FollowLanguageInQt();
+}
+
 void MainWindow::SetTipsCheckMark(bool checked)
 {
     if (QAction* tips = MenuAction(CmdToggleTips))

@@ -98,6 +98,8 @@ private:
 
     // MainWindow_File.cpp
     void RunFileCommand(int id);
+    // Where the open dialogs start: the last file's folder or the default folder.
+    std::string OpenDialogStartFolder() const;
     void ApplyEffects(const CommandEffects& effects);
     void OpenRecentFile(int id);
     // The title and the recent files follow the state after every change.
@@ -105,6 +107,8 @@ private:
     void ReadRecentFiles();
     void ShowRecentFiles();
     void FollowLanguageInQt();
+    // After the language changed: the menu, the status bar and Qt's texts.
+    void FollowLanguageChange();
     void ShowNote(const QString& note);
     // MainWindow_Picture.cpp
     void RunOpenPicture();
@@ -155,6 +159,8 @@ private:
     bool m_markPictureFrame = qEnvironmentVariableIsSet("TORVELIN_MARK_PICTURE_FRAME");
     std::optional<std::string> m_fileAfterFirstPaint;
     bool m_offerAfterFirstPaint = false;
+    // The last file opened when the default folder was changed in this run.
+    std::optional<std::string> m_recentWhenFolderChosen;
     QMenu* m_fileMenu = nullptr;
     QAction* m_recentAnchor = nullptr;      // the separator above Exit: the recent files go before it
     std::vector<QAction*> m_recentActions;  // their entries and the separator that opens them

@@ -2,6 +2,7 @@
 // reset, close the picture, quit, and a file named on the command line.
 #include "desktop/MainWindow.h"
 
+#include "files/DefaultFolder.h"
 #include "session/CommandIds.h"
 #include "session/ImageCommands.h"
 #include "session/PictureCommands.h"
@@ -48,12 +49,20 @@ void MainWindow::RunFileCommand(int id)
     }
     if (!FindOpenCommand(id))
         return;
-    const std::string folder = ReadSettingText(m_store, SettingRepInstall);
     const std::uint64_t picture = m_state.imageGeneration;
-    const CommandEffects effects = RunOpenCommand(m_state, m_messenger, id, folder);
+    const CommandEffects effects = RunOpenCommand(m_state, m_messenger, id, OpenDialogStartFolder());
     if (m_state.imageGeneration != picture)
         FitPictureInView();
     ApplyEffects(effects);
+}
+
+std::string MainWindow::OpenDialogStartFolder() const
+{
+    // A default folder chosen in this run counts until the next file is opened.
+    const bool chosenLater = m_recentWhenFolderChosen
+                             && (m_state.recentFiles.empty() ? std::string() : m_state.recentFiles.front())
+                                    == *m_recentWhenFolderChosen;
+    return OpenDialogFolder(m_state.recentFiles, DefaultFolderFrom(m_store.Value(SettingRepInstall.key)), chosenLater);
 }
 
 void MainWindow::OpenGivenFile(const std::string& path)

@@ -40,7 +40,7 @@ void MainWindow::ShowPictureState()
 
 void MainWindow::RunOpenPicture()
 {
-    const FileDialogRequest request = PictureOpenRequest(ReadSettingText(m_store, SettingRepInstall));
+    const FileDialogRequest request = PictureOpenRequest(OpenDialogStartFolder(), m_state.interfaceLanguage);
     if (const std::optional<std::string> chosen = m_ui.PickOpenFile(request))
         OpenPicture(*chosen);
 }

@@ -43,11 +43,22 @@ protected:
     void closeEvent(QCloseEvent* event) override { event->ignore(); }
 };
 
+// Qt's filter is "description (patterns)". A description that already ends
+// in its pattern ("Fichiers DAT (*.DAT)" for *.dat) is shown as it is, not
+// as "Fichiers DAT (*.DAT) (*.dat)": Qt takes the patterns from the last
+// parentheses and matches names without regard to case.
 QString FilterText(const std::vector<FileFilter>& filters)
 {
     QStringList parts;
-    for (const FileFilter& f : filters)
-        parts << FromUtf8(f.description) + " (" + FromUtf8(f.pattern) + ")";
+    for (const FileFilter& f : filters) {
+        const QString description = FromUtf8(f.description);
+        const QString pattern = FromUtf8(f.pattern);
+        if (description.endsWith(QLatin1Char(')'))
+            && description.endsWith(QLatin1Char('(') + pattern + QLatin1Char(')'), Qt::CaseInsensitive))
+            parts << description;
+        else
+            parts << description + " (" + pattern + ")";
+    }
     return parts.join(";;");
 }
 

@@ -43,16 +43,19 @@ void RefreshScrollRanges(AppState& state)
                                             state.client.height);
 }
 
-std::vector<FileFilter> FiltersFor(FilterKind kind)
+std::vector<FileFilter> FiltersFor(FilterKind kind, int language)
 {
+    const bool french = language == 1;
     switch (kind) {
     case FilterKind::Image:
-        return {{"Fichiers Bitmap (*.BMP)", "*.bmp"}, {"Fichiers DIB (*.DIB)", "*.dib"}};
-    case FilterKind::Dat: return {{"Fichiers DAT (*.DAT)", "*.dat"}};
-    case FilterKind::Koo: return {{"Fichiers KOO (*.KOO)", "*.koo"}};
-    case FilterKind::Tvl: return {{"Fichiers TVL (*.TVL)", "*.tvl"}};
-    case FilterKind::Wng: return {{"Fichiers WNG (*.WNG)", "*.wng"}};
-    case FilterKind::Dxf: return {{"Fichiers DXF (*.DXF)", "*.dxf"}};
+        if (french)
+            return {{"Fichiers Bitmap (*.BMP)", "*.bmp"}, {"Fichiers DIB (*.DIB)", "*.dib"}};
+        return {{"Bitmap files (*.BMP)", "*.bmp"}, {"DIB files (*.DIB)", "*.dib"}};
+    case FilterKind::Dat: return {{french ? "Fichiers DAT (*.DAT)" : "DAT files (*.DAT)", "*.dat"}};
+    case FilterKind::Koo: return {{french ? "Fichiers KOO (*.KOO)" : "KOO files (*.KOO)", "*.koo"}};
+    case FilterKind::Tvl: return {{french ? "Fichiers TVL (*.TVL)" : "TVL files (*.TVL)", "*.tvl"}};
+    case FilterKind::Wng: return {{french ? "Fichiers WNG (*.WNG)" : "WNG files (*.WNG)", "*.wng"}};
+    case FilterKind::Dxf: return {{french ? "Fichiers DXF (*.DXF)" : "DXF files (*.DXF)", "*.dxf"}};
     }
     return {};
 }
@@ -120,7 +123,7 @@ CommandEffects RunOpenCommand(AppState& state, const Messenger& messenger, int i
     if (!command)
         return {};
     state.fileName = OpenStartName(defaultFolder, command->pattern);
-    const std::optional<std::string> chosen = messenger.ui.PickOpenFile({state.fileName, FiltersFor(command->filter)});
+    const std::optional<std::string> chosen = messenger.ui.PickOpenFile({state.fileName, FiltersFor(command->filter, messenger.language)});
     if (chosen) {
         state.fileName = *chosen;
         return OpenChosenFile(state, messenger, id);
@@ -172,7 +175,7 @@ bool RunExportCommand(AppState& state, const Messenger& messenger, int id)
     const bool dat = id == CmdExportDat;
     std::string& name = state.fileName;
     name = SaveDialogStartName(state, dat ? "DAT" : "WNG", CurrentFolder());
-    FileDialogRequest request{name, FiltersFor(dat ? FilterKind::Dat : FilterKind::Wng)};
+    FileDialogRequest request{name, FiltersFor(dat ? FilterKind::Dat : FilterKind::Wng, messenger.language)};
     request.writtenName = dat ? DatExportName : WngExportName;
     const std::optional<std::string> chosen = messenger.ui.PickSaveFile(request);
     if (!chosen)
@@ -219,7 +222,7 @@ bool ConfirmClose(AppState& state, const Messenger& messenger)
     if (ShowMessage(messenger, MsgSaveChanges, std::nullopt, MessageButtons::YesNo) != MessageAnswer::Yes)
         return true;
     // The dialog writes a .DAT, so it offers one (the buffer may end in TVL).
-    FileDialogRequest request{SaveDialogStartName(state, "DAT", CurrentFolder()), FiltersFor(FilterKind::Dat)};
+    FileDialogRequest request{SaveDialogStartName(state, "DAT", CurrentFolder()), FiltersFor(FilterKind::Dat, messenger.language)};
     request.writtenName = DatExportName;
     const std::optional<std::string> chosen = messenger.ui.PickSaveFile(request);
     // Yes answers for the project too: the outline keeps its place on the picture.

@@ -20,8 +20,9 @@ struct Messenger;
 constexpr std::size_t FileNameCapacity = 260;
 
 enum class FilterKind { Image, Dat, Koo, Tvl, Wng, Dxf };
-// The filter's pairs; the descriptions are French in both languages.
-std::vector<FileFilter> FiltersFor(FilterKind kind);
+// The filter's pairs; the descriptions in French for language 1, in English
+// for any other (as the messages choose).
+std::vector<FileFilter> FiltersFor(FilterKind kind, int language);
 
 // The open commands: 103, 107, 115, 116, 117, 118 and 120.
 struct OpenCommand {

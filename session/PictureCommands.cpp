@@ -63,12 +63,12 @@ void PutImage(AppState& state, ImageDib bitmap)
 
 } // namespace
 
-FileDialogRequest PictureOpenRequest(std::string_view defaultFolder)
+FileDialogRequest PictureOpenRequest(std::string_view defaultFolder, int language)
 {
     FileDialogRequest request;
     request.startName = OpenStartName(defaultFolder, "*.*");
     request.filters = {{"Images", "*.png *.jpg *.jpeg *.tif *.tiff *.webp *.bmp *.dib *.gif *.pbm *.pgm *.ppm"},
-                       {"Tous les fichiers", "*"}};
+                       {language == 1 ? "Tous les fichiers" : "All files", "*"}};
     return request;
 }
 

@@ -21,7 +21,7 @@ struct Messenger;
 
 // The open dialog of the picture command: the default folder and "*.*",
 // the picture formats, then every file.
-FileDialogRequest PictureOpenRequest(std::string_view defaultFolder);
+FileDialogRequest PictureOpenRequest(std::string_view defaultFolder, int language);
 
 // Whether a file named on the command line is opened by the picture command:
 // the picture formats other than .BMP and .DIB, which stay with the bitmap

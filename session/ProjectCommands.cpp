@@ -70,7 +70,7 @@ bool WriteProjectAs(AppState& state, const Messenger& messenger, const std::stri
 
 bool SaveProjectAs(AppState& state, const Messenger& messenger)
 {
-    FileDialogRequest request{SaveDialogStartName(state, "TVL", CurrentFolder()), FiltersFor(FilterKind::Tvl)};
+    FileDialogRequest request{SaveDialogStartName(state, "TVL", CurrentFolder()), FiltersFor(FilterKind::Tvl, messenger.language)};
     request.defaultSuffix = "TVL";
     request.writtenName = ProjectSaveName;
     const std::optional<std::string> chosen = messenger.ui.PickSaveFile(request);

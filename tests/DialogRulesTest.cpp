@@ -342,6 +342,10 @@ TEST(OtherParameters, OkWritesFolderLanguageAndSoundInThisOrder)
     EXPECT_EQ(language, 1);
     EXPECT_EQ(sound, 0);
 
+    // The platform's default left as shown, for a folder never stored, is no choice.
+    writes = ConfirmOtherParameters({"/home/pilot", 2, 3, true}, language, sound);
+    EXPECT_EQ(writes, (std::vector<SettingWrite>{{"Langue", "2"}, {"Son", "3"}}));
+
     const std::string e = "\xC3\xA9";         // é: one character
     const std::string plane1 = "\xF0\x9F\x9B\xA9"; // a character beyond U+FFFF counts two
     struct Case {

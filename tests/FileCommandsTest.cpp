@@ -49,36 +49,42 @@ TEST(FileCommands, CancelledOpenKeepsThePatternAndStillSetsTheScrollRanges)
     EXPECT_EQ(r.state.fileName, "C:\\TORVELIN" SEP "*.WNG");
     ASSERT_EQ(r.f.ui.fileDialogs.size(), 1u);
     EXPECT_EQ(r.f.ui.fileDialogs[0].startName, "C:\\TORVELIN" SEP "*.WNG");
-    EXPECT_EQ(r.f.ui.fileDialogs[0].filters, (std::vector<FileFilter>{{"Fichiers WNG (*.WNG)", "*.wng"}}));
+    EXPECT_EQ(r.f.ui.fileDialogs[0].filters, (std::vector<FileFilter>{{"WNG files (*.WNG)", "*.wng"}}));
     EXPECT_EQ(r.f.ui.fileDialogs[0].defaultSuffix, "bmp");
 
     // The export then offers the same text with its own extension.
     EXPECT_FALSE(RunExportCommand(r.state, r.f.messenger, CmdExportDat));
     EXPECT_EQ(r.f.ui.fileDialogs[1].startName, "C:\\TORVELIN" SEP "*.DAT");
-    EXPECT_EQ(r.f.ui.fileDialogs[1].filters, (std::vector<FileFilter>{{"Fichiers DAT (*.DAT)", "*.dat"}}));
+    EXPECT_EQ(r.f.ui.fileDialogs[1].filters, (std::vector<FileFilter>{{"DAT files (*.DAT)", "*.dat"}}));
 }
 
-TEST(FileCommands, EachOpenCommandHasItsFilterAndPattern)
+TEST(FileCommands, EachOpenCommandHasItsFilterAndPatternInTheWindowsLanguage)
 {
     struct Case {
         int id;
         const char* start;
-        std::vector<FileFilter> filters;
+        std::vector<FileFilter> french;
+        std::vector<FileFilter> english;
     };
     const Case cases[] = {
-        {CmdOpenImage, "D" SEP "*.BMP", {{"Fichiers Bitmap (*.BMP)", "*.bmp"}, {"Fichiers DIB (*.DIB)", "*.dib"}}},
-        {CmdOpenProject, "D" SEP "*.TVL", {{"Fichiers TVL (*.TVL)", "*.tvl"}}},
-        {CmdOpenDat, "D" SEP "*.DAT", {{"Fichiers DAT (*.DAT)", "*.dat"}}},
-        {CmdOpenKelmora, "D" SEP "*.DAT", {{"Fichiers DAT (*.DAT)", "*.dat"}}},
-        {CmdOpenKoo, "D" SEP "*.KOO", {{"Fichiers KOO (*.KOO)", "*.koo"}}},
-        {CmdOpenDxf, "D" SEP "*.DXF", {{"Fichiers DXF (*.DXF)", "*.dxf"}}},
+        {CmdOpenImage, "D" SEP "*.BMP", {{"Fichiers Bitmap (*.BMP)", "*.bmp"}, {"Fichiers DIB (*.DIB)", "*.dib"}},
+         {{"Bitmap files (*.BMP)", "*.bmp"}, {"DIB files (*.DIB)", "*.dib"}}},
+        {CmdOpenProject, "D" SEP "*.TVL", {{"Fichiers TVL (*.TVL)", "*.tvl"}}, {{"TVL files (*.TVL)", "*.tvl"}}},
+        {CmdOpenDat, "D" SEP "*.DAT", {{"Fichiers DAT (*.DAT)", "*.dat"}}, {{"DAT files (*.DAT)", "*.dat"}}},
+        {CmdOpenKelmora, "D" SEP "*.DAT", {{"Fichiers DAT (*.DAT)", "*.dat"}}, {{"DAT files (*.DAT)", "*.dat"}}},
+        {CmdOpenKoo, "D" SEP "*.KOO", {{"Fichiers KOO (*.KOO)", "*.koo"}}, {{"KOO files (*.KOO)", "*.koo"}}},
+        {CmdOpenDxf, "D" SEP "*.DXF", {{"Fichiers DXF (*.DXF)", "*.dxf"}}, {{"DXF files (*.DXF)", "*.dxf"}}},
     };
     for (const Case& c : cases) {
-        test::WindowRun r;
-        RunOpenCommand(r.state, r.f.messenger, c.id, "D");
-        ASSERT_EQ(r.f.ui.fileDialogs.size(), 1u) << c.id;
-        EXPECT_EQ(r.f.ui.fileDialogs[0].startName, c.start);
-        EXPECT_EQ(r.f.ui.fileDialogs[0].filters, c.filters);
+        // French for exactly 1, English for any other value, as the messages.
+        for (const int language : {1, 2, 3}) {
+            test::WindowRun r;
+            r.f.language = language;
+            RunOpenCommand(r.state, r.f.messenger, c.id, "D");
+            ASSERT_EQ(r.f.ui.fileDialogs.size(), 1u) << c.id;
+            EXPECT_EQ(r.f.ui.fileDialogs[0].startName, c.start);
+            EXPECT_EQ(r.f.ui.fileDialogs[0].filters, language == 1 ? c.french : c.english) << c.id << " " << language;
+        }
     }
 }
 

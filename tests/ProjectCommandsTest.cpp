@@ -81,7 +81,7 @@ TEST(ProjectCommands, SaveAsStartsWhereTheWorkIsAndNamesTheWrittenFile)
     const FileDialogRequest& asked = r.f.ui.fileDialogs[0];
     EXPECT_EQ(asked.startName, CurrentFolder() + NativeSeparator);
     EXPECT_EQ(asked.defaultSuffix, "TVL");
-    EXPECT_EQ(asked.filters, FiltersFor(FilterKind::Tvl));
+    EXPECT_EQ(asked.filters, FiltersFor(FilterKind::Tvl, r.f.messenger.language));
     EXPECT_EQ(asked.writtenName("/x/wing.bmp"), "/x/wing.TVL");
     EXPECT_EQ(asked.writtenName("/x.y/wing"), "/x.y/wing.TVL");
     EXPECT_EQ(asked.writtenName("/x/wing.v2.tvl"), "/x/wing.v2.TVL");

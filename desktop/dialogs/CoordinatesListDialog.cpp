@@ -36,6 +36,7 @@ CoordinatesListDialog::CoordinatesListDialog(const DialogOwner& owner, Document&
     OnClicked(ListInsertButton, [this] { Insert(); });
     OnClicked(ListDeleteButton, [this] { Delete(); });
     OnClicked(ListEditButton, [this] { Edit(); });
+    SetEscapeButton(ListEndButton);
     OnClicked(ListEndButton, [this] {
         m_closing = true;
         m_highlightedPoint = -1;

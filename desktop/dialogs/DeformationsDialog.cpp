@@ -32,6 +32,7 @@ DeformationsDialog::DeformationsDialog(const DialogOwner& owner, Document& doc, 
         m_edit.Cancel();
         done(0);
     });
+    SetEscapeButton(DeformCancelButton);
     PlaceFromOwnerClient(owner.client);
 }
 

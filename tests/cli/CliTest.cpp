@@ -223,6 +223,11 @@ TEST_F(CliTest, MessagesGoToStandardErrorInTheInterfaceLanguage)
     CliResult r = Run(english);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "TorVelin: Creation failed : " + File("missing/out.DAT") + "\n");
+#ifndef _WIN32
+    // A French locale does not change it: scripts read these lines.
+    r = Run(english, "fr_FR.UTF-8");
+    EXPECT_EQ(r.err, "TorVelin: Creation failed : " + File("missing/out.DAT") + "\n");
+#endif
 
     std::vector<std::string> french = {"--language", "1"};
     french.insert(french.end(), english.begin(), english.end());

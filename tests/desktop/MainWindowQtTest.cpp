@@ -2,14 +2,18 @@
 // key events at client coordinates and a scripted user interface.
 #include "desktop/MainWindow.h"
 #include "desktop/StatusBar.h"
+#include "desktop/dialogs/TemplateDialog.h"
 #include "desktop/resources/Artwork.h"
+#include "files/DefaultFolder.h"
 #include "files/ImageDib.h"
 #include "paint/ImageRendering.h"
 #include "session/CommandIds.h"
+#include "session/OtherParameters.h"
 #include "settings/SettingsStore.h"
 
 #include "BmpBuilder.h"
 #include "TestSupport.h"
+#include "WhenModalOpens.h"
 #include "WindowFixture.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +21,7 @@
 #include <QApplication>
 #include <QHelpEvent>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolBar>
@@ -457,19 +462,54 @@ TEST_F(WindowTest, APageScanOpensWholeAndShowsThePartScrolledTo)
     EXPECT_EQ(State().paintedImageRect.top, 0);
 }
 
+TEST_F(WindowTest, OpenDialogsStartWhereTheLastFileWasOpenedAcrossRunsUntilTheDefaultIsChanged)
+{
+    std::filesystem::create_directory(dir.File("ribs"));
+    const std::string dat = dir.File("ribs") + "/rib.dat";
+    test::WriteFile(dat, "0.0 0.0\r\n1.0 0.0\r\n0.5 0.1\r\n");
+    Open();
+    ui.ui.openChoices.push_back(dat);
+    window->RunCommand(CmdOpenDat);
+    ASSERT_EQ(State().doc.drawing.count, 3);
+    window->RunCommand(CmdOpenWng); // cancelled
+    ASSERT_EQ(ui.ui.fileDialogs.size(), 2u);
+    EXPECT_EQ(ui.ui.fileDialogs[1].startName, dir.File("ribs") + "/*.WNG");
+
+    // The next start too: the last file is in the settings.
+    window->close();
+    Open();
+    window->RunCommand(CmdOpenImage);
+    ASSERT_EQ(ui.ui.fileDialogs.size(), 3u);
+    EXPECT_EQ(ui.ui.fileDialogs[2].startName, dir.File("ribs") + "/*.BMP");
+
+    // A default folder typed in the other parameters serves from then on.
+    const std::string typed = dir.Path().string();
+    test::WhenModalOpens([&](QWidget* w) {
+        auto* d = static_cast<TemplateDialog*>(w);
+        d->SetControlText(OtherFolderField, QString::fromStdString(typed));
+        d->Button(OtherOkButton)->click();
+    });
+    window->RunCommand(CmdOtherParameters);
+    window->RunCommand(CmdOpenDxf);
+    ASSERT_EQ(ui.ui.fileDialogs.size(), 4u);
+    EXPECT_EQ(ui.ui.fileDialogs[3].startName, typed + "/*.DXF");
+}
+
 TEST_F(WindowTest, OpenAndExportCommandsShareTheFileNameBuffer)
 {
     Open();
     window->MenuAction(CmdOpenWng)->trigger(); // cancelled
     ASSERT_EQ(ui.ui.fileDialogs.size(), 1u);
-    EXPECT_EQ(ui.ui.fileDialogs[0].startName, "C:\\TORVELIN/*.WNG");
+    // No default folder stored: the home folder, never a Windows path.
+    const std::string home = PlatformDefaultFolder();
+    EXPECT_EQ(ui.ui.fileDialogs[0].startName, home + "/*.WNG");
 
     Click({110, 150});
     Click({210, 170});
     Click({310, 150});
     ui.ui.saveChoices.push_back(dir.File("wing"));
     window->ToolbarAction(CmdExportDat)->trigger();
-    EXPECT_EQ(ui.ui.fileDialogs[1].startName, "C:\\TORVELIN/*.DAT");
+    EXPECT_EQ(ui.ui.fileDialogs[1].startName, home + "/*.DAT");
     EXPECT_TRUE(std::filesystem::exists(dir.File("wing.DAT")));
     EXPECT_FALSE(State().unsavedChanges);
 
@@ -477,7 +517,7 @@ TEST_F(WindowTest, OpenAndExportCommandsShareTheFileNameBuffer)
     QCursor::setPos(window->mapToGlobal(QPoint(-50, -50)));
     QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier);
     ASSERT_EQ(ui.ui.fileDialogs.size(), 3u);
-    EXPECT_EQ(ui.ui.fileDialogs[2].startName, "C:\\TORVELIN/*.BMP");
+    EXPECT_EQ(ui.ui.fileDialogs[2].startName, home + "/*.BMP");
     EXPECT_EQ(ui.ui.fileDialogs[2].filters.size(), 2u);
 
     // Ctrl+Z undoes and names the snapshot it loaded.

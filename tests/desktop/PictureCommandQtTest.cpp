@@ -3,6 +3,7 @@
 #include "desktop/MainWindow.h"
 #include "desktop/StatusBar.h"
 #include "desktop/picture/PictureThresholdDialog.h"
+#include "files/DefaultFolder.h"
 #include "files/ImageDib.h"
 #include "recognition/Recognition.h"
 #include "session/CommandIds.h"
@@ -129,7 +130,7 @@ TEST_F(PictureCommandTest, CancelPutsEverythingBack)
     EXPECT_EQ(State().fileName, "before.TVL");
     EXPECT_TRUE(ui.ui.messages.empty());
     ASSERT_EQ(ui.ui.fileDialogs.size(), 1u);
-    EXPECT_EQ(ui.ui.fileDialogs[0].startName, "C:\\TORVELIN/*.*");
+    EXPECT_EQ(ui.ui.fileDialogs[0].startName, PlatformDefaultFolder() + "/*.*");
 }
 
 TEST_F(PictureCommandTest, OkKeepsTheCutAsChosen)

@@ -220,19 +220,33 @@ TEST_F(ListFixture, EnterAndSpaceOpenThePointDialogAndCancelKeepsTheSelection)
     EXPECT_EQ(doc.journal.counter, 0);
 }
 
-TEST_F(ListFixture, TheCloseRequestClearsTheHighlightAndKeepsTheListOpenAsEscapeDoes)
+TEST_F(ListFixture, TheCloseRequestClearsTheHighlightAndKeepsTheListOpen)
 {
     doc.drawing = MakeDrawing({{10, 20}, {30, 40}});
     Run([&](CoordinatesListDialog& d) {
         ClickLine(d, 1);
-        QTest::keyClick(d.List(), Qt::Key_Escape);
-        EXPECT_TRUE(d.isVisible());
         EXPECT_EQ(highlighted, 1);
         d.close();
         EXPECT_TRUE(d.isVisible());
         EXPECT_EQ(highlighted, -1);
         Click(d, ListEndButton);
     });
+}
+
+TEST_F(ListFixture, EscapeInTheListClosesItAsFinDoes)
+{
+    doc.drawing = MakeDrawing({{10, 20}, {30, 40}});
+    int repaintsBefore = 0;
+    const int result = Run([&](CoordinatesListDialog& d) {
+        ClickLine(d, 1);
+        ASSERT_EQ(highlighted, 1);
+        repaintsBefore = owner.repaints;
+        QTest::keyClick(d.List(), Qt::Key_Escape);
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(highlighted, -1);
+    EXPECT_GT(owner.repaints, repaintsBefore);
+    EXPECT_EQ(doc.drawing.count, 2);
 }
 
 TEST_F(ListFixture, TheEndButtonReadsEndOnlyForLanguageTwo)
