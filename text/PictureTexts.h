@@ -55,8 +55,13 @@ enum class TraceText {
     Progress,
     Ok,
     Cancel,
+    PickRib,   // when the page holds several profiles
+    Busy,      // a command refused while the trace dialog is open
 };
 
 std::string TraceTextFor(int language, TraceText text);
+
+// The status bar's note after a trace: how many points it put in the Drawing.
+std::string TracedPointsNote(int language, int count);
 
 } // namespace tv

@@ -91,7 +91,8 @@ TEST_F(PictureCommandTest, TheMenuItemFollowsTheBitmapOpenInBothLanguages)
         const int at = static_cast<int>(file.indexOf(window->MenuAction(CmdOpenImage)));
         ASSERT_GE(at, 0);
         EXPECT_EQ(file.at(at + 1), window->MenuAction(CmdOpenPicture));
-        EXPECT_EQ(window->MenuAction(CmdOpenPicture)->text(), language == 1 ? "Ouvrir une photo ou un dessin…" : "Open a photo or drawing…");
+        EXPECT_EQ(window->MenuAction(CmdOpenPicture)->text(),
+                  language == 1 ? "Ouvrir une photo ou un dessin…\tCtrl+Maj+O" : "Open a photo or drawing…\tCtrl+Shift+O");
         EXPECT_EQ(window->ToolbarAction(CmdOpenPicture), nullptr);
         window->close();
         window.reset();
@@ -274,7 +275,8 @@ TEST_F(PictureCommandTest, AnOutlineThatDoesNotCloseIsToldInTheStatusBar)
         window->RunCommand(CmdRecognition);
         const StatusBar* status = window->Status();
         ASSERT_NE(status, nullptr);
-        EXPECT_GT(State().doc.drawing.count, 200);
+        // The chain of one point per pixel, thinned once as the window's recognition does: the line's two ends.
+        EXPECT_EQ(State().doc.drawing.count, 2);
         EXPECT_EQ(status->PartText(0).toStdString(),
                   OpenOutlineNote(language, ChainEndGap(State().doc.drawing)));
         EXPECT_EQ(status->PartText(0).startsWith(language == 1 ? "Contour non fermé" : "Outline not closed"), true);
