@@ -358,7 +358,7 @@ void MainWindow::PaintClient(QPainter& painter)
     };
     const FramePlan plan = PlanFrame(m_state, settings);
     const bool imageShown = m_painter.PrepareImage(plan, m_state.image ? &*m_state.image : nullptr, m_state.client,
-                                                   m_state.imageGeneration);
+                                                   m_state.imageGeneration, m_inkBeneath ? &*m_inkBeneath : nullptr);
     painter.fillRect(QRect(QPoint(0, 0), m_canvas->size()), Qt::white);
     m_painter.Paint(painter, plan);
     if (m_markPictureFrame && imageShown && m_state.image) {

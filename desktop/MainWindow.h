@@ -170,6 +170,9 @@ private:
     std::map<int, QAction*> m_menuActions;
     std::map<int, QAction*> m_toolActions;
     FramePainter m_painter;
+    // While the picture dialog is open: the cut before its thinning, shown
+    // grey beneath the thinned lines.
+    std::optional<ImageDib> m_inkBeneath;
     bool m_displayProblemQueued = false;
     bool m_painted = false;
     // The open trace: its session, its dialog and the search under way.

@@ -66,8 +66,9 @@ void MainWindow::OpenPicture(const std::string& path)
 
         before = SaveStateBeforePicture(m_state);
         const auto preview = [&](const PictureChoices& choices) {
-            if (std::optional<ImageDib> bitmap = PreviewCut(*prepared, choices)) {
-                PreviewPictureBitmap(m_state, std::move(*bitmap));
+            if (std::optional<PreviewLayers> layers = PreviewCut(*prepared, choices)) {
+                m_inkBeneath = std::move(layers->ink);
+                PreviewPictureBitmap(m_state, std::move(layers->cut)); // a new generation: the layers go together
                 FitPictureInView();
                 ShowPictureState();
             }
@@ -81,7 +82,9 @@ void MainWindow::OpenPicture(const std::string& path)
         const QPoint corner = mapToGlobal(QPoint((width() - dialog.width()) / 2, height() - dialog.height() - 60));
         dialog.move(corner);
         std::optional<ImageDib> accepted;
-        if (dialog.exec() == QDialog::Accepted)
+        const bool chosen = dialog.exec() == QDialog::Accepted;
+        m_inkBeneath.reset(); // the picture shown next is the cut alone
+        if (chosen)
             accepted = CutPictureFor(m_messenger, path, *prepared, dialog.Choices());
         if (accepted) {
             m_state.fileName = path;
@@ -92,6 +95,7 @@ void MainWindow::OpenPicture(const std::string& path)
             PutBackStateBeforePicture(std::move(*before));
         }
     } catch (const std::bad_alloc&) {
+        m_inkBeneath.reset();
         if (before)
             PutBackStateBeforePicture(std::move(*before));
         ShowPictureMemoryProblem(m_messenger, path);

@@ -154,6 +154,61 @@ TEST_F(PictureCommandTest, OkKeepsTheCutAsChosen)
     EXPECT_EQ(State().doc.imageOffset.y, 80);
 }
 
+// A filled rib looks filled behind the dialog: its ink grey, the thinned
+// line black over it; the cut kept at OK is the thinned line alone.
+TEST_F(PictureCommandTest, AFilledRibIsPreviewedFilledWithItsThinnedLineOverIt)
+{
+    Open(2);
+    QImage rib(300, 160, QImage::Format_Grayscale8);
+    rib.fill(230);
+    QPainter p(&rib);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(30, 30, 30));
+    p.drawEllipse(QRectF(30, 50, 220, 60));
+    p.end();
+    ASSERT_TRUE(rib.save(QString::fromStdString(dir.File("rib.png"))));
+    ui.ui.openChoices.push_back(dir.File("rib.png"));
+    int grey = 0, black = 0, greyUnthinned = -1;
+    OnThresholdDialog([&](PictureThresholdDialog& dialog) {
+        const auto count = [&](int& g, int& b) {
+            window->Client()->repaint();
+            const QImage shot = window->Client()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const PaintedImageRect r = State().paintedImageRect; // the picture alone, not the toolbar's icons
+            g = b = 0;
+            for (int y = std::max(r.top, 0); y < std::min(r.top + r.height, shot.height()); ++y)
+                for (int x = std::max(r.left, 0); x < std::min(r.left + r.width, shot.width()); ++x) {
+                    const QRgb c = shot.pixel(x, y) & 0xFFFFFFu;
+                    g += c == 0xA8A8A8u;
+                    b += c == 0u;
+                }
+        };
+        count(grey, black);
+        dialog.ThinBox()->setChecked(false);
+        QTest::qWait(20);
+        int blackUnthinned = 0;
+        count(greyUnthinned, blackUnthinned);
+        EXPECT_GT(blackUnthinned, grey) << "unthinned, the ink is black";
+        dialog.ThinBox()->setChecked(true);
+        QTest::qWait(20);
+        dialog.accept();
+    });
+    window->RunCommand(CmdOpenPicture);
+    EXPECT_GT(grey, 8000) << "most of the 220 x 60 ellipse shows as ink";
+    EXPECT_GT(black, 50);
+    EXPECT_LT(black, 1000) << "the thinned line: the ellipse's skeleton";
+    EXPECT_EQ(greyUnthinned, 0);
+    ASSERT_TRUE(State().image);
+    EXPECT_LT(InkPixels(State().image), 600);
+    window->Client()->repaint();
+    const QImage after = window->Client()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const PaintedImageRect r = State().paintedImageRect;
+    int greyAfter = 0;
+    for (int y = std::max(r.top, 0); y < std::min(r.top + r.height, after.height()); ++y)
+        for (int x = std::max(r.left, 0); x < std::min(r.left + r.width, after.width()); ++x)
+            greyAfter += (after.pixel(x, y) & 0xFFFFFFu) == 0xA8A8A8u;
+    EXPECT_EQ(greyAfter, 0) << "after OK the window shows the cut the recognition reads";
+}
+
 // A phone photo (4000 x 3000) does not fit the 886 x 667 client at zoom 1:
 // the preview shows it whole at 1/8, Cancel brings the zoom back, OK keeps it.
 TEST_F(PictureCommandTest, ALargePhotoIsPreviewedWholeAndCancelBringsTheZoomBack)
