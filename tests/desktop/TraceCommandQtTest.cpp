@@ -349,6 +349,40 @@ TEST_F(TraceCommandTest, ClosingTheWindowDuringASearchStopsItAndCloses)
     EXPECT_TRUE(ui.ui.messages.empty());
 }
 
+TEST_F(TraceCommandTest, WithSeveralProfilesOnThePageAClickPicksTheRibToTrace)
+{
+    Open(1);
+    PutProfilePicture(State(), 1200, 500, 1000);
+    // The page as the tracer sees a sheet of ribs: no choice until one is picked.
+    auto picks = std::make_shared<std::vector<PicturePoint>>();
+    window->Tracer().SetCurveFinder([picks](const TracePicture& picture, const CurveRequest& request,
+                                            const TraceProgress& progress) {
+        if (!request.pick) {
+            TracedCurve several;
+            several.status = TraceStatus::SeveralProfiles;
+            several.profilesFound = 2;
+            return several;
+        }
+        picks->push_back(*request.pick);
+        return FindOutlineCurve(picture, {}, progress);
+    });
+    const Drawing before = State().doc.drawing;
+    TraceDialog* dialog = StartTrace();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->ProblemLine()->isVisible(); }, 2000));
+    EXPECT_EQ(dialog->ProblemLine()->text().toStdString(), TraceTextFor(1, TraceText::PickRib));
+    EXPECT_EQ(Points(State().doc.drawing), Points(before));
+    // A click on the rib: the picture pixel under it, at the view of the moment.
+    State().doc.view = {10, 250, 1.0f};
+    QTest::mouseClick(canvas(), Qt::LeftButton, {}, {540, 250});
+    ASSERT_TRUE(WaitForCount(160));
+    ASSERT_EQ(picks->size(), 1u);
+    EXPECT_NEAR(picks->front().x, 540 - 10 - State().doc.imageOffset.x + 0.5, 1e-9);
+    EXPECT_NEAR(picks->front().y, State().doc.imageOffset.y - 0 + 0.5, 1e-9);
+    EXPECT_FALSE(dialog->ProblemLine()->isVisible());
+    dialog->accept();
+    EXPECT_EQ(State().doc.drawing.count, 160);
+}
+
 TEST_F(TraceCommandTest, WithoutAPictureTheCommandSaysSo)
 {
     Open(1);
