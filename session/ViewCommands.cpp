@@ -93,7 +93,7 @@ void FitDrawingInView(AppState& state, ViewArea area)
     int chosen = zooms.front();
     for (const int id : zooms) {
         const double z = ZoomForCommand(id);
-        if (w * z <= area.width * 0.9 && h * z <= area.height * 0.9)
+        if (w * z <= area.width * 0.95 && h * z <= area.height * 0.95)
             chosen = id;
     }
     ViewTransform& view = state.doc.view;

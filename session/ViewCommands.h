@@ -29,7 +29,7 @@ struct ViewArea {
 };
 
 // Shows the whole outline in area: the largest zoom of the zoom commands at
-// which the outline's bounds fit there with a margin of a twentieth of the area
+// which the outline's bounds fit there with a margin of a fortieth of the area
 // on each side (the smallest zoom when none does) becomes the zoom choice,
 // and the outline's middle goes to the area's middle. Nothing for an empty
 // Drawing. The Drawing and the ImageOffset are untouched.
