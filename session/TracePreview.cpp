@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <new>
+#include <stdexcept>
 #include <utility>
 
 namespace tv {
@@ -50,7 +51,10 @@ FoundCurve FindCurveFor(const std::shared_ptr<const TracePicture>& base, const C
         CurveRequest request;
         request.pick = key.pick;
         found.curve = finder(*found.picture, request, progress);
-    } catch (const std::bad_alloc&) {
+    } catch (const std::bad_alloc&) { // the copy at another threshold
+        found.curve = TracedCurve{};
+        found.curve.status = TraceStatus::TooMuchWork;
+    } catch (const std::length_error&) {
         found.curve = TracedCurve{};
         found.curve.status = TraceStatus::TooMuchWork;
     }

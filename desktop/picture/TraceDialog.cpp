@@ -1,16 +1,15 @@
 // The trace dialog: a number field, the two spacings, the threshold, and the search's progress.
 #include "desktop/picture/TraceDialog.h"
 
+#include "desktop/picture/ThresholdControl.h"
 #include "text/PictureTexts.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSlider>
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -40,14 +39,7 @@ TraceDialog::TraceDialog(QWidget* parent, int language, int threshold, Handlers 
     m_even = new QRadioButton(Text(language, TraceText::Even), this);
     m_cosine->setChecked(true);
 
-    m_slider = new QSlider(Qt::Horizontal, this);
-    m_slider->setRange(0, 255);
-    m_slider->setValue(threshold);
-    m_slider->setMinimumWidth(200);
-    m_threshold = new QSpinBox(this);
-    m_threshold->setRange(0, 255);
-    m_threshold->setValue(threshold);
-    m_threshold->setKeyboardTracking(false);
+    m_threshold = new ThresholdControl(this, threshold, 200);
 
     auto* buttons = new QDialogButtonBox(this);
     m_ok = buttons->addButton(Text(language, TraceText::Ok), QDialogButtonBox::AcceptRole);
@@ -58,13 +50,10 @@ TraceDialog::TraceDialog(QWidget* parent, int language, int threshold, Handlers 
     auto* spacing = new QVBoxLayout;
     spacing->addWidget(m_cosine);
     spacing->addWidget(m_even);
-    auto* cut = new QHBoxLayout;
-    cut->addWidget(m_slider);
-    cut->addWidget(m_threshold);
     auto* form = new QFormLayout;
     form->addRow(Text(language, TraceText::PointCount), m_points);
     form->addRow(Text(language, TraceText::Spacing), spacing);
-    form->addRow(QString::fromStdString(PictureTextFor(language, PictureText::Threshold)), cut);
+    form->addRow(QString::fromStdString(PictureTextFor(language, PictureText::Threshold)), m_threshold);
     m_search = new QProgressBar(this);
     m_search->setRange(0, 1000);
     m_search->setFormat(Text(language, TraceText::Progress));
@@ -86,10 +75,7 @@ TraceDialog::TraceDialog(QWidget* parent, int language, int threshold, Handlers 
 
     connect(m_points, qOverload<int>(&QSpinBox::valueChanged), this, &TraceDialog::Changed);
     connect(m_cosine, &QRadioButton::toggled, this, &TraceDialog::Changed);
-    // The slider and the field show one value; either one moves the other.
-    connect(m_slider, &QSlider::valueChanged, m_threshold, &QSpinBox::setValue);
-    connect(m_threshold, qOverload<int>(&QSpinBox::valueChanged), m_slider, &QSlider::setValue);
-    connect(m_threshold, qOverload<int>(&QSpinBox::valueChanged), this, &TraceDialog::Changed);
+    connect(m_threshold->Field(), qOverload<int>(&QSpinBox::valueChanged), this, &TraceDialog::Changed);
     connect(buttons, &QDialogButtonBox::accepted, this, &TraceDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &TraceDialog::reject);
     Changed(); // the defaults are previewed as soon as the dialog runs
@@ -104,9 +90,19 @@ TraceRequest TraceDialog::Request() const
     return request;
 }
 
+QSlider* TraceDialog::ThresholdSlider() const
+{
+    return m_threshold->Slider();
+}
+
+QSpinBox* TraceDialog::ThresholdField() const
+{
+    return m_threshold->Field();
+}
+
 int TraceDialog::Threshold() const
 {
-    return m_threshold->value();
+    return m_threshold->Value();
 }
 
 void TraceDialog::SetPick(PicturePoint pick)

@@ -16,6 +16,8 @@ class QSpinBox;
 
 namespace tv {
 
+class ThresholdControl;
+
 class TraceDialog : public QDialog {
 public:
     // What the dialog tells its owner, which does the work and closes it
@@ -46,8 +48,8 @@ public:
     QSpinBox* PointsField() const { return m_points; }
     QRadioButton* CosineButton() const { return m_cosine; }
     QRadioButton* EvenButton() const { return m_even; }
-    QSlider* ThresholdSlider() const { return m_slider; }
-    QSpinBox* ThresholdField() const { return m_threshold; }
+    QSlider* ThresholdSlider() const;
+    QSpinBox* ThresholdField() const;
     QLabel* ProblemLine() const { return m_problem; }
     QProgressBar* SearchBar() const { return m_search; }
     QPushButton* OkButton() const { return m_ok; }
@@ -65,8 +67,7 @@ private:
     QSpinBox* m_points = nullptr;
     QRadioButton* m_cosine = nullptr;
     QRadioButton* m_even = nullptr;
-    QSlider* m_slider = nullptr;
-    QSpinBox* m_threshold = nullptr;
+    ThresholdControl* m_threshold = nullptr;
     QLabel* m_problem = nullptr;
     QProgressBar* m_search = nullptr;
     QPushButton* m_ok = nullptr;
