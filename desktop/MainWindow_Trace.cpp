@@ -209,8 +209,9 @@ void MainWindow::TraceRejected()
     if (!m_trace)
         return;
     m_tracer->Cancel();
-    AbortTracePreview(m_state, *m_trace);
+    // The preview may have fitted the zoom: the marks follow it back.
     const bool fitted = m_state.choices.zoomChoice != m_trace->choicesBefore.zoomChoice;
+    AbortTracePreview(m_state, *m_trace);
     EndTrace(false);
     MarkZoomChoice(fitted);
     ApplyScrollRanges();

@@ -192,6 +192,8 @@ TEST_F(TraceCommandTest, PreviewThenCancelLeavesAllAsItWasAndOkIsOneUndoableChan
     EXPECT_EQ(State().doc.journal.counter, counter);
     EXPECT_EQ(State().doc.view.zoom, view.zoom);
     EXPECT_EQ(State().doc.view.originX, view.originX);
+    EXPECT_TRUE(window->ToolbarAction(CmdZoomOne)->isChecked()) << "the zoom's marks follow it back";
+    EXPECT_TRUE(window->MenuAction(CmdZoomOne)->isChecked());
     EXPECT_FALSE(State().unsavedChanges);
 
     dialog = StartTrace();
