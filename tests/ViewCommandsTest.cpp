@@ -109,7 +109,8 @@ TEST(FitDrawingInView, TheWholeOutlineAtTheLargestZoomThatHoldsItInTheMiddleOfTh
     for (const auto& c : cases) {
         AppState state;
         state.client = {900, 700};
-        state.doc.drawing = test::MakeDrawing({{c.chord, 0}, {c.chord / 2, c.chord / 10}, {0, 0}, {c.chord / 2, -c.chord / 20}});
+        state.doc.drawing =
+            test::MakeDrawing({{c.chord, 0}, {c.chord / 2, c.chord / 10}, {0, 0}, {c.chord / 2, -c.chord / 20}});
         FitDrawingInView(state, {0, 40, 900, 460});
         EXPECT_EQ(state.doc.view.zoom, c.zoom) << c.chord;
         EXPECT_EQ(state.choices.zoomChoice, ZoomCommandOf(c.zoom));

@@ -92,7 +92,8 @@ TEST_F(PictureCommandTest, TheMenuItemFollowsTheBitmapOpenInBothLanguages)
         ASSERT_GE(at, 0);
         EXPECT_EQ(file.at(at + 1), window->MenuAction(CmdOpenPicture));
         EXPECT_EQ(window->MenuAction(CmdOpenPicture)->text(),
-                  language == 1 ? "Ouvrir une photo ou un dessin…\tCtrl+Maj+O" : "Open a photo or drawing…\tCtrl+Shift+O");
+                  language == 1 ? "Ouvrir une photo ou un dessin…\tCtrl+Maj+O"
+                                : "Open a photo or drawing…\tCtrl+Shift+O");
         EXPECT_EQ(window->ToolbarAction(CmdOpenPicture), nullptr);
         window->close();
         window.reset();

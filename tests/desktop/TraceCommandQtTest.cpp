@@ -162,7 +162,8 @@ TEST_F(TraceCommandTest, TheCommandSitsInTheMenuBesideTheCurveButtonWithItsShort
     ASSERT_GE(curve, 0);
     EXPECT_EQ(tools.at(curve + 1), window->ToolbarAction(CmdTraceOutline));
     // Shortcuts of their own, beside Ctrl+O, Ctrl+L, Ctrl+D, Ctrl+Z and Ctrl+S.
-    EXPECT_EQ(window->MenuAction(CmdOpenPicture)->shortcut(), QKeySequence(Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_O));
+    EXPECT_EQ(window->MenuAction(CmdOpenPicture)->shortcut(),
+              QKeySequence(Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_O));
     EXPECT_EQ(window->MenuAction(CmdTraceOutline)->shortcut(), QKeySequence(Qt::ControlModifier | Qt::Key_T));
     PutProfilePicture(State(), 1200, 500, 1000);
     QTest::keyClick(window.get(), Qt::Key_T, Qt::ControlModifier);
@@ -402,9 +403,8 @@ std::string OneBitBmp(const GreyImage& g)
     layout.width = g.width;
     layout.height = g.height;
     layout.pixel = [&g](int x, int y) {
-        return g.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(g.width) + static_cast<std::size_t>(x)] <= 127
-                   ? 0
-                   : 1;
+        const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(g.width) + static_cast<std::size_t>(x);
+        return g.pixels[at] <= 127 ? 0 : 1;
     };
     return test::MakeBmp(layout);
 }
