@@ -9,6 +9,7 @@
 #include "text/PictureTexts.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
