@@ -45,7 +45,7 @@ enum class TraceProblem {
 // The message of the trace command; French for language 1, English otherwise.
 std::string TraceProblemText(int language, TraceProblem problem);
 
-// The texts of the trace dialog and its progress box.
+// The texts of the trace dialog, its progress bar and its notes.
 enum class TraceText {
     DialogCaption, // also the menu item, with "…", and the toolbar tooltip
     PointCount,
