@@ -38,8 +38,15 @@
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <memory>
 #include <thread>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace tv {
 namespace {
@@ -148,6 +155,37 @@ TEST(TraceDialogTest, DefaultsLimitsTextsAndWhatItTellsItsOwner)
         EXPECT_FALSE(dialog.isVisible());
     }
 }
+
+#ifndef _WIN32
+// No thread to be had (the address space full, so no stack can be mapped):
+// the worker says so instead of starting nothing or ending the program.
+TEST(TraceWorkerTest, AThreadThatCannotStartIsToldNotAssumed)
+{
+    TraceWorker worker;
+    auto picture = std::make_shared<const TracePicture>();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::ifstream status("/proc/self/status");
+        std::string line;
+        long kilobytes = 0;
+        while (std::getline(status, line))
+            if (line.rfind("VmSize:", 0) == 0)
+                kilobytes = std::stol(line.substr(7));
+        const rlim_t limit = static_cast<rlim_t>(kilobytes + 1024) * 1024; // room for a little heap, not a stack
+        const rlimit cap{limit, limit};
+        if (kilobytes == 0 || setrlimit(RLIMIT_AS, &cap) != 0)
+            _exit(2);
+        bool delivered = false;
+        const bool started = worker.Find(picture, {}, [&](FoundCurve) { delivered = true; });
+        _exit(!started && !worker.Searching() && !delivered ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+#endif
 
 TEST_F(TraceCommandTest, TheCommandSitsInTheMenuBesideTheCurveButtonWithItsShortcut)
 {
