@@ -3,6 +3,7 @@
 
 #include "core/UndoJournal.h"
 #include "desktop/StatusBar.h"
+#include "desktop/picture/TraceWorker.h"
 #include "desktop/resources/Artwork.h"
 #include "session/CommandIds.h"
 #include "session/StatusBarTexts.h"
@@ -90,7 +91,7 @@ private:
 } // namespace
 
 MainWindow::MainWindow(SettingsStore& store, UserInterface& ui, int language)
-    : m_store(store), m_ui(ui)
+    : m_store(store), m_ui(ui), m_tracer(std::make_unique<TraceWorker>())
 {
     m_state.interfaceLanguage = language;
     setWindowTitle(FromUtf8(*LoadStringEntry(StringProgramName)));
@@ -189,8 +190,10 @@ void MainWindow::BuildMenu()
             // Accelerators belong to the menu actions only: the same shortcut
             // on a toolbar action too would be ambiguous and fire neither.
             // The key as a code: parsing "Ctrl+O" would load the translations of key names.
-            const int key = Qt::Key_A + (info->shortcut.front() - 'A');
-            action->setShortcut(QKeySequence(QKeyCombination(Qt::ControlModifier, static_cast<Qt::Key>(key))));
+            const int key = Qt::Key_A + (info->shortcut.back() - 'A');
+            const Qt::KeyboardModifiers modifiers =
+                info->shortcut.starts_with("Shift+") ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier;
+            action->setShortcut(QKeySequence(QKeyCombination(modifiers, static_cast<Qt::Key>(key))));
             action->setShortcutContext(Qt::WindowShortcut);
             addAction(action); // works while the window is active, menu shown or not
         }
@@ -351,10 +354,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (m_tracing) {
-        event->ignore(); // the trace's progress box is open: its Cancel comes first
-        return;
-    }
+    // An open trace is cancelled first: its search stops, the outline it
+    // showed goes back, and the question is about the work itself.
+    TraceRejected();
     if (!ConfirmClose(m_state, m_messenger)) {
         event->ignore(); // the outline was not saved: the program stays
         return;
@@ -374,7 +376,7 @@ void MainWindow::PaintClient(QPainter& painter)
     };
     const FramePlan plan = PlanFrame(m_state, settings);
     const bool imageShown = m_painter.PrepareImage(plan, m_state.image ? &*m_state.image : nullptr, m_state.client,
-                                                   m_state.imageGeneration);
+                                                   m_state.imageGeneration, m_inkBeneath ? &*m_inkBeneath : nullptr);
     painter.fillRect(QRect(QPoint(0, 0), m_canvas->size()), Qt::white);
     m_painter.Paint(painter, plan);
     if (m_markPictureFrame && imageShown && m_state.image) {

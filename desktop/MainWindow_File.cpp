@@ -71,6 +71,8 @@ void MainWindow::OpenGivenFile(const std::string& path)
         m_fileAfterFirstPaint = path;
         return;
     }
+    if (RefusedDuringTrace())
+        return; // a file dropped while the trace shows its preview
     if (IsPictureFileName(path)) {
         OpenPicture(path);
     } else {

@@ -3,16 +3,12 @@
 #include "desktop/MainWindow.h"
 
 #include "desktop/picture/PictureThresholdDialog.h"
-#include "desktop/picture/TraceDialog.h"
-#include "desktop/picture/TraceWorker.h"
 #include "picture/PictureDecoder.h"
 #include "session/PictureCommands.h"
-#include "session/TraceCommands.h"
 #include "settings/SettingsStore.h"
 
 #include <QApplication>
 #include <QCursor>
-#include <QLabel>
 
 #include <new>
 #include <optional>
@@ -70,8 +66,9 @@ void MainWindow::OpenPicture(const std::string& path)
 
         before = SaveStateBeforePicture(m_state);
         const auto preview = [&](const PictureChoices& choices) {
-            if (std::optional<ImageDib> bitmap = PreviewCut(*prepared, choices)) {
-                PreviewPictureBitmap(m_state, std::move(*bitmap));
+            if (std::optional<PreviewLayers> layers = PreviewCut(*prepared, choices)) {
+                m_inkBeneath = std::move(layers->ink);
+                PreviewPictureBitmap(m_state, std::move(layers->cut)); // a new generation: the layers go together
                 FitPictureInView();
                 ShowPictureState();
             }
@@ -85,7 +82,9 @@ void MainWindow::OpenPicture(const std::string& path)
         const QPoint corner = mapToGlobal(QPoint((width() - dialog.width()) / 2, height() - dialog.height() - 60));
         dialog.move(corner);
         std::optional<ImageDib> accepted;
-        if (dialog.exec() == QDialog::Accepted)
+        const bool chosen = dialog.exec() == QDialog::Accepted;
+        m_inkBeneath.reset(); // the picture shown next is the cut alone
+        if (chosen)
             accepted = CutPictureFor(m_messenger, path, *prepared, dialog.Choices());
         if (accepted) {
             m_state.fileName = path;
@@ -96,75 +95,12 @@ void MainWindow::OpenPicture(const std::string& path)
             PutBackStateBeforePicture(std::move(*before));
         }
     } catch (const std::bad_alloc&) {
+        m_inkBeneath.reset();
         if (before)
             PutBackStateBeforePicture(std::move(*before));
         ShowPictureMemoryProblem(m_messenger, path);
     }
     ShowPictureState();
-}
-
-void MainWindow::RunTraceDialog()
-{
-    std::shared_ptr<const TracePicture> picture;
-    try {
-        picture = PictureToTrace(m_state);
-    } catch (const std::bad_alloc&) {
-        ShowTraceProblem(m_messenger, TraceProblem::TooMuchWork);
-        return;
-    }
-    if (!picture) {
-        ShowTraceProblem(m_messenger, TraceProblem::NoPicture);
-        return;
-    }
-    const int language = m_state.interfaceLanguage;
-    const Drawing before = m_state.doc.drawing;
-    TracedOutline shown;
-    TraceRequest shownFor;
-    bool traced = false;
-    TraceDialog* dialogSeen = nullptr;
-    const auto trace = [&](const TraceRequest& request, QWidget* over) {
-        m_tracing = true;
-        shown = TraceWithProgress(over, language, picture, request);
-        m_tracing = false;
-        shownFor = request;
-        traced = true;
-    };
-    // The points are shown in place of the outline while the dialog is open;
-    // nothing is journalled until OK.
-    const auto preview = [&](const TraceRequest& request) {
-        trace(request, dialogSeen);
-        const bool ok = shown.status == TraceStatus::Ok;
-        m_state.doc.drawing = ok ? DrawingOfTrace(shown, m_state.doc.imageOffset) : before;
-        if (dialogSeen) {
-            std::optional<TraceProblem> problem;
-            if (shown.status == TraceStatus::NoInk)
-                problem = TraceProblem::NoInk;
-            else if (shown.status == TraceStatus::NotClosed)
-                problem = TraceProblem::NotClosed;
-            else if (shown.status == TraceStatus::TooMuchWork)
-                problem = TraceProblem::TooMuchWork;
-            dialogSeen->ShowProblem(problem ? QString::fromStdString(TraceProblemText(language, *problem)) : QString());
-        }
-        Repaint();
-    };
-    TraceDialog dialog(this, language, preview);
-    dialogSeen = &dialog;
-    // Low over the window, so the picture behind it stays in view.
-    dialog.adjustSize();
-    dialog.move(mapToGlobal(QPoint((width() - dialog.width()) / 2, height() - dialog.height() - 60)));
-    const bool accepted = dialog.exec() == QDialog::Accepted;
-    m_state.doc.drawing = before;
-    if (accepted) {
-        const TraceRequest request = dialog.Request();
-        // The points shown are applied as they are; a preview cancelled or
-        // left behind by a change is traced again.
-        if (!traced || shown.status == TraceStatus::Cancelled || request.pointCount != shownFor.pointCount ||
-            request.spacing != shownFor.spacing)
-            trace(request, this);
-        ApplyTrace(m_state, m_messenger, shown);
-    }
-    ApplyScrollRanges();
-    Repaint();
 }
 
 } // namespace tv

@@ -18,7 +18,7 @@ void MainWindow::RunViewCommand(int id)
 {
     const bool zoom = IsZoomCommand(id);
     if (zoom)
-        ApplyZoomCommand(m_state.doc.view, m_state.choices, id);
+        RunZoomCommand(m_state, id);
     else
         ApplyGridCommand(m_state.choices, id);
     if (zoom) {

@@ -395,4 +395,12 @@ RecognitionOutcome RunRecognitionCommand(AppState& state, const Messenger& messe
     return {ChainIsOpen(state.doc.drawing), ChainEndGap(state.doc.drawing)};
 }
 
+RecognitionOutcome RunWindowRecognitionCommand(AppState& state, const Messenger& messenger,
+                                               const std::function<void()>& showImageAlone, const InkEaten& eaten)
+{
+    const RecognitionOutcome outcome = RunRecognitionCommand(state, messenger, showImageAlone, eaten);
+    PruneCollinearPoints(state.doc.drawing);
+    return outcome;
+}
+
 } // namespace tv

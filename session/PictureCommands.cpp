@@ -5,6 +5,7 @@
 #include "core/Drawing.h"
 #include "files/FileNames.h"
 #include "files/ProjectFile.h"
+#include "picture/Thinning.h"
 #include "session/FileCommands.h"
 #include "session/ProjectCommands.h"
 #include "state/AppState.h"
@@ -157,14 +158,18 @@ void ShowPictureMemoryProblem(const Messenger& messenger, const std::string& nam
     ShowPictureProblem(messenger, PictureProblem::NoMemory, name, 0, 0);
 }
 
-std::optional<ImageDib> PreviewCut(const PreparedPicture& prepared, const PictureChoices& choices)
+std::optional<PreviewLayers> PreviewCut(const PreparedPicture& prepared, const PictureChoices& choices)
 {
     try {
-        if (std::optional<InkMask> cut = CutPicture(prepared, choices))
-            return MakeBlackAndWhiteDib(*cut);
         PictureChoices unthinned = choices;
         unthinned.thin = false;
-        return MakeBlackAndWhiteDib(*CutPicture(prepared, unthinned));
+        const std::optional<InkMask> ink = CutPicture(prepared, unthinned); // never refused unthinned
+        if (!choices.thin)
+            return PreviewLayers{MakeBlackAndWhiteDib(*ink), std::nullopt};
+        InkMask lines = *ink;
+        if (!ThinLines(lines))
+            return PreviewLayers{MakeBlackAndWhiteDib(*ink), std::nullopt};
+        return PreviewLayers{MakeBlackAndWhiteDib(lines), MakeBlackAndWhiteDib(*ink)};
     } catch (const std::bad_alloc&) {
         return std::nullopt;
     }

@@ -60,10 +60,16 @@ std::optional<ImageDib> CutPictureFor(const Messenger& messenger, const std::str
 // The message for memory that ran short while a picture was opened.
 void ShowPictureMemoryProblem(const Messenger& messenger, const std::string& name);
 
-// The cut shown while the user chooses: as CutPictureFor but silent, the
-// unthinned cut where the thinning refuses the ink; nullopt when memory
+// The cut shown while the user chooses: cut is as CutPictureFor's but
+// silent, the unthinned cut where the thinning refuses the ink; with the
+// thinning, ink is the cut before it, which the window shows beneath the
+// thinned lines so that a filled rib still looks filled. nullopt when memory
 // runs short.
-std::optional<ImageDib> PreviewCut(const PreparedPicture& prepared, const PictureChoices& choices);
+struct PreviewLayers {
+    ImageDib cut;
+    std::optional<ImageDib> ink;
+};
+std::optional<PreviewLayers> PreviewCut(const PreparedPicture& prepared, const PictureChoices& choices);
 
 // Shows bitmap as the run's picture while the threshold is chosen: the
 // image, the scroll ranges and the ImageOffset as opening it would set them;

@@ -40,6 +40,22 @@ Drawing DrawingOfTrace(const TracedOutline& traced, ImageOffset offset)
     return drawing;
 }
 
+std::optional<TraceProblem> TraceProblemOf(TraceStatus status)
+{
+    switch (status) {
+    case TraceStatus::Ok:
+    case TraceStatus::Cancelled: return std::nullopt;
+    case TraceStatus::NoInk: return TraceProblem::NoInk;
+    case TraceStatus::TooMuchWork: return TraceProblem::TooMuchWork;
+    case TraceStatus::NotClosed:
+    case TraceStatus::NotProfileShaped:
+    case TraceStatus::TouchesEdge:
+    case TraceStatus::SeveralProfiles:
+    case TraceStatus::TooManyPoints: break;
+    }
+    return TraceProblem::NotClosed;
+}
+
 void ShowTraceProblem(const Messenger& messenger, TraceProblem problem)
 {
     messenger.ui.ShowMessageBox(TraceProblemText(messenger.language, problem), ProgramName, MessageButtons::Ok,
@@ -48,23 +64,9 @@ void ShowTraceProblem(const Messenger& messenger, TraceProblem problem)
 
 bool ApplyTrace(AppState& state, const Messenger& messenger, const TracedOutline& traced)
 {
-    switch (traced.status) {
-    case TraceStatus::Ok:
-        break;
-    case TraceStatus::Cancelled:
-        return false;
-    case TraceStatus::NoInk:
-        ShowTraceProblem(messenger, TraceProblem::NoInk);
-        return false;
-    case TraceStatus::NotClosed:
-    case TraceStatus::NotProfileShaped:
-    case TraceStatus::TouchesEdge:
-    case TraceStatus::SeveralProfiles:
-    case TraceStatus::TooManyPoints:
-        ShowTraceProblem(messenger, TraceProblem::NotClosed);
-        return false;
-    case TraceStatus::TooMuchWork:
-        ShowTraceProblem(messenger, TraceProblem::TooMuchWork);
+    if (traced.status != TraceStatus::Ok) {
+        if (const std::optional<TraceProblem> problem = TraceProblemOf(traced.status))
+            ShowTraceProblem(messenger, *problem);
         return false;
     }
     // An Ok trace holds the requested count, at most MaxPoints; an empty or

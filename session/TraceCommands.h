@@ -6,6 +6,7 @@
 #include "text/PictureTexts.h"
 
 #include <memory>
+#include <optional>
 
 namespace tv {
 
@@ -25,6 +26,10 @@ DrawingPoint DrawingPointOf(PicturePoint point, ImageOffset offset);
 
 // The trace's points as a Drawing (empty unless the trace is Ok).
 Drawing DrawingOfTrace(const TracedOutline& traced, ImageOffset offset);
+
+// The status-to-message rule of a trace, for every front end: the problem a
+// failed trace shows, none for Ok and for Cancelled.
+std::optional<TraceProblem> TraceProblemOf(TraceStatus status);
 
 // Shows the message of a trace that changed nothing.
 void ShowTraceProblem(const Messenger& messenger, TraceProblem problem);

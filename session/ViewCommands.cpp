@@ -1,9 +1,11 @@
 // Bringing an opened picture into view.
 #include "session/ViewCommands.h"
 
+#include "core/Drawing.h"
 #include "core/Numeric.h"
 #include "state/AppState.h"
 
+#include <cmath>
 #include <cstdint>
 #include <span>
 
@@ -77,6 +79,41 @@ bool FitImageInView(AppState& state)
     view.originX = PlaceAxis(view.originX, state.doc.imageOffset.x, +1, w, z, cw);
     view.originY = PlaceAxis(view.originY, state.doc.imageOffset.y, -1, h, z, ch);
     return true;
+}
+
+void FitDrawingInView(AppState& state, ViewArea area)
+{
+    const Drawing& drawing = state.doc.drawing;
+    if (drawing.count == 0 || area.width <= 0 || area.height <= 0)
+        return;
+    const DrawingBounds b = ScanBounds(drawing);
+    const double w = static_cast<double>(b.maxX) - b.minX + 1;
+    const double h = static_cast<double>(b.maxY) - b.minY + 1;
+    const std::span<const int> zooms = ZoomCommands(); // smallest first
+    int chosen = zooms.front();
+    for (const int id : zooms) {
+        const double z = ZoomForCommand(id);
+        if (w * z <= area.width * 0.95 && h * z <= area.height * 0.95)
+            chosen = id;
+    }
+    ViewTransform& view = state.doc.view;
+    ApplyZoomCommand(view, state.choices, chosen);
+    const double z = view.zoom;
+    // The window x of drawing x is (x + origin x) * z: the middles meet.
+    const double middleX = (static_cast<double>(b.minX) + b.maxX) / 2;
+    const double middleY = (static_cast<double>(b.minY) + b.maxY) / 2;
+    view.originX = SaturateToInt32(std::llround((area.left + area.width / 2.0) / z - middleX));
+    view.originY = SaturateToInt32(std::llround((area.top + area.height / 2.0) / z + middleY));
+}
+
+bool RunZoomCommand(AppState& state, int commandId)
+{
+    if (!IsZoomCommand(commandId))
+        return false;
+    constexpr float SmallestDescribedZoom = 0.5f;
+    if (state.doc.view.zoom >= SmallestDescribedZoom && ZoomForCommand(commandId) >= SmallestDescribedZoom)
+        return ApplyZoomCommand(state.doc.view, state.choices, commandId);
+    return ZoomAroundPoint(state.doc.view, state.choices, commandId, state.client.width / 2, state.client.height / 2);
 }
 
 } // namespace tv

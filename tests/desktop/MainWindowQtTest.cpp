@@ -7,6 +7,7 @@
 #include "files/DefaultFolder.h"
 #include "files/ImageDib.h"
 #include "paint/ImageRendering.h"
+#include "recognition/Recognition.h"
 #include "session/CommandIds.h"
 #include "session/OtherParameters.h"
 #include "settings/SettingsStore.h"
@@ -130,6 +131,22 @@ TEST_F(WindowTest, ClickDragShiftDragAndRightClick)
     QTest::mouseClick(window->ToolBar(), Qt::LeftButton, {}, {window->ToolBar()->width() - 5, 5});
     EXPECT_EQ(State().doc.drawing.count, 1);
     EXPECT_FALSE(State().unsavedChanges);
+}
+
+TEST_F(WindowTest, PointsClickedOrInsertedOnAStraightStretchStay)
+{
+    Open();
+    Click({110, 150});
+    Click({210, 150});
+    Click({310, 150});
+    // Shift-drag from the second point inserts one after it, on the same line.
+    QTest::mousePress(canvas, Qt::LeftButton, {}, {210, 150});
+    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::ShiftModifier, {260, 150});
+    const std::vector<DrawingPoint> placed{{100, 50}, {200, 50}, {250, 50}, {300, 50}};
+    EXPECT_EQ(Points(), placed);
+    canvas->repaint();
+    canvas->repaint();
+    EXPECT_EQ(Points(), placed);
 }
 
 TEST_F(WindowTest, KeysMoveThePointerTheOutlineAndThePicture)
@@ -610,10 +627,23 @@ TEST_F(WindowTest, PictureIsShownPixelForPixelAndRecognitionTracesIt)
     window->RunCommand(CmdZoomOne);
     canvas->repaint();
     State().unsavedChanges = false;
+    // What the recognition gave when every paint pruned: its chain (100 pixels
+    // of line and 20 more of the post), thinned once by the paint after it.
+    AppState described;
+    described.image = State().image;
+    described.doc.view = State().doc.view;
+    described.doc.imageOffset = State().doc.imageOffset;
+    described.client = State().client;
+    RunRecognitionCommand(described, ui.messenger);
+    EXPECT_EQ(described.doc.drawing.count, 120);
+    PruneCollinearPoints(described.doc.drawing);
+    ui.ui.sounds.clear();
     window->ToolbarAction(CmdRecognition)->trigger();
     EXPECT_TRUE(State().unsavedChanges);
     EXPECT_FALSE(State().recognitionInProgress);
-    EXPECT_EQ(State().doc.drawing.count, 120); // 100 pixels of line and 20 more of the post, chained
+    EXPECT_EQ(Points(), test::Points(described.doc.drawing));
+    canvas->repaint();
+    EXPECT_EQ(Points(), test::Points(described.doc.drawing));
     EXPECT_EQ(ui.ui.sounds.back(), SystemSound::Exclamation);
     EXPECT_EQ(canvas->cursor().shape(), Qt::BitmapCursor);
 }

@@ -193,7 +193,7 @@ TEST_F(ProjectWindowTest, CloseBitmapWithUnsavedChangesAsksFirst)
     EXPECT_FALSE(window->isVisible());
 }
 
-TEST_F(ProjectWindowTest, CoordinatesListFollowsThePrunedDrawingSoDeleteTakesTheChosenPoint)
+TEST_F(ProjectWindowTest, APointInsertedInTheListStaysThroughARepaintAndDeleteTakesTheChosenPoint)
 {
     Open();
     Click({110, 150});
@@ -207,17 +207,17 @@ TEST_F(ProjectWindowTest, CoordinatesListFollowsThePrunedDrawingSoDeleteTakesThe
         ASSERT_TRUE(dialog);
         QListWidget* list = dialog->List();
         list->setCurrentRow(1);
-        QTest::keyClick(list, Qt::Key_Insert); // a copy of point 1, which the next paint prunes
+        QTest::keyClick(list, Qt::Key_Insert); // a copy of point 1, in line with its neighbours
         canvas->repaint();
         QTest::qWait(20);
         shownAfterInsert = list->count();
-        list->setCurrentRow(2); // the last point as the list now shows it
+        list->setCurrentRow(3); // the last point
         QTest::keyClick(list, Qt::Key_Delete);
         dialog->done(1);
     });
     window->RunCommand(CmdCoordinatesList);
-    EXPECT_EQ(shownAfterInsert, 3);
-    EXPECT_EQ(Points(), (std::vector<DrawingPoint>{before[0], before[1]}));
+    EXPECT_EQ(shownAfterInsert, 4);
+    EXPECT_EQ(Points(), (std::vector<DrawingPoint>{before[0], before[1], before[1]}));
 }
 
 #ifndef _WIN32
