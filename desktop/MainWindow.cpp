@@ -4,6 +4,7 @@
 #include "core/UndoJournal.h"
 #include "desktop/StatusBar.h"
 #include "desktop/resources/Artwork.h"
+#include "session/ClosingQuestion.h"
 #include "session/CommandIds.h"
 #include "session/StatusBarTexts.h"
 #include "settings/SettingsStore.h"

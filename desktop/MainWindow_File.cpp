@@ -2,6 +2,8 @@
 // reset, close the picture, quit, and a file named on the command line.
 #include "desktop/MainWindow.h"
 
+#include "picture/PictureDecoder.h"
+#include "session/ClosingQuestion.h"
 #include "session/CommandIds.h"
 #include "session/ImageCommands.h"
 #include "session/PictureCommands.h"
@@ -26,7 +28,9 @@ void MainWindow::RunFileCommand(int id)
     case CmdExportDat:
     case CmdExportWng: RunExportCommand(m_state, m_messenger, id); return; // no repaint
     case CmdResetCoordinates:
-        ResetCoordinates(m_state);
+        if (!AskBeforeDiscarding(m_state, m_messenger))
+            return;
+        ResetCoordinates(m_state, m_messenger);
         Repaint();
         return;
     case CmdSaveProject: SaveProject(m_state, m_messenger); return;
@@ -46,11 +50,21 @@ void MainWindow::RunFileCommand(int id)
         OpenRecentFile(id);
         return;
     }
-    if (!FindOpenCommand(id))
+    if (!FindOpenCommand(id) || !AskBeforeDiscarding(m_state, m_messenger))
         return;
     const std::string folder = ReadSettingText(m_store, SettingRepInstall);
     const std::uint64_t picture = m_state.imageGeneration;
-    const CommandEffects effects = RunOpenCommand(m_state, m_messenger, id, folder);
+    CommandEffects effects;
+    if (id == CmdOpenProject) {
+        if (const std::optional<std::string> chosen = PickFileToOpen(m_state, m_messenger, id, folder)) {
+            effects = OpenProjectWithPicture(m_state, m_messenger, *chosen, tv_decode_grey_picture);
+        } else {
+            RefreshScrollRanges(m_state);
+            effects.scrollRangesChanged = true;
+        }
+    } else {
+        effects = RunOpenCommand(m_state, m_messenger, id, folder);
+    }
     if (m_state.imageGeneration != picture)
         FitPictureInView();
     ApplyEffects(effects);
@@ -62,11 +76,17 @@ void MainWindow::OpenGivenFile(const std::string& path)
         m_fileAfterFirstPaint = path;
         return;
     }
+    if (!AskBeforeDiscarding(m_state, m_messenger)) {
+        ShowState();
+        return;
+    }
     if (IsPictureFileName(path)) {
         OpenPicture(path);
     } else {
         const std::uint64_t picture = m_state.imageGeneration;
-        const CommandEffects effects = tv::OpenGivenFile(m_state, m_messenger, path);
+        const CommandEffects effects = OpenCommandForFile(path) == CmdOpenProject
+                                           ? OpenProjectWithPicture(m_state, m_messenger, path, tv_decode_grey_picture)
+                                           : tv::OpenGivenFile(m_state, m_messenger, path);
         if (m_state.imageGeneration != picture)
             FitPictureInView();
         ApplyEffects(effects);

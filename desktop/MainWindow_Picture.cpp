@@ -6,6 +6,7 @@
 #include "desktop/picture/TraceDialog.h"
 #include "desktop/picture/TraceWorker.h"
 #include "picture/PictureDecoder.h"
+#include "session/ClosingQuestion.h"
 #include "session/PictureCommands.h"
 #include "session/TraceCommands.h"
 #include "settings/SettingsStore.h"
@@ -40,6 +41,8 @@ void MainWindow::ShowPictureState()
 
 void MainWindow::RunOpenPicture()
 {
+    if (!AskBeforeDiscarding(m_state, m_messenger))
+        return;
     const FileDialogRequest request = PictureOpenRequest(ReadSettingText(m_store, SettingRepInstall));
     if (const std::optional<std::string> chosen = m_ui.PickOpenFile(request))
         OpenPicture(*chosen);

@@ -64,10 +64,10 @@ TEST_F(CliTest, ActionsRunInCommandLineOrder)
     const CliResult r = Run({"--append", "1,2", "--append", "5,6", "--print", "--move", "0,7,8", "--insert", "1,3,3",
                              "--print", "--delete", "2", "--undo", "--print"});
     EXPECT_EQ(r.status, 0) << r.err;
-    // The insertion is not journalled, so Undo goes back to the move's snapshot.
+    // The insertion is journalled, so Undo goes back to its snapshot.
     EXPECT_EQ(r.out, "OffsetZero 10 300 4\nOffsetImage 0 0\nECRAN 1 2\nECRAN 5 6\n"
                      "OffsetZero 10 300 4\nOffsetImage 0 0\nECRAN 7 8\nECRAN 5 6\nECRAN 3 3\n"
-                     "OffsetZero 10 300 2\nOffsetImage 0 0\nECRAN 7 8\nECRAN 5 6\n");
+                     "OffsetZero 10 300 4\nOffsetImage 0 0\nECRAN 7 8\nECRAN 5 6\nECRAN 3 3\n");
     EXPECT_EQ(r.err, "");
 }
 
@@ -325,7 +325,11 @@ TEST_F(CliTest, AFileSizeLimitIsAWriteFailureNotAKill)
     const int raw = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(raw)) << "killed by a signal";
     EXPECT_EQ(WEXITSTATUS(raw), 1);
-    EXPECT_EQ(ReadFile(File("err.txt")), "TorVelin: Write failed : good.DAT\n");
+    // The open is journalled: its snapshot meets the limit first.
+    const std::string err = ReadFile(File("err.txt"));
+    EXPECT_TRUE(err.starts_with("TorVelin: Write failed : ")) << err;
+    EXPECT_NE(err.find("/TEMP0000.TVL\n"), std::string::npos) << err;
+    EXPECT_TRUE(err.ends_with("\nTorVelin: Write failed : good.DAT\n")) << err;
     EXPECT_EQ(ReadFile(File("good.DAT")), "good\r\n");
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
         EXPECT_EQ(entry.path().filename().string().rfind(".tv", 0), std::string::npos) << entry.path();

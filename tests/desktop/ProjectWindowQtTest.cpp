@@ -106,15 +106,23 @@ TEST_F(ProjectWindowTest, SaveDialogAfterAnUndoOffersThePicturesNameInItsFolder)
     Click({210, 170});
     Click({310, 150});
     QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
-    ASSERT_EQ(State().fileName, "TEMP0001.TVL");
+    ASSERT_EQ(State().fileName, "TEMP0002.TVL"); // the picture's opening was snapshot 0
+    ui.ui.saveChoices.push_back(dir.File("wing.DAT"));
     window->ToolbarAction(CmdExportDat)->trigger();
     ASSERT_EQ(ui.ui.fileDialogs.size(), 1u);
     EXPECT_EQ(ui.ui.fileDialogs[0].startName, dir.File("wing.DAT"));
-    // The closing question's dialog writes a .DAT too.
+    // The .DAT saves no project: the work is still unsaved, and the closing
+    // question's Yes saves the project, without a dialog.
+    EXPECT_EQ(window->windowTitle(), "wing — TorVelin *");
     ui.ui.answers.push_back(MessageAnswer::Yes);
     window->close();
-    ASSERT_EQ(ui.ui.fileDialogs.size(), 2u);
-    EXPECT_EQ(ui.ui.fileDialogs[1].startName, dir.File("wing.DAT"));
+    EXPECT_EQ(ui.ui.fileDialogs.size(), 1u);
+    EXPECT_FALSE(window->isVisible());
+    const std::vector<DrawingPoint> kept = Points();
+    window.reset();
+    Open();
+    window->OpenGivenFile(dir.File("wing.bmp"));
+    EXPECT_EQ(Points(), kept);
 }
 
 TEST_F(ProjectWindowTest, RecentFilesAreInTheFileMenuAndTheSettings)
@@ -179,7 +187,7 @@ TEST_F(ProjectWindowTest, CloseBitmapWithUnsavedChangesAsksFirst)
     OpenPicture();
     Click({110, 150});
     Click({210, 170});
-    ui.ui.answers.push_back(MessageAnswer::Yes); // then the save dialog is cancelled
+    ui.ui.answers.push_back(MessageAnswer::Cancel);
     window->ToolbarAction(CmdCloseImage)->trigger();
     ASSERT_EQ(ui.ui.messages.size(), 1u);
     EXPECT_EQ(ui.ui.messages[0].text, "Do you want to save ?");
