@@ -170,7 +170,7 @@ TEST_F(ProjectWindowTest, AFileDroppedOnTheWindowOpensAsItsArgumentWould)
     EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(300, 300), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(window.get(), &drop);
-    QTRY_COMPARE(State().doc.drawing.count, 4);
+    ASSERT_TRUE(test::WaitUntil([&] { return State().doc.drawing.count == 4; }));
     EXPECT_TRUE(ui.ui.fileDialogs.empty());
     EXPECT_EQ(store->Value("Recent1"), dir.File("wing.dat"));
 
@@ -274,7 +274,10 @@ TEST_F(ProjectWindowTest, KilledRunIsOfferedAndRecoveredPointForPoint)
     window->OfferRecovery();
     EXPECT_TRUE(ui.ui.messages.empty());
     window->show();
-    QTRY_COMPARE(ui.ui.messages.size(), size_t{1});
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    window->Client()->repaint();
+    ASSERT_TRUE(test::WaitUntil([&] { return !ui.ui.messages.empty(); }));
+    ASSERT_EQ(ui.ui.messages.size(), 1u);
     EXPECT_EQ(ui.ui.messages[0].text.rfind("The last run of TorVelin ended without closing. Recover its outline "
                                            "(3 points, saved at ", 0),
               0u)
