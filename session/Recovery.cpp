@@ -104,7 +104,9 @@ bool IsWholeSnapshot(const std::string& text)
         }
         ++lineNo;
     }
-    return lineNo > 2 && maxX - minX == chord;
+    // The writer keeps the chord to the int32 range.
+    const long long written = std::min<long long>(maxX - minX, std::numeric_limits<std::int32_t>::max());
+    return lineNo > 2 && written == chord;
 }
 
 std::vector<RecoveryOffer> FindRecoveryOffers()
