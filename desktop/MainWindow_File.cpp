@@ -65,9 +65,12 @@ void MainWindow::RunFileCommand(int id)
     } else {
         effects = RunOpenCommand(m_state, m_messenger, id, folder);
     }
-    if (m_state.imageGeneration != picture)
+    const bool pictureOpened = m_state.imageGeneration != picture;
+    if (pictureOpened)
         FitPictureInView();
     ApplyEffects(effects);
+    if (!pictureOpened && id == CmdOpenProject && effects.repaint)
+        FitOutlineInView();
 }
 
 void MainWindow::OpenGivenFile(const std::string& path)
@@ -84,12 +87,16 @@ void MainWindow::OpenGivenFile(const std::string& path)
         OpenPicture(path);
     } else {
         const std::uint64_t picture = m_state.imageGeneration;
-        const CommandEffects effects = OpenCommandForFile(path) == CmdOpenProject
+        const bool project = OpenCommandForFile(path) == CmdOpenProject;
+        const CommandEffects effects = project
                                            ? OpenProjectWithPicture(m_state, m_messenger, path, tv_decode_grey_picture)
                                            : tv::OpenGivenFile(m_state, m_messenger, path);
-        if (m_state.imageGeneration != picture)
+        const bool pictureOpened = m_state.imageGeneration != picture;
+        if (pictureOpened)
             FitPictureInView();
         ApplyEffects(effects);
+        if (!pictureOpened && project)
+            FitOutlineInView();
     }
     ShowState();
 }

@@ -123,9 +123,11 @@ void MainWindow::OfferRecovery()
         return OpenPictureWithoutDialog(state, m_messenger, path, tv_decode_grey_picture);
     };
     if (tv::OfferRecovery(m_state, m_messenger, FindRecoveryOffers(), openPicture)) {
+        ApplyScrollRanges();
         if (m_state.imageGeneration != picture)
             FitPictureInView();
-        ApplyScrollRanges();
+        else
+            FitOutlineInView();
         Repaint();
     }
     ShowState();

@@ -17,5 +17,8 @@ bool ImageShownWhole(const AppState& state);
 // picture where it is gets it centred. The Drawing, the ImageOffset and the
 // outline's coordinates are untouched. Returns true when the view changed.
 bool FitImageInView(AppState& state);
+// The same for the outline's bounding box, for an outline opened without a
+// picture (a project with none beside it).
+bool FitOutlineInView(AppState& state);
 
 } // namespace tv

@@ -341,6 +341,13 @@ TEST(FileCommands, NamedExportAndProjectSaveWriteThroughTheBuffer)
     EXPECT_TRUE(ExportNamedFile(r.state, r.f.messenger, CmdExportWng, r.dir.File("rib.wng")));
     EXPECT_TRUE(std::filesystem::exists(r.dir.File("rib.WNG")));
     EXPECT_FALSE(r.state.unsavedChanges);
+    // With a project the work is the project: a .DAT or .WNG beside it leaves it unsaved.
+    r.state.projectName = r.dir.File("rib.TVL");
+    r.state.unsavedChanges = true;
+    for (const int id : {CmdExportDat, CmdExportWng}) {
+        EXPECT_TRUE(ExportNamedFile(r.state, r.f.messenger, id, r.dir.File("rib2.dat")));
+        EXPECT_TRUE(r.state.unsavedChanges);
+    }
 }
 
 TEST(FileCommands, ResetEmptiesAndLeavesNothingUnsaved)

@@ -202,6 +202,9 @@ TEST(ProjectCommands, RecentFilesKeepEightNewestFirstEachOnce)
     EXPECT_EQ(list.size(), MaxRecentFiles);
     EXPECT_EQ(list[0], "/p/f5.bmp");
     EXPECT_EQ(std::count(list.begin(), list.end(), "/p/f5.bmp"), 1);
+    // A name as typed is kept absolute, so another folder finds it.
+    AddRecentFile(list, "wing.TVL");
+    EXPECT_EQ(list[0], CurrentFolder() + NativeSeparator + "wing.TVL");
     EXPECT_EQ(RecentFileKey(0), "Recent1");
     EXPECT_EQ(RecentFileKey(7), "Recent8");
     EXPECT_EQ(RecentFileLabel(0, "/home/me/wing.bmp"), "&1 wing.bmp  (/home/me)");

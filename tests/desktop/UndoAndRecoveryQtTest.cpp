@@ -259,6 +259,24 @@ TEST_F(UndoWindowTest, OpeningAPhotosProjectBringsThePictureAndTheOutlineInView)
     EXPECT_TRUE(ui.ui.messages.empty());
 }
 
+// A project without a picture beside it, saved with its outline out of
+// sight: it opens at a zoom and origin that show the outline whole.
+TEST_F(UndoWindowTest, AProjectAloneOpensWithItsOutlineInView)
+{
+    Open();
+    test::WriteFile(dir.File("wide.TVL"), "OffsetZero -3000 200 4000\r\nOffsetImage 0 0\r\nECRAN 0 0\r\n"
+                                          "ECRAN 2000 60\r\nECRAN 4000 0\r\nECRAN 2000 -40\r\n");
+    window->OpenGivenFile(dir.File("wide.TVL"));
+    ASSERT_EQ(State().doc.drawing.count, 4);
+    EXPECT_LT(State().doc.view.zoom, 1.0f);
+    for (const DrawingPoint& p : Points()) {
+        const WindowPoint w = DrawingToWindow(State().doc.view, p.x, p.y);
+        EXPECT_TRUE(w.x >= 0 && w.x < State().client.width && w.y >= 0 && w.y < State().client.height)
+            << p.x << "," << p.y << " at " << w.x << "," << w.y;
+    }
+    EXPECT_EQ(window->windowTitle(), "wide — TorVelin");
+}
+
 #ifndef _WIN32
 // The child of the next test: a window traces a photo, puts the chord on the
 // axis, says which points it shows, and waits to be killed.
