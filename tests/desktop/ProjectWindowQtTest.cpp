@@ -9,6 +9,7 @@
 #include "session/CoordinateList.h"
 
 #include "BmpBuilder.h"
+#include "CrashChild.h"
 #include "TestSupport.h"
 #include "WhenModalOpens.h"
 #include "WindowFixture.h"
@@ -22,7 +23,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
@@ -30,9 +30,6 @@
 #include <filesystem>
 #include <functional>
 
-#ifndef _WIN32
-#include <csignal>
-#endif
 
 namespace tv {
 namespace {
@@ -253,19 +250,7 @@ TEST_F(ProjectWindowTest, KilledRunIsOfferedAndRecoveredPointForPoint)
 {
     test::StateHome home;
     const std::string ready = dir.File("ready");
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("TORVELIN_TEST_READY", QString::fromStdString(ready));
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_filter=ProjectWindowTest.ChildEditsAndWaitsToBeKilled"});
-    ASSERT_TRUE(child.waitForStarted());
-    for (int i = 0; i < 1000 && !std::filesystem::exists(ready); ++i)
-        QTest::qWait(10);
-    ASSERT_TRUE(std::filesystem::exists(ready));
-    ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
-    ASSERT_TRUE(child.waitForFinished());
+    ASSERT_TRUE(test::KillChildOnceReady("ProjectWindowTest.ChildEditsAndWaitsToBeKilled", ready));
 
     // As main does: asked for before the window shows, put once it has painted.
     store = std::make_unique<SettingsStore>(Ini());

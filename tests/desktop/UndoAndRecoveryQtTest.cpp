@@ -13,6 +13,7 @@
 #include "session/ViewCommands.h"
 #include "settings/SettingsStore.h"
 
+#include "CrashChild.h"
 #include "PagePictures.h"
 #include "ProfileCurve.h"
 #include "TestSupport.h"
@@ -22,7 +23,6 @@
 #include <QApplication>
 #include <QImage>
 #include <QMessageBox>
-#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 
@@ -30,9 +30,6 @@
 #include <filesystem>
 #include <functional>
 
-#ifndef _WIN32
-#include <csignal>
-#endif
 
 namespace tv {
 namespace {
@@ -306,20 +303,8 @@ TEST_F(UndoWindowTest, AKilledRunComesBackAsLastSeenOverItsPicture)
     test::StateHome home;
     WriteProfilePicture(dir.File("rib.png"), 600);
     const std::string ready = dir.File("ready");
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("TORVELIN_TEST_READY", QString::fromStdString(ready));
-    env.insert("TORVELIN_TEST_FOLDER", QString::fromStdString(dir.Path().string()));
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_filter=UndoWindowTest.ChildDeformsAndWaitsToBeKilled"});
-    ASSERT_TRUE(child.waitForStarted());
-    for (int i = 0; i < 3000 && !std::filesystem::exists(ready); ++i)
-        QTest::qWait(10);
-    ASSERT_TRUE(std::filesystem::exists(ready));
-    ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
-    ASSERT_TRUE(child.waitForFinished());
+    ASSERT_TRUE(test::KillChildOnceReady("UndoWindowTest.ChildDeformsAndWaitsToBeKilled", ready,
+                                         {{"TORVELIN_TEST_FOLDER", QString::fromStdString(dir.Path().string())}}));
 
     store = std::make_unique<SettingsStore>(Ini());
     window = std::make_unique<MainWindow>(*store, ui.ui, 2);
@@ -355,20 +340,8 @@ TEST(RecoveryTwoWindows, OneAbandonedRunGivesOneOffer)
     test::WriteFile(dir.File("TorVelin.ini"), "[TORVELIN]\r\nTips=0\r\n");
     WriteProfilePicture(dir.File("rib.png"), 600);
     const std::string ready = dir.File("ready");
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("TORVELIN_TEST_READY", QString::fromStdString(ready));
-    env.insert("TORVELIN_TEST_FOLDER", QString::fromStdString(dir.Path().string()));
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_filter=UndoWindowTest.ChildDeformsAndWaitsToBeKilled"});
-    ASSERT_TRUE(child.waitForStarted());
-    for (int i = 0; i < 3000 && !std::filesystem::exists(ready); ++i)
-        QTest::qWait(10);
-    ASSERT_TRUE(std::filesystem::exists(ready));
-    ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
-    ASSERT_TRUE(child.waitForFinished());
+    ASSERT_TRUE(test::KillChildOnceReady("UndoWindowTest.ChildDeformsAndWaitsToBeKilled", ready,
+                                         {{"TORVELIN_TEST_FOLDER", QString::fromStdString(dir.Path().string())}}));
 
     SettingsStore store(dir.File("TorVelin.ini"));
     QtUserInterface qt;
