@@ -4,6 +4,10 @@
 
 #ifndef _WIN32
 
+#include "core/Drawing.h"
+
+#include "TestSupport.h"
+
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -39,6 +43,25 @@ inline bool KillChildOnceReady(const std::string& filter, const std::string& rea
     ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
     child.waitForFinished();
     return std::filesystem::exists(ready);
+}
+
+// "x y" per point, one a line: what a child says it shows.
+inline std::string PointLines(const Drawing& drawing)
+{
+    std::string lines;
+    for (const DrawingPoint& p : drawing)
+        lines += std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
+    return lines;
+}
+
+// The child's side: writes the points it shows to the ready file whole
+// (written aside, then renamed), then waits to be killed.
+[[noreturn]] inline void SayReadyAndWait(const std::string& ready, const Drawing& drawing)
+{
+    WriteFile(ready + ".part", PointLines(drawing));
+    std::filesystem::rename(ready + ".part", ready);
+    for (;;)
+        QTest::qWait(1000);
 }
 
 } // namespace tv::test

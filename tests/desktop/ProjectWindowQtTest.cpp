@@ -237,13 +237,7 @@ TEST_F(ProjectWindowTest, ChildEditsAndWaitsToBeKilled)
     Click({110, 150});
     Click({210, 190});
     Click({310, 140});
-    std::string lines;
-    for (const DrawingPoint& p : Points())
-        lines += std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
-    test::WriteFile(ready.toStdString() + ".part", lines);
-    std::filesystem::rename(ready.toStdString() + ".part", ready.toStdString());
-    for (;;)
-        QTest::qWait(1000);
+    test::SayReadyAndWait(ready.toStdString(), State().doc.drawing);
 }
 
 TEST_F(ProjectWindowTest, KilledRunIsOfferedAndRecoveredPointForPoint)
@@ -267,10 +261,7 @@ TEST_F(ProjectWindowTest, KilledRunIsOfferedAndRecoveredPointForPoint)
                                            "(3 points, saved at ", 0),
               0u)
         << ui.ui.messages[0].text;
-    std::string lines;
-    for (const DrawingPoint& p : Points())
-        lines += std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
-    EXPECT_EQ(lines, test::ReadFile(ready));
+    EXPECT_EQ(test::PointLines(State().doc.drawing), test::ReadFile(ready));
     EXPECT_EQ(window->windowTitle(), "TorVelin *");
     State().unsavedChanges = false;
     window.reset();

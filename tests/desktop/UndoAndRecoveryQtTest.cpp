@@ -289,13 +289,7 @@ TEST_F(UndoWindowTest, ChildDeformsAndWaitsToBeKilled)
     Trace(160);
     ChordOnAxis();
     canvas->repaint(); // what the user sees is the outline as painted
-    std::string lines;
-    for (const DrawingPoint& p : Points())
-        lines += std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
-    test::WriteFile(ready.toStdString() + ".part", lines);
-    std::filesystem::rename(ready.toStdString() + ".part", ready.toStdString());
-    for (;;)
-        QTest::qWait(1000);
+    test::SayReadyAndWait(ready.toStdString(), State().doc.drawing);
 }
 
 TEST_F(UndoWindowTest, AKilledRunComesBackAsLastSeenOverItsPicture)
@@ -322,10 +316,7 @@ TEST_F(UndoWindowTest, AKilledRunComesBackAsLastSeenOverItsPicture)
         << asked;
     EXPECT_NE(asked.find(" points, saved at "), std::string::npos) << asked;
     window->Client()->repaint(); // as painted, as in the child
-    std::string lines;
-    for (const DrawingPoint& p : Points())
-        lines += std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
-    EXPECT_EQ(lines, seen) << "the outline after the chord, as the killed window showed it";
+    EXPECT_EQ(test::PointLines(State().doc.drawing), seen) << "the outline after the chord, as the killed window showed it";
     ASSERT_TRUE(State().image) << "the picture comes back with it";
     EXPECT_EQ(ImageDibWidth(*State().image), 800);
     EXPECT_EQ(window->windowTitle(), "rib — TorVelin *");
