@@ -18,6 +18,9 @@ void OpenImageFile(AppState& state, const Messenger& messenger, std::string& nam
     FreeImageDib(state.image);
     state.tracePicture.reset();
     ImageChanged(state);
+    // The picture shown until now has gone, whatever comes of this one.
+    state.picturePath.clear();
+    RecordRunPicture(state.doc.journal, state.picturePath);
     if (!LoadImageDib(state.image, name))
         messenger.ui.FileNotFound(name);
     if (!state.image) {
