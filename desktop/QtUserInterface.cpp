@@ -21,6 +21,8 @@
 #include <canberra.h>
 #endif
 
+#include <algorithm>
+
 namespace tv {
 
 namespace {
@@ -45,6 +47,24 @@ protected:
             return;
         }
         QMessageBox::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent* event) override { event->ignore(); }
+};
+
+// The list question, as the Yes/No one: no way out but its two buttons, so
+// Escape never drops the runs it offers.
+class ListQuestion : public QDialog {
+public:
+    using QDialog::QDialog;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Escape) {
+            event->accept();
+            return;
+        }
+        QDialog::keyPressEvent(event);
     }
     void closeEvent(QCloseEvent* event) override { event->ignore(); }
 };
@@ -108,8 +128,9 @@ std::optional<std::size_t> QtUserInterface::ChooseFromList(const std::string& te
 {
     if (choices.empty())
         return std::nullopt;
-    QDialog dialog(m_owner);
+    ListQuestion dialog(m_owner);
     dialog.setWindowTitle(FromUtf8(caption));
+    dialog.setWindowFlag(Qt::WindowCloseButtonHint, false);
     auto* layout = new QVBoxLayout(&dialog);
     auto* label = new QLabel(FromUtf8(text), &dialog);
     label->setWordWrap(true);
@@ -118,6 +139,9 @@ std::optional<std::size_t> QtUserInterface::ChooseFromList(const std::string& te
     for (const std::string& choice : choices)
         list->addItem(FromUtf8(choice));
     list->setCurrentRow(0);
+    // As tall as its lines, up to ten: a long list scrolls.
+    const int rows = std::min<int>(static_cast<int>(choices.size()), 10);
+    list->setFixedHeight(list->sizeHintForRow(0) * rows + 2 * list->frameWidth() + 4);
     layout->addWidget(list);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Yes | QDialogButtonBox::No, &dialog);
     buttons->button(QDialogButtonBox::Yes)->setDefault(true);

@@ -21,7 +21,9 @@
 #include "WindowFixture.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QImage>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -155,6 +157,26 @@ TEST(AskBeforeDiscardingBox, EscapeKeepsEverything)
     });
     EXPECT_EQ(qt.ShowMessageBox("?", "TorVelin", MessageButtons::YesNoCancel, MessageIcon::Exclamation),
               MessageAnswer::Cancel);
+}
+
+// The list of runs to recover: Escape drops nothing, Yes takes the line chosen.
+TEST(RecoveryListBox, EscapeIsIgnoredAndYesTakesTheChosenLine)
+{
+    QtUserInterface qt;
+    bool stillOpen = false;
+    WhenModalOpens([&](QWidget* w) {
+        auto* list = w->findChild<QListWidget*>();
+        ASSERT_TRUE(list);
+        EXPECT_EQ(list->currentRow(), 0);
+        QTest::keyClick(w, Qt::Key_Escape);
+        stillOpen = w->isVisible();
+        list->setCurrentRow(1);
+        auto* buttons = w->findChild<QDialogButtonBox*>();
+        ASSERT_TRUE(buttons);
+        buttons->button(QDialogButtonBox::Yes)->click();
+    });
+    EXPECT_EQ(qt.ChooseFromList("2 runs?", "TorVelin", {"a.png, 160 points", "b.png, 60 points"}), std::size_t{1});
+    EXPECT_TRUE(stillOpen);
 }
 
 // Ctrl+arrow moves are changes: the title marks them, the close asks, and
