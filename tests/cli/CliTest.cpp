@@ -77,6 +77,18 @@ TEST_F(CliTest, ActionsRunInCommandLineOrder)
     EXPECT_EQ(r.err, "");
 }
 
+// A run of --step actions is one change, as the Deformations dialog at OK:
+// one --undo takes the whole run back, and the next run is a change of its own.
+TEST_F(CliTest, ARunOfStepsIsOneJournalledChange)
+{
+    const CliResult r = Run({"--append", "0,0", "--append", "100,20", "--append", "200,0", "--step", "move:5,0",
+                             "--step", "mirror", "--step", "move:0,1", "--append", "300,0", "--step", "move:1,0",
+                             "--undo", "--print", "--undo", "--print"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "OffsetZero 10 300 295\nOffsetImage 0 0\nECRAN 5 1\nECRAN 105 -19\nECRAN 205 1\nECRAN 300 0\n"
+                     "OffsetZero 10 300 200\nOffsetImage 0 0\nECRAN 5 1\nECRAN 105 -19\nECRAN 205 1\n");
+}
+
 TEST_F(CliTest, ViewActionsChangeWhatIsPrinted)
 {
     const CliResult r = Run({"--client", "1000,200", "--print", "--origin", "-5,40", "--image-offset", "7,-8",
