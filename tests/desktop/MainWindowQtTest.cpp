@@ -10,6 +10,7 @@
 
 #include "BmpBuilder.h"
 #include "TestSupport.h"
+#include "WhenModalOpens.h"
 #include "WindowFixture.h"
 
 #include <gtest/gtest.h>
@@ -516,7 +517,7 @@ TEST_F(WindowTest, CloseQuestion)
             ui.ui.saveChoices.push_back(dir.File(*c.save));
         ui.ui.messages.clear();
         window->RunCommand(CmdQuit);
-        QTRY_COMPARE(ui.ui.messages.empty(), false);
+        ASSERT_TRUE(test::WaitUntil([&] { return !ui.ui.messages.empty(); }));
         EXPECT_EQ(ui.ui.messages[0].text, "Do you want to save ?");
         EXPECT_EQ(window->isVisible(), !c.closes);
         if (!c.closes) {
