@@ -5,6 +5,7 @@
 #include "desktop/StatusBar.h"
 #include "desktop/picture/TraceWorker.h"
 #include "desktop/resources/Artwork.h"
+#include "session/ClosingQuestion.h"
 #include "session/CommandIds.h"
 #include "session/StatusBarTexts.h"
 #include "settings/SettingsStore.h"

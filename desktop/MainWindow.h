@@ -149,6 +149,9 @@ private:
     void ScrollByWheel(bool horizontal, int angleDelta);
     void MarkZoomChoice(bool toolbarToo);
     void FitPictureInView();
+    // An outline opened without a picture (a project alone, a recovery):
+    // brought whole into view, the bars' ranges following.
+    void FitOutlineInView();
     // MainWindow_Edit.cpp
     void RunRecognition();
     void UpdateStatus(QPoint at);

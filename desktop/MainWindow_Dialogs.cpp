@@ -26,7 +26,11 @@ DialogOwner OwnerOf(MainWindow& window)
 // Command 101, the coordinates list.
 void MainWindow::RunCoordinatesListDialog()
 {
+    const Drawing before = m_state.doc.drawing;
     tv::RunCoordinatesListDialog(OwnerOf(*this), m_state.doc, m_messenger, m_state.highlightedPoint, m_state.doc.view);
+    // Its Insert and Delete are journalled as they are made; the work is unsaved once it changed.
+    if (!SameOutline(before, m_state.doc.drawing))
+        m_state.unsavedChanges = true;
 }
 
 // Command 123, the deformations.

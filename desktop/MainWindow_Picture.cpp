@@ -4,6 +4,7 @@
 
 #include "desktop/picture/PictureThresholdDialog.h"
 #include "picture/PictureDecoder.h"
+#include "session/ClosingQuestion.h"
 #include "session/PictureCommands.h"
 #include "settings/SettingsStore.h"
 
@@ -36,6 +37,8 @@ void MainWindow::ShowPictureState()
 
 void MainWindow::RunOpenPicture()
 {
+    if (!AskBeforeDiscarding(m_state, m_messenger))
+        return;
     const FileDialogRequest request = PictureOpenRequest(OpenDialogStartFolder(), m_state.interfaceLanguage);
     if (const std::optional<std::string> chosen = m_ui.PickOpenFile(request))
         OpenPicture(*chosen);

@@ -50,6 +50,15 @@ void MainWindow::FitPictureInView()
         MarkZoomChoice(true);
 }
 
+void MainWindow::FitOutlineInView()
+{
+    if (!tv::FitOutlineInView(m_state))
+        return;
+    MarkZoomChoice(true);
+    RefreshScrollRanges(m_state);
+    ApplyScrollRanges();
+}
+
 void MainWindow::WheelTurned(QPoint at, QPoint angleDelta, Qt::KeyboardModifiers modifiers)
 {
     if (modifiers & Qt::ControlModifier) {

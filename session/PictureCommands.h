@@ -5,6 +5,8 @@
 #include "core/ViewTransform.h"
 #include "files/ImageDib.h"
 #include "picture/DecodedPicture.h"
+#include "picture/PictureDecoder.h"
+#include "session/FileCommands.h"
 #include "picture/trace/OutlineTracer.h"
 #include "picture/PictureToBitmap.h"
 
@@ -95,5 +97,25 @@ void OpenPreparedPicture(AppState& state, const Messenger& messenger, std::strin
 // evened out in its own memory: a large one is not copied.
 std::optional<int> OpenPictureFile(AppState& state, const Messenger& messenger, std::string& name,
                                    DecodedPicture decoded, const PictureChoices& choices);
+
+// The picture a project file belongs to: the file of the same name beside
+// it, found without regard to case, the one-bit .BMP (or .DIB) first, then
+// the picture formats in turn. nullopt when there is none.
+std::optional<std::string> PictureBesideProject(const std::string& project);
+
+// Opens the picture at path without a dialog, with the project file beside
+// it, as its own command would: a one-bit .BMP or .DIB by the bitmap open,
+// any other picture through decode (nullptr: none), cut at its automatic
+// threshold. Returns whether it was opened; otherwise the state is as
+// before, a refusal told as the command tells it.
+bool OpenPictureWithoutDialog(AppState& state, const Messenger& messenger, const std::string& path,
+                              TvDecodeGreyPictureFn decode);
+
+// Opening a project file in the window (File ▸ Open, a recent file, a drop,
+// a file given at start): its picture beside it opened first, which reads
+// the project; without one, the project alone. An opened project is the
+// work as saved, journalled as one change.
+CommandEffects OpenProjectWithPicture(AppState& state, const Messenger& messenger, const std::string& path,
+                                      TvDecodeGreyPictureFn decode);
 
 } // namespace tv

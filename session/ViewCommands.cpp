@@ -45,23 +45,28 @@ std::int32_t PlaceAxis(std::int32_t origin, std::int32_t offset, int offsetSign,
 
 } // namespace
 
-bool ImageShownWhole(const AppState& state)
+namespace {
+
+// A rectangle in drawing coordinates: its top-left corner (x right, y up)
+// and its size in drawing units.
+struct DrawingRect {
+    std::int32_t left, top;
+    std::int64_t width, height;
+};
+
+bool ShownWhole(const AppState& state, const DrawingRect& r)
 {
-    if (!state.image)
-        return true;
     const ViewTransform& v = state.doc.view;
     const double z = v.zoom;
-    const Span x = PictureSpan(std::int64_t{v.originX} + state.doc.imageOffset.x, ImageDibWidth(*state.image), z);
-    const Span y = PictureSpan(std::int64_t{v.originY} - state.doc.imageOffset.y, ImageDibHeight(*state.image), z);
+    const Span x = PictureSpan(std::int64_t{v.originX} + r.left, r.width, z);
+    const Span y = PictureSpan(std::int64_t{v.originY} - r.top, r.height, z);
     return Inside(x, state.client.width) && Inside(y, state.client.height);
 }
 
-bool FitImageInView(AppState& state)
+bool FitInView(AppState& state, const DrawingRect& r)
 {
-    if (ImageShownWhole(state))
+    if (ShownWhole(state, r))
         return false;
-    const std::int64_t w = ImageDibWidth(*state.image);
-    const std::int64_t h = ImageDibHeight(*state.image);
     const std::int64_t cw = state.client.width;
     const std::int64_t ch = state.client.height;
     const std::span<const int> zooms = ZoomCommands(); // smallest first
@@ -70,14 +75,41 @@ bool FitImageInView(AppState& state)
         const double z = ZoomForCommand(id);
         if (z > state.doc.view.zoom)
             break;
-        if (static_cast<double>(w) * z <= static_cast<double>(cw) && static_cast<double>(h) * z <= static_cast<double>(ch))
+        if (static_cast<double>(r.width) * z <= static_cast<double>(cw) &&
+            static_cast<double>(r.height) * z <= static_cast<double>(ch))
             chosen = id;
     }
     ViewTransform& view = state.doc.view;
     ApplyZoomCommand(view, state.choices, chosen);
     const double z = view.zoom;
-    view.originX = PlaceAxis(view.originX, state.doc.imageOffset.x, +1, w, z, cw);
-    view.originY = PlaceAxis(view.originY, state.doc.imageOffset.y, -1, h, z, ch);
+    view.originX = PlaceAxis(view.originX, r.left, +1, r.width, z, cw);
+    view.originY = PlaceAxis(view.originY, r.top, -1, r.height, z, ch);
+    return true;
+}
+
+DrawingRect PictureRect(const AppState& state)
+{
+    return {state.doc.imageOffset.x, state.doc.imageOffset.y, ImageDibWidth(*state.image),
+            ImageDibHeight(*state.image)};
+}
+
+} // namespace
+
+bool ImageShownWhole(const AppState& state)
+{
+    return !state.image || ShownWhole(state, PictureRect(state));
+}
+
+bool FitImageInView(AppState& state)
+{
+    return state.image && FitInView(state, PictureRect(state));
+}
+
+bool FitOutlineInView(AppState& state)
+{
+    if (state.doc.drawing.count == 0)
+        return false;
+    FitDrawingInView(state, {0, 0, state.client.width, state.client.height});
     return true;
 }
 

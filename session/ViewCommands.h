@@ -19,6 +19,9 @@ bool ImageShownWhole(const AppState& state);
 // picture where it is gets it centred. The Drawing, the ImageOffset and the
 // outline's coordinates are untouched. Returns true when the view changed.
 bool FitImageInView(AppState& state);
+// For an outline opened without a picture (a project with none beside it):
+// FitDrawingInView over the whole client area. False for an empty Drawing.
+bool FitOutlineInView(AppState& state);
 
 // A rectangle of the client area, in window pixels.
 struct ViewArea {

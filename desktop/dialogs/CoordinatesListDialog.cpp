@@ -106,7 +106,7 @@ void CoordinatesListDialog::Notified()
 
 void CoordinatesListDialog::Insert()
 {
-    const int line = InsertListedPoint(m_doc.drawing, SelectedLine());
+    const int line = InsertListedPoint(m_doc, m_messenger, SelectedLine());
     if (line < 0)
         return;
     Refill();

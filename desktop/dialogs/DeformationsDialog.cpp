@@ -25,7 +25,7 @@ DeformationsDialog::DeformationsDialog(const DialogOwner& owner, Document& doc, 
                          DeformRecentreButton, DeformReverseButton, DeformRotateButton, DeformChordButton})
         OnClicked(id, [this, id] { Click(id); });
     OnClicked(DeformOkButton, [this] {
-        m_edit.Confirm();
+        m_edit.Confirm(m_messenger);
         done(1);
     });
     OnClicked(DeformCancelButton, [this] {
@@ -46,7 +46,7 @@ void DeformationsDialog::Click(int buttonId)
 {
     const int field = AngleFieldOfButton(buttonId);
     const std::string angle = field == NoControlId ? std::string() : ControlText(field).toStdString();
-    if (m_edit.Click(m_messenger, buttonId, angle))
+    if (m_edit.Click(buttonId, angle))
         m_owner.Repaint();
 }
 

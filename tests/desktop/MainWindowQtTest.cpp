@@ -161,19 +161,24 @@ TEST_F(WindowTest, KeysMoveThePointerTheOutlineAndThePicture)
     Key(Qt::Key_Up, Qt::ShiftModifier);
     EXPECT_EQ(canvas->mapFromGlobal(QCursor::pos()), QPoint(201, 140));
 
+    EXPECT_FALSE(State().unsavedChanges);
+    EXPECT_EQ(State().doc.journal.counter, 1); // moving the pointer changes nothing
     Key(Qt::Key_Up, Qt::ControlModifier);
     Key(Qt::Key_Up, Qt::ControlModifier);
     EXPECT_EQ(Points(), (std::vector<DrawingPoint>{{100, 70}}));
     EXPECT_EQ(canvas->mapFromGlobal(QCursor::pos()), QPoint(201, 140)); // with Ctrl the pointer stays
+    EXPECT_TRUE(State().unsavedChanges);
+    EXPECT_EQ(State().doc.journal.counter, 3); // one snapshot per press of the outline's moves
+    State().unsavedChanges = false;
     Key(Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(State().doc.imageOffset, (ImageOffset{1, 0}));
     EXPECT_FALSE(State().unsavedChanges);
-    EXPECT_EQ(State().doc.journal.counter, 1); // no snapshot for any of these
+    EXPECT_EQ(State().doc.journal.counter, 3); // the picture is no part of the outline
 
     QCursor::setPos(canvas->mapToGlobal(QPoint(110, 150)));
     Key(Qt::Key_Space);
     EXPECT_EQ(Points(), (std::vector<DrawingPoint>{{100, 70}, {100, 50}}));
-    EXPECT_FALSE(State().unsavedChanges);
+    EXPECT_TRUE(State().unsavedChanges);
     Key(Qt::Key_Space, Qt::ControlModifier);
     EXPECT_EQ(State().doc.view.originX, 110);
     EXPECT_EQ(State().doc.view.originY, 150);
@@ -568,7 +573,7 @@ TEST_F(WindowTest, CloseQuestion)
             ui.ui.saveChoices.push_back(dir.File(*c.save));
         ui.ui.messages.clear();
         window->RunCommand(CmdQuit);
-        QTRY_COMPARE(ui.ui.messages.empty(), false);
+        ASSERT_TRUE(test::WaitUntil([&] { return !ui.ui.messages.empty(); }));
         EXPECT_EQ(ui.ui.messages[0].text, "Do you want to save ?");
         EXPECT_EQ(window->isVisible(), !c.closes);
         if (!c.closes) {

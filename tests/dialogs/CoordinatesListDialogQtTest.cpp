@@ -107,7 +107,7 @@ TEST_F(ListFixture, ChoosingLinesHighlightsTheirPointsAndADoubleClickOnlyHighlig
     EXPECT_EQ(highlighted, -1); // Fin clears it
 }
 
-TEST_F(ListFixture, InsertDuplicatesTheSelectedPointWithoutASnapshotAndKeepsItsLine)
+TEST_F(ListFixture, InsertDuplicatesTheSelectedPointWithASnapshotAndKeepsItsLine)
 {
     doc.drawing = MakeDrawing({{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}});
     int selected = -1;
@@ -122,7 +122,7 @@ TEST_F(ListFixture, InsertDuplicatesTheSelectedPointWithoutASnapshotAndKeepsItsL
     EXPECT_EQ(selected, 2);
     EXPECT_EQ(Points(doc.drawing),
               (std::vector<DrawingPoint>{{0, 0}, {1, 1}, {2, 2}, {2, 2}, {2, 2}, {3, 3}, {4, 4}}));
-    EXPECT_EQ(doc.journal.counter, 0);
+    EXPECT_EQ(doc.journal.counter, 2);
 }
 
 TEST_F(ListFixture, DeleteSelectsTheLineBeforeAndLeavesTheHighlightAlone)

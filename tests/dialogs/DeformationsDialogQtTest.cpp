@@ -118,8 +118,8 @@ TEST_F(DeformationsFixture, CancelRestoresAFullDrawingAfterStretchesMovesRotatio
     EXPECT_EQ(result, 0);
     EXPECT_EQ(Points(doc.drawing), Points(before));
     EXPECT_FALSE(unsaved);
-    // The mirror's snapshot stays in the journal.
-    EXPECT_EQ(doc.journal.counter, counterBefore + 1);
+    // Nothing journalled: the session was cancelled, the mirror with it.
+    EXPECT_EQ(doc.journal.counter, counterBefore);
 }
 
 TEST_F(DeformationsFixture, OkWithoutAStepMarksUnsavedChangesAndCancelLeavesThemAlone)

@@ -89,7 +89,7 @@ TEST_F(CommandsTest, CtrlLOpensTheListWhoseEditOpensThePointDialogBesideIt)
     EXPECT_EQ(pointAt, listRight);
     EXPECT_EQ(State().doc.drawing[1], (DrawingPoint{199, 60}));
     EXPECT_EQ(State().highlightedPoint, -1);
-    EXPECT_FALSE(State().unsavedChanges); // the list and the point dialog leave it alone
+    EXPECT_TRUE(State().unsavedChanges); // the outline changed in the list's point dialog
 }
 
 TEST_F(CommandsTest, CtrlDOpensTheDeformationsWhoseOkMarksUnsavedChanges)
