@@ -25,10 +25,15 @@ namespace {
 
 // Where a write through path lands: a symbolic link is followed, as opening
 // it for writing would, so the link stays and its file gets the new text.
-fs::path FinalTarget(fs::path p)
+// nullopt when a link on the way may not be followed (MayFollowLink): a
+// link another user put in a shared folder must not choose which of this
+// user's files is replaced.
+std::optional<fs::path> FinalTarget(fs::path p)
 {
     std::error_code ec;
     for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(p, ec)); ++hops) {
+        if (!MayFollowLink(p))
+            return std::nullopt;
         const fs::path link = fs::read_symlink(p, ec);
         if (ec)
             break;
@@ -61,7 +66,10 @@ bool TextFileWriter::Create()
         return CreateInFolder();
     std::error_code ec;
     const fs::path named = PathFromUtf8(m_path);
-    m_target = FinalTarget(named);
+    std::optional<fs::path> target = FinalTarget(named);
+    if (!target)
+        return false;
+    m_target = std::move(*target);
     const fs::file_status status = fs::status(m_target, ec);
     m_targetExists = fs::exists(status);
     if (m_targetExists && !fs::is_regular_file(status)) {

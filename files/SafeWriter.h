@@ -19,7 +19,9 @@ enum class WriteFailure { None, CannotCreate, CannotWrite };
 // the target's permissions and, where the process may, its owner and group.
 // The rename gives the name a new file: other hard links to the old one keep
 // the old text. A symbolic link at the name is followed (the file it names
-// is replaced, the link stays), as opening the name for writing would. A
+// is replaced, the link stays), as opening the name for writing would, but
+// only where the system lets this user follow it (MayFollowLink): another
+// user's link in a sticky shared folder cannot be created through. A
 // device is written directly; a folder, a pipe, a file that may not be
 // written, and a folder that takes no new file cannot be created: the
 // existing file is then never written in place, since a write in place

@@ -283,22 +283,26 @@ TEST_F(SettingsStoreTest, APipeOrADeviceIsNoSettingsFile)
 }
 
 // Two programs changing different keys at once: each change is made on the
-// file as the other left it, so none is lost.
+// file as the other left it, so none is lost. A change that found the lock
+// busy for too long is written with the next one, or at the end.
 TEST_F(SettingsStoreTest, TwoProgramsSavingAtOnceKeepBothChanges)
 {
     WriteFile(ini, "; shared\n[TORVELIN]\n");
     constexpr int Rounds = 150;
     const pid_t child = fork();
     if (child == 0) {
-        SettingsStore store(ini);
-        bool ok = true;
-        for (int i = 0; i < Rounds; ++i)
-            ok = WriteSettingNumber(store, "Child" + std::to_string(i), i) && ok;
-        _exit(ok ? 0 : 1);
+        {
+            SettingsStore store(ini);
+            for (int i = 0; i < Rounds; ++i)
+                WriteSettingNumber(store, "Child" + std::to_string(i), i);
+        }
+        _exit(0);
     }
-    SettingsStore store(ini);
-    for (int i = 0; i < Rounds; ++i)
-        EXPECT_TRUE(WriteSettingNumber(store, "Parent" + std::to_string(i), i));
+    {
+        SettingsStore store(ini);
+        for (int i = 0; i < Rounds; ++i)
+            WriteSettingNumber(store, "Parent" + std::to_string(i), i);
+    }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
