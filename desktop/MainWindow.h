@@ -106,6 +106,7 @@ private:
     void ShowRecentFiles();
     void FollowLanguageInQt();
     void ShowNote(const QString& note);
+    void WatchSettings();
     // MainWindow_Picture.cpp
     void RunOpenPicture();
     void OpenPicture(const std::string& path);

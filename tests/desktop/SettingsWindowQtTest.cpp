@@ -1,0 +1,93 @@
+// The window and its settings file: the paint reads no file, and a settings
+// lock held by another program costs the window nothing but a note.
+#include "desktop/MainWindow.h"
+#include "desktop/StatusBar.h"
+#include "session/CommandIds.h"
+#include "settings/SettingsStore.h"
+
+#include "TestSupport.h"
+#include "WindowFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include <chrono>
+
+#ifdef __linux__
+#include <sys/inotify.h>
+#endif
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace tv {
+namespace {
+
+#ifdef __linux__
+// Every repaint draws the marks with the size and colours of the settings:
+// they come from memory, not from the file.
+TEST_F(WindowTest, RepaintsOpenNoSettingsFile)
+{
+    test::WriteFile(Ini(), "[TORVELIN]\r\nTips=0\r\nTaille_Croix=8\r\nCouleur_Trait=255\r\n");
+    Open();
+    State().doc.drawing[State().doc.drawing.count++] = {50, 50};
+    State().doc.drawing[State().doc.drawing.count++] = {150, 80};
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, dir.Path().c_str(), IN_OPEN | IN_ACCESS), 0);
+    for (int i = 0; i < 20; ++i)
+        canvas->repaint();
+    alignas(inotify_event) char buf[4096];
+    EXPECT_LT(read(watch, buf, sizeof buf), 0) << "a repaint opened the settings file";
+    close(watch);
+}
+#endif
+
+#ifndef _WIN32
+// The first start's Tips item with TorVelin.ini.lock held elsewhere (flock
+// ... sleep 900): the menu answers at once, the status bar says why the
+// change waits, and the change reaches the file once the lock is free.
+TEST_F(WindowTest, AHeldSettingsLockIsSaidOnceAndTheChangeFollowsLater)
+{
+    Open();
+    int ready[2], go[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(go), 0);
+    const pid_t holder = fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        const int fd = open((Ini() + ".lock").c_str(), O_RDWR | O_CREAT, 0600);
+        if (fd < 0 || flock(fd, LOCK_EX) != 0)
+            _exit(1);
+        char c = 'r';
+        (void)!write(ready[1], &c, 1);
+        (void)!read(go[0], &c, 1);
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+
+    const auto start = std::chrono::steady_clock::now();
+    window->MenuAction(CmdToggleTips)->trigger();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+    EXPECT_TRUE(window->MenuAction(CmdToggleTips)->isChecked());
+    const QString note = QString::fromStdString(SettingsTroubleText(2, SettingsTrouble::Busy, Ini()));
+    EXPECT_EQ(Part(0), note);
+    EXPECT_EQ(test::ReadFile(Ini()), "[TORVELIN]\r\nTips=0\r\n");
+
+    (void)!write(go[1], "g", 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(holder, &status, 0), holder);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !store->HasPending(); }, 3000));
+    EXPECT_EQ(test::ReadFile(Ini()), "[TORVELIN]\r\nTips=1\r\n");
+    for (int fd : {ready[0], ready[1], go[0], go[1]})
+        close(fd);
+}
+#endif
+
+} // namespace
+} // namespace tv
