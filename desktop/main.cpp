@@ -3,10 +3,12 @@
 #include "core/NativeFile.h"
 #include "desktop/MainWindow.h"
 #include "desktop/QtUserInterface.h"
+#include "files/SafeWriter.h"
 #include "settings/SettingsStore.h"
 
 #include <QApplication>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -57,6 +59,13 @@ int main(int argc, char* argv[])
     tv::ReportFileSizeLimitAsError();
 
     tv::SettingsStore store;
+    // What a write killed half-way left in the program's own folders; a
+    // minute old at least, so another running copy keeps the file it writes.
+    const std::int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
+                                 std::chrono::system_clock::now().time_since_epoch())
+                                 .count();
+    tv::RemoveLeftoverTemporaries(tv::PathFromUtf8(store.FilePath()).parent_path(), now);
+    tv::RemoveLeftoverTemporaries(tv::UserStateFolder(), now);
     const int language = tv::ReadSettingNumber(store, tv::SettingLangue);
     tv::QtUserInterface ui;
     tv::MainWindow window(store, ui, language);

@@ -3,6 +3,7 @@
 
 #include "core/NativeFile.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -67,6 +68,18 @@ private:
     bool m_targetExists = false;
     bool m_failed = false;
 };
+
+// Whether name is one of the writer's temporary files: ".tv", eight
+// hexadecimal digits, ".tmp".
+bool IsWriterTemporaryName(std::string_view name);
+
+// Removes from folder the temporary files a run that was killed while
+// writing left there: names of the writer's pattern, regular files (not
+// links) of this user, last changed more than a minute before nowSeconds
+// (since 1970), so a write under way in another run keeps its file. Nothing
+// else in the folder, and nothing below it, is touched. Returns how many
+// were removed.
+int RemoveLeftoverTemporaries(const std::filesystem::path& folder, std::int64_t nowSeconds);
 
 // Shows MsgCannotCreate or MsgCannotWrite with the path, as failure says.
 void ReportWriteFailure(const Messenger& messenger, WriteFailure failure, const std::string& path);
