@@ -2,6 +2,7 @@
 #include "desktop/QtUserInterface.h"
 
 #include "desktop/Colours.h"
+#include "files/FileNames.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -139,6 +140,10 @@ std::optional<std::string> QtUserInterface::PickFile(const FileDialogRequest& re
             return std::nullopt;
         const QString chosen = QDir::toNativeSeparators(dialog.selectedFiles().first());
         const std::string name = chosen.toStdString();
+        // A folder is no name to save under: the writer would make a hidden
+        // ".DAT" in it. The dialog stays open for a file name.
+        if (save && !HasFilePart(name))
+            continue;
         if (save) {
             const QString written = FromUtf8(request.writtenName ? request.writtenName(name) : name);
             if (QFileInfo::exists(written)) {
