@@ -17,8 +17,6 @@
 #include <sys/inotify.h>
 #endif
 #ifndef _WIN32
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -355,23 +353,8 @@ TEST_F(SettingsStoreTest, ReadsComeFromMemory)
 TEST_F(SettingsStoreTest, AHeldLockDelaysTheWriteNotTheWindow)
 {
     WriteFile(ini, "[TORVELIN]\nNumTip=3\n");
-    int ready[2], go[2];
-    ASSERT_EQ(pipe(ready), 0);
-    ASSERT_EQ(pipe(go), 0);
-    const pid_t holder = fork();
-    ASSERT_GE(holder, 0);
-    if (holder == 0) {
-        const int fd = open((ini + ".lock").c_str(), O_RDWR | O_CREAT, 0600);
-        if (fd < 0 || flock(fd, LOCK_EX) != 0)
-            _exit(1);
-        char c = 'r';
-        (void)!write(ready[1], &c, 1);
-        (void)!read(go[0], &c, 1);
-        _exit(0);
-    }
-    char c = 0;
-    ASSERT_EQ(read(ready[0], &c, 1), 1);
-
+    test::LockHolder holder(ini + ".lock");
+    ASSERT_TRUE(holder.Held());
     SettingsStore store(ini);
     std::vector<SettingsTrouble> heard;
     store.SetTroubleListener([&](SettingsTrouble t) { heard.push_back(t); });
@@ -386,43 +369,23 @@ TEST_F(SettingsStoreTest, AHeldLockDelaysTheWriteNotTheWindow)
     EXPECT_EQ(heard, std::vector<SettingsTrouble>{SettingsTrouble::Busy}) << "said once";
     EXPECT_EQ(ReadFile(ini), "[TORVELIN]\nNumTip=3\n");
 
-    (void)!write(go[1], "g", 1);
-    int status = 0;
-    ASSERT_EQ(waitpid(holder, &status, 0), holder);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(holder.Release());
     EXPECT_TRUE(store.WritePending());
     EXPECT_FALSE(store.HasPending());
     EXPECT_EQ(ReadFile(ini), "[TORVELIN]\nNumTip=4\nTips=0\n");
-    for (int fd : {ready[0], ready[1], go[0], go[1]})
-        close(fd);
 }
 
 // What is still kept back when the store goes (the program ends) is written then.
 TEST_F(SettingsStoreTest, WhatWasKeptBackIsWrittenAtTheEnd)
 {
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t holder = fork();
-    ASSERT_GE(holder, 0);
-    if (holder == 0) {
-        const int fd = open((ini + ".lock").c_str(), O_RDWR | O_CREAT, 0600);
-        if (fd < 0 || flock(fd, LOCK_EX) != 0)
-            _exit(1);
-        (void)!write(ready[1], "r", 1);
-        usleep(400 * 1000);
-        _exit(0);
-    }
-    char c = 0;
-    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    test::LockHolder holder(ini + ".lock", 400);
+    ASSERT_TRUE(holder.Held());
     {
         SettingsStore store(ini);
         EXPECT_FALSE(WriteSetting(store, "Langue", "1"));
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(holder, &status, 0), holder);
+    EXPECT_TRUE(holder.Release());
     EXPECT_EQ(ReadSettingsFileNumber(ini, SettingLangue), 1);
-    close(ready[0]);
-    close(ready[1]);
 }
 #endif
 

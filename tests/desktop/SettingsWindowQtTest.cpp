@@ -17,10 +17,7 @@
 #ifdef __linux__
 #include <sys/inotify.h>
 #endif
-#ifndef _WIN32
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/wait.h>
+#ifdef __linux__
 #include <unistd.h>
 #endif
 
@@ -54,23 +51,8 @@ TEST_F(WindowTest, RepaintsOpenNoSettingsFile)
 TEST_F(WindowTest, AHeldSettingsLockIsSaidOnceAndTheChangeFollowsLater)
 {
     Open();
-    int ready[2], go[2];
-    ASSERT_EQ(pipe(ready), 0);
-    ASSERT_EQ(pipe(go), 0);
-    const pid_t holder = fork();
-    ASSERT_GE(holder, 0);
-    if (holder == 0) {
-        const int fd = open((Ini() + ".lock").c_str(), O_RDWR | O_CREAT, 0600);
-        if (fd < 0 || flock(fd, LOCK_EX) != 0)
-            _exit(1);
-        char c = 'r';
-        (void)!write(ready[1], &c, 1);
-        (void)!read(go[0], &c, 1);
-        _exit(0);
-    }
-    char c = 0;
-    ASSERT_EQ(read(ready[0], &c, 1), 1);
-
+    test::LockHolder holder(Ini() + ".lock");
+    ASSERT_TRUE(holder.Held());
     const auto start = std::chrono::steady_clock::now();
     window->MenuAction(CmdToggleTips)->trigger();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
@@ -79,13 +61,9 @@ TEST_F(WindowTest, AHeldSettingsLockIsSaidOnceAndTheChangeFollowsLater)
     EXPECT_EQ(Part(0), note);
     EXPECT_EQ(test::ReadFile(Ini()), "[TORVELIN]\r\nTips=0\r\n");
 
-    (void)!write(go[1], "g", 1);
-    int status = 0;
-    ASSERT_EQ(waitpid(holder, &status, 0), holder);
+    ASSERT_TRUE(holder.Release());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !store->HasPending(); }, 3000));
     EXPECT_EQ(test::ReadFile(Ini()), "[TORVELIN]\r\nTips=1\r\n");
-    for (int fd : {ready[0], ready[1], go[0], go[1]})
-        close(fd);
 }
 #endif
 
