@@ -148,7 +148,7 @@ void MainWindow::WatchSettings()
     // A trouble with the settings file is said once, in the status bar: it
     // asks nothing of the user, and the change is kept all the same.
     m_store.SetTroubleListener([this](SettingsTrouble trouble) {
-        ShowNote(FromUtf8(SettingsTroubleText(m_state.interfaceLanguage, trouble, m_store.FilePath())));
+        ShowNote(FromUtf8(SettingsTroubleStatusText(m_state.interfaceLanguage, trouble)));
     });
     // A change that another program's lock kept back goes to the file at the
     // next chance: one try every few seconds, never waiting for the lock.

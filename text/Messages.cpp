@@ -90,6 +90,20 @@ std::string SettingsTroubleText(int language, SettingsTrouble trouble, const std
                   : "The settings file " + path + " cannot be written: the changes hold for this run only.";
 }
 
+std::string SettingsTroubleStatusText(int language, SettingsTrouble trouble)
+{
+    const bool french = language == 1;
+    switch (trouble) {
+    case SettingsTrouble::Busy:
+        return french ? "Réglages verrouillés : écrits plus tard" : "Settings locked: written later";
+    case SettingsTrouble::TooLarge:
+        return french ? "Réglages de plus de 1 Mio : non lus" : "Settings over 1 MiB: not read";
+    case SettingsTrouble::CannotWrite:
+        break;
+    }
+    return french ? "Réglages non enregistrés" : "Settings not saved";
+}
+
 void ShowPointLimitMessage(const Messenger& messenger)
 {
     messenger.ui.ShowMessageBox("Pas plus de " + std::to_string(MaxPoints) + " points", "Erreur",

@@ -51,6 +51,8 @@ enum class SettingsTrouble {
 
 // The note about the settings file at path.
 std::string SettingsTroubleText(int language, SettingsTrouble trouble, const std::string& path);
+// The same, short enough for the status bar's first part.
+std::string SettingsTroubleStatusText(int language, SettingsTrouble trouble);
 
 // "Pas plus de 3000 points" under "Erreur", French in both languages.
 void ShowPointLimitMessage(const Messenger& messenger);

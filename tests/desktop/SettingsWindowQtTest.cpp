@@ -57,8 +57,7 @@ TEST_F(WindowTest, AHeldSettingsLockIsSaidOnceAndTheChangeFollowsLater)
     window->MenuAction(CmdToggleTips)->trigger();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
     EXPECT_TRUE(window->MenuAction(CmdToggleTips)->isChecked());
-    const QString note = QString::fromStdString(SettingsTroubleText(2, SettingsTrouble::Busy, Ini()));
-    EXPECT_EQ(Part(0), note);
+    EXPECT_EQ(Part(0), "Settings locked: written later");
     EXPECT_EQ(test::ReadFile(Ini()), "[TORVELIN]\r\nTips=0\r\n");
 
     ASSERT_TRUE(holder.Release());
