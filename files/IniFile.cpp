@@ -333,10 +333,6 @@ bool TakeLockWithin(FileLock& lock, const FolderHandle& folder, const std::strin
     }
 }
 
-} // namespace
-
-namespace {
-
 IniWriteResult Outcome(IniWriteOutcome outcome)
 {
     IniWriteResult result;

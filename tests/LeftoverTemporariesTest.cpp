@@ -34,7 +34,7 @@ TEST(LeftoverTemporaries, OnlyOldOwnFilesOfTheWritersPatternGo)
         {".tv0123abcd.tmp", std::chrono::seconds(120), true},
         {".tvffffffff.tmp", std::chrono::hours(48), true},
         {".tv01234567.tmp", std::chrono::seconds(20), false}, // another copy may be writing it
-        {".tv0123ABCD.tmp", std::chrono::seconds(120), false}, // not a name the writer makes
+        {".tv4567CDEF.tmp", std::chrono::seconds(120), false}, // not a name the writer makes
         {".tv0123abc.tmp", std::chrono::seconds(120), false},
         {".tv0123abcde.tmp", std::chrono::seconds(120), false},
         {"tv0123abcd.tmp", std::chrono::seconds(120), false},
