@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <filesystem>
 #include <functional>
 
 namespace tv {
@@ -121,6 +122,35 @@ TEST(QtUserInterface, SaveDialogAsksBeforeReplacingTheWrittenFile)
     EXPECT_EQ(ui.PickSaveFile(request), dir.File("wing.bmp"));
     EXPECT_EQ(questions, 2);
     EXPECT_EQ(dialogs, 2);
+}
+
+// A folder is no name to save under ("." or "sub/" typed, or a name of an
+// existing folder): the dialog stays open until a file name is given, so
+// the writer never makes a hidden ".DAT" in a folder.
+TEST(QtUserInterface, SaveDialogTakesNoFolderForAName)
+{
+    test::TempDir dir;
+    std::filesystem::create_directory(dir.Path() / "sub");
+    QtUserInterface ui;
+    FileDialogRequest request{dir.File("wing.DAT"), {{"Fichiers DAT (*.DAT)", "*.dat"}}};
+    const QStringList typed = {".", "sub/", "..", "wing"};
+    int step = 0;
+    std::function<void(QWidget*)> type = [&](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        if (!dialog || step >= typed.size()) {
+            if (dialog)
+                dialog->reject();
+            return;
+        }
+        dialog->findChild<QLineEdit*>("fileNameEdit")->setText(typed[step++]);
+        WhenModalOpens(type);
+        static_cast<QDialog*>(dialog)->accept();
+    };
+    WhenModalOpens(type);
+    const std::optional<std::string> chosen = ui.PickSaveFile(request);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(step, typed.size());
+    EXPECT_EQ(std::filesystem::path(*chosen).filename(), "wing.bmp") << *chosen;
 }
 
 } // namespace
