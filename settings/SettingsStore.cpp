@@ -61,7 +61,9 @@ bool SettingsStore::Write(std::string_view key, std::string_view text)
     const std::string_view line = text.substr(0, text.find_first_of("\r\n"));
     std::erase_if(m_pending, [&](const IniChange& c) { return EqualNoCase(c.key, key); });
     m_pending.push_back({std::string(key), std::string(line)});
-    return Flush(WritePatience);
+    // While the lock is known to be held, one try: a drag across a scroll bar
+    // writes at every step and must not wait at each.
+    return Flush(m_lockBusy ? std::chrono::milliseconds(0) : WritePatience);
 }
 
 bool SettingsStore::WritePending()
@@ -74,6 +76,7 @@ bool SettingsStore::Flush(std::chrono::milliseconds patience)
     if (m_pending.empty())
         return true;
     IniWriteResult result = WriteIniFileValues(m_path, SettingsSection, m_pending, patience);
+    m_lockBusy = result.outcome == IniWriteOutcome::Busy;
     switch (result.outcome) {
     case IniWriteOutcome::Written:
         // The file as written, with what others wrote before: nothing to read again.

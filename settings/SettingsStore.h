@@ -30,7 +30,8 @@ namespace tv {
 // not read (the defaults apply) and never written over. A write never
 // blocks the caller for long: when another program holds the lock for more
 // than about 200 ms, the value is kept in memory and written at the next
-// write, at WritePending or when the store goes (at exit).
+// write, at WritePending or when the store goes (at exit); until the lock is
+// free again, later writes try it once and do not wait.
 class SettingsStore {
 public:
     // The per-user file: ~/.config/TorVelin/TorVelin.ini on Linux (or under
@@ -74,6 +75,7 @@ private:
     std::optional<FileStamp> m_stamp;  // of the file as last read
     bool m_read = false;               // false: read the file at the next Value
     std::vector<IniChange> m_pending;  // written values that did not reach the file yet
+    bool m_lockBusy = false;           // the last try found the lock held by another
     std::function<void(SettingsTrouble)> m_listener;
     std::vector<SettingsTrouble> m_met; // each kind once
     std::vector<SettingsTrouble> m_untold;

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <limits>
+#include <tuple>
 
 #ifdef __linux__
 #include <sys/inotify.h>
@@ -358,10 +359,13 @@ TEST_F(SettingsStoreTest, AHeldLockDelaysTheWriteNotTheWindow)
     SettingsStore store(ini);
     std::vector<SettingsTrouble> heard;
     store.SetTroubleListener([&](SettingsTrouble t) { heard.push_back(t); });
-    for (const auto& [key, value] : {std::pair{"Tips", "0"}, std::pair{"NumTip", "4"}}) {
+    // The first change waits up to about 200 ms; the next ones, with the lock
+    // known to be held, try once (a scroll bar's drag writes at every step).
+    for (const auto& [key, value, bound] : {std::tuple{"Tips", "0", 300}, std::tuple{"NumTip", "4", 100},
+                                            std::tuple{"NumTip", "4", 100}}) {
         const auto start = std::chrono::steady_clock::now();
         EXPECT_FALSE(WriteSetting(store, key, value));
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300)) << key;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(bound)) << key;
     }
     EXPECT_FALSE(store.WritePending());
     EXPECT_EQ(ReadSettingNumber(store, SettingTips), 0);
