@@ -151,7 +151,7 @@ void MainWindow::WatchSettings()
         ShowNote(FromUtf8(SettingsTroubleStatusText(m_state.interfaceLanguage, trouble)));
     });
     // A change that another program's lock kept back goes to the file at the
-    // next chance: one try every few seconds, never waiting for the lock.
+    // next chance: one try a second, never waiting for the lock.
     auto* retry = new QTimer(this);
     connect(retry, &QTimer::timeout, this, [this] {
         if (m_store.HasPending())
