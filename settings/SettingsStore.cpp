@@ -27,7 +27,7 @@ SettingsStore::SettingsStore(const std::string& iniPath) : m_path(iniPath)
 SettingsStore::~SettingsStore()
 {
     m_listener = nullptr;
-    Flush(ExitPatience);
+    Flush(ExitPatience, LockWait::WhileOthersWrite);
 }
 
 void SettingsStore::Refresh()
@@ -71,11 +71,11 @@ bool SettingsStore::WritePending()
     return Flush(std::chrono::milliseconds(0));
 }
 
-bool SettingsStore::Flush(std::chrono::milliseconds patience)
+bool SettingsStore::Flush(std::chrono::milliseconds patience, LockWait wait)
 {
     if (m_pending.empty())
         return true;
-    IniWriteResult result = WriteIniFileValues(m_path, SettingsSection, m_pending, patience);
+    IniWriteResult result = WriteIniFileValues(m_path, SettingsSection, m_pending, patience, wait);
     m_lockBusy = result.outcome == IniWriteOutcome::Busy;
     switch (result.outcome) {
     case IniWriteOutcome::Written:

@@ -39,7 +39,8 @@ public:
     SettingsStore();
     // A given INI file (tests, tools).
     explicit SettingsStore(const std::string& iniPath);
-    // Writes what is still kept back, waiting for the lock a little longer.
+    // Writes what is still kept back, waiting for the lock a little longer
+    // (a second, or as long as another program keeps writing, within ten).
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
@@ -67,7 +68,7 @@ public:
 
 private:
     void Refresh();
-    bool Flush(std::chrono::milliseconds patience);
+    bool Flush(std::chrono::milliseconds patience, LockWait wait = LockWait::Bounded);
     void Report(SettingsTrouble trouble);
 
     std::string m_path;

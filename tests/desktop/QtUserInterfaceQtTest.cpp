@@ -113,7 +113,8 @@ TEST(QtUserInterface, SaveDialogAsksBeforeReplacingTheWrittenFile)
         } else if (auto* box = qobject_cast<QMessageBox*>(w)) {
             ++questions;
             EXPECT_TRUE(box->text().contains("wing.DAT")) << box->text().toStdString();
-            WhenModalOpens(step);
+            if (questions == 1)
+                WhenModalOpens(step); // No: the dialog comes back; Yes ends it, and nothing may wait past the test
             box->button(questions == 1 ? QMessageBox::No : QMessageBox::Yes)->click();
         }
     };
@@ -143,7 +144,8 @@ TEST(QtUserInterface, SaveDialogTakesNoFolderForAName)
             return;
         }
         dialog->findChild<QLineEdit*>("fileNameEdit")->setText(typed[step++]);
-        WhenModalOpens(type);
+        if (step < typed.size())
+            WhenModalOpens(type);
         static_cast<QDialog*>(dialog)->accept();
     };
     WhenModalOpens(type);
