@@ -192,16 +192,23 @@ TEST(ProjectCommands, SaveDialogStartName)
 
 TEST(ProjectCommands, RecentFilesKeepEightNewestFirstEachOnce)
 {
+    // Names already absolute on this platform are kept as they are.
+#ifdef _WIN32
+    const std::string folder = "C:\\p\\";
+#else
+    const std::string folder = "/p/";
+#endif
+    const auto name = [&](int i) { return folder + "f" + std::to_string(i) + ".bmp"; };
     std::vector<std::string> list;
     for (int i = 1; i <= 10; ++i)
-        AddRecentFile(list, "/p/f" + std::to_string(i) + ".bmp");
+        AddRecentFile(list, name(i));
     ASSERT_EQ(list.size(), MaxRecentFiles);
-    EXPECT_EQ(list.front(), "/p/f10.bmp");
-    EXPECT_EQ(list.back(), "/p/f3.bmp");
-    AddRecentFile(list, "/p/f5.bmp");
+    EXPECT_EQ(list.front(), name(10));
+    EXPECT_EQ(list.back(), name(3));
+    AddRecentFile(list, name(5));
     EXPECT_EQ(list.size(), MaxRecentFiles);
-    EXPECT_EQ(list[0], "/p/f5.bmp");
-    EXPECT_EQ(std::count(list.begin(), list.end(), "/p/f5.bmp"), 1);
+    EXPECT_EQ(list[0], name(5));
+    EXPECT_EQ(std::count(list.begin(), list.end(), name(5)), 1);
     // A name as typed is kept absolute, so another folder finds it.
     AddRecentFile(list, "wing.TVL");
     EXPECT_EQ(list[0], CurrentFolder() + NativeSeparator + "wing.TVL");
