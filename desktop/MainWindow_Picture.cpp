@@ -136,14 +136,12 @@ void MainWindow::RunTraceDialog()
         const bool ok = shown.status == TraceStatus::Ok;
         m_state.doc.drawing = ok ? DrawingOfTrace(shown, m_state.doc.imageOffset) : before;
         if (dialogSeen) {
-            std::optional<TraceProblem> problem;
-            if (shown.status == TraceStatus::NoInk)
-                problem = TraceProblem::NoInk;
-            else if (shown.status == TraceStatus::NotClosed)
-                problem = TraceProblem::NotClosed;
-            else if (shown.status == TraceStatus::TooMuchWork)
-                problem = TraceProblem::TooMuchWork;
-            dialogSeen->ShowProblem(problem ? QString::fromStdString(TraceProblemText(language, *problem)) : QString());
+            QString problem;
+            if (!ok && shown.status != TraceStatus::Cancelled) {
+                const TraceRefusal refusal = TraceRefusalOf(shown);
+                problem = QString::fromStdString(TraceProblemText(language, refusal.problem, refusal.count));
+            }
+            dialogSeen->ShowProblem(problem);
         }
         Repaint();
     };

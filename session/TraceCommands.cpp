@@ -40,31 +40,44 @@ Drawing DrawingOfTrace(const TracedOutline& traced, ImageOffset offset)
     return drawing;
 }
 
-void ShowTraceProblem(const Messenger& messenger, TraceProblem problem)
+void ShowTraceProblem(const Messenger& messenger, TraceProblem problem, int count)
 {
-    messenger.ui.ShowMessageBox(TraceProblemText(messenger.language, problem), ProgramName, MessageButtons::Ok,
-                                MessageIcon::Exclamation);
+    messenger.ui.ShowMessageBox(TraceProblemText(messenger.language, problem, count), ProgramName,
+                                MessageButtons::Ok, MessageIcon::Exclamation);
+}
+
+TraceRefusal TraceRefusalOf(const TracedOutline& traced)
+{
+    switch (traced.status) {
+    case TraceStatus::NoInk:
+        return {TraceProblem::NoInk, 0};
+    case TraceStatus::TooMuchWork:
+        return {TraceProblem::TooMuchWork, 0};
+    case TraceStatus::NotProfileShaped:
+        return {TraceProblem::NotProfileShaped, 0};
+    case TraceStatus::TouchesEdge:
+        return {TraceProblem::TouchesEdge, 0};
+    case TraceStatus::SeveralProfiles:
+        return {TraceProblem::SeveralProfiles, traced.profilesFound};
+    case TraceStatus::TooManyPoints:
+        return {TraceProblem::TooManyPoints, traced.maxPointCount};
+    case TraceStatus::ProfilesTouch:
+        return {TraceProblem::ProfilesTouch, 0};
+    case TraceStatus::Ok:
+    case TraceStatus::Cancelled:
+    case TraceStatus::NotClosed:
+        break;
+    }
+    return {TraceProblem::NotClosed, 0};
 }
 
 bool ApplyTrace(AppState& state, const Messenger& messenger, const TracedOutline& traced)
 {
-    switch (traced.status) {
-    case TraceStatus::Ok:
-        break;
-    case TraceStatus::Cancelled:
+    if (traced.status == TraceStatus::Cancelled)
         return false;
-    case TraceStatus::NoInk:
-        ShowTraceProblem(messenger, TraceProblem::NoInk);
-        return false;
-    case TraceStatus::NotClosed:
-    case TraceStatus::NotProfileShaped:
-    case TraceStatus::TouchesEdge:
-    case TraceStatus::SeveralProfiles:
-    case TraceStatus::TooManyPoints:
-        ShowTraceProblem(messenger, TraceProblem::NotClosed);
-        return false;
-    case TraceStatus::TooMuchWork:
-        ShowTraceProblem(messenger, TraceProblem::TooMuchWork);
+    if (traced.status != TraceStatus::Ok) {
+        const TraceRefusal refusal = TraceRefusalOf(traced);
+        ShowTraceProblem(messenger, refusal.problem, refusal.count);
         return false;
     }
     // An Ok trace holds the requested count, at most MaxPoints; an empty or

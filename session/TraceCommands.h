@@ -27,7 +27,15 @@ DrawingPoint DrawingPointOf(PicturePoint point, ImageOffset offset);
 Drawing DrawingOfTrace(const TracedOutline& traced, ImageOffset offset);
 
 // Shows the message of a trace that changed nothing.
-void ShowTraceProblem(const Messenger& messenger, TraceProblem problem);
+void ShowTraceProblem(const Messenger& messenger, TraceProblem problem, int count = 0);
+
+// Why a trace that is neither Ok nor Cancelled changed nothing, and the
+// number its message names (how many profiles, how many points fit).
+struct TraceRefusal {
+    TraceProblem problem = TraceProblem::NotClosed;
+    int count = 0;
+};
+TraceRefusal TraceRefusalOf(const TracedOutline& traced);
 
 // Puts a finished trace into the Drawing. When it is Ok the Drawing becomes
 // its points as one journalled change (the outline before it is recorded

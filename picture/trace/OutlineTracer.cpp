@@ -5,8 +5,11 @@
 #include "picture/trace/InkContours.h"
 #include "picture/trace/LineGaps.h"
 #include "picture/trace/OutlineCurve.h"
+#include "picture/trace/ProfileShape.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cmath>
 #include <functional>
 #include <new>
@@ -111,10 +114,13 @@ double LengthAwayFromHoles(const std::vector<InkLoop>& loops, std::size_t outsid
     return away;
 }
 
-// How much of the rectangle along its principal axis and across it the
-// loop fills: about 0.7 for a profile, 0.79 for an ellipse, near 1 for a box
-// or a ruler however turned.
-double Boxiness(const InkLoop& loop)
+// The loop's extent along its principal axis and across it.
+struct Spread {
+    double along = 0.0;
+    double across = 0.0;
+};
+
+Spread SpreadOf(const InkLoop& loop)
 {
     double mx = 0.0, my = 0.0;
     for (const ContourPoint& p : loop.points) {
@@ -141,22 +147,69 @@ double Boxiness(const InkLoop& loop)
         lowV = std::min(lowV, v);
         highV = std::max(highV, v);
     }
-    const double box = (highU - lowU) * (highV - lowV);
+    return {highU - lowU, highV - lowV};
+}
+
+// How much of the rectangle along its principal axis and across it the
+// loop fills: about 0.7 for a profile, 0.79 for an ellipse, near 1 for a box
+// or a ruler however turned.
+double Boxiness(const InkLoop& loop)
+{
+    const Spread s = SpreadOf(loop);
+    const double box = s.along * s.across;
     return box > 0.0 ? loop.area / box : 1.0;
 }
 
-// The outsides that may be the profile: a drawn line round an empty inside,
-// or a solid shape, elongated as a profile is (thickness under 40 % of the
-// chord), not a frame, a filled box or a ruler. The largest wins, unless a larger
-// drawn line has other ink joined to it. openLine is the longest thin line
-// with no inside, if any (loops.size() if none).
-bool ChooseProfile(const std::vector<InkLoop>& loops, Candidate& chosen, std::size_t& openLine)
+// The distance from a point to the loop: 0 inside it.
+double DistanceToLoop(const InkLoop& loop, PicturePoint at)
 {
-    openLine = loops.size();
+    const auto x = static_cast<float>(at.x), y = static_cast<float>(at.y);
+    if (LoopContains(loop, x, y))
+        return 0.0;
+    double best = 1e300;
+    for (const ContourPoint& p : loop.points)
+        best = std::min(best, std::hypot(static_cast<double>(p.x) - at.x, static_cast<double>(p.y) - at.y));
+    return best;
+}
+
+// What the choice among the loops found.
+struct Choice {
+    TraceStatus status = TraceStatus::NotProfileShaped; // Ok: chosen is the profile
+    Candidate chosen;
+    int profiles = 0; // with SeveralProfiles
+    // The longest thin line with no inside, elongated as a profile is
+    // (loops.size() if none), and whether to bridge it before taking chosen.
+    std::size_t openLine = 0;
+    bool bridgeFirst = false;
+};
+
+// The outsides that may be the profile: a drawn line round an empty inside,
+// or a solid shape, profile-shaped (ProfileShape), not a frame, a filled box
+// or a ruler, with nothing joined to it. Several comparable ones are a
+// question for the user unless the request picks one.
+Choice ChooseProfile(const std::vector<InkLoop>& loops, const CurveRequest& request, int width, int height,
+                     const std::function<bool()>& goOn, bool& cancelled)
+{
+    const TraceTuning& tuning = DefaultTraceTuning;
+    Choice choice;
+    choice.openLine = loops.size();
+    cancelled = false;
     const std::vector<Holes> holes = HolesOfEachOutside(loops);
-    bool found = false;
-    double joined = 0.0; // the largest drawn line with something joined to it
+    double boundary = 0.0;
+    for (const InkLoop& loop : loops)
+        boundary += loop.perimeter;
+    std::vector<Candidate> found;
+    std::vector<double> chords;
+    double joined = 0.0;      // the largest drawn line with something joined to it
+    double alongBorder = 0.0; // the longest chord of a profile-like loop cut by the border
+    double touching = 0.0;    // the largest drawn line round two insides
+    double openExtent = 0.0;
+    bool openCurved = false;
     for (std::size_t k = 0; k < loops.size(); ++k) {
+        if (k % 256 == 0 && !goOn()) {
+            cancelled = true;
+            return choice;
+        }
         const InkLoop& out = loops[k];
         if (out.area <= 0.0)
             continue;
@@ -182,20 +235,93 @@ bool ChooseProfile(const std::vector<InkLoop>& loops, Candidate& chosen, std::si
                 joined = std::max(joined, out.area);
                 continue;
             }
+            // Round two insides alike: two profiles drawn touching.
+            double first = 0.0, second = 0.0;
+            for (const std::size_t hole : holes[k].loops) {
+                const double a = -loops[hole].area;
+                if (a > first) {
+                    second = first;
+                    first = a;
+                } else {
+                    second = std::max(second, a);
+                }
+            }
+            if (second >= tuning.touchingHoleShare * first &&
+                std::sqrt(second) >= 0.25 * std::max(tuning.minChordPixels, tuning.minChordWidths * c.lineWidth)) {
+                touching = std::max(touching, out.area);
+                continue;
+            }
         } else if (2.0 * ink / out.perimeter < std::max(3.0, 0.02 * std::sqrt(diagonal2))) {
             // A thin open line: no inside to trace round. Elongated as a
             // profile is, it may be one broken by gaps (an axis's L is not).
             if (std::min(w, h) <= 0.5 * std::max(w, h) &&
-                (openLine == loops.size() || out.perimeter > loops[openLine].perimeter))
-                openLine = k;
+                (choice.openLine == loops.size() || out.perimeter > loops[choice.openLine].perimeter)) {
+                choice.openLine = k;
+                const double lineWidth = 2.0 * ink / out.perimeter;
+                const Spread s = SpreadOf(out);
+                openExtent = s.along;
+                openCurved = s.across >= tuning.curvedOpenWidths * lineWidth + 2.0;
+            }
             continue;
         }
-        if (!found || c.area > chosen.area) {
-            chosen = c;
-            found = true;
+        const ProfileShape shape = MeasureProfileShape(out, c.drawnLine ? c.lineWidth : 0.0,
+                                                       boundary > 0.0 ? (out.perimeter + holes[k].perimeter) / boundary
+                                                                      : 0.0,
+                                                       width, height, tuning);
+        if (std::getenv("TV_SHAPE_DEBUG"))
+            std::fprintf(stderr, "shape k=%zu drawn=%d lw=%.2f verdict=%d chord=%.1f thick=%.3f t2n=%.2f turn=%.2f bend=%.2f border=%.1f\n", k, c.drawnLine, c.lineWidth, static_cast<int>(shape.verdict), shape.chord, shape.thickness / shape.chord, shape.tailToNose, shape.extraTurning, shape.sharpestBend, shape.borderRun);
+        if (shape.verdict == ShapeVerdict::AlongBorder)
+            alongBorder = std::max(alongBorder, shape.chord);
+        if (shape.verdict != ShapeVerdict::Profile)
+            continue;
+        found.push_back(c);
+        chords.push_back(shape.chord);
+    }
+
+    if (found.empty()) {
+        if (touching > 0.0)
+            choice.status = TraceStatus::ProfilesTouch;
+        else if (alongBorder > 0.0 && alongBorder >= openExtent)
+            choice.status = TraceStatus::TouchesEdge;
+        else if (choice.openLine < loops.size())
+            choice.status = TraceStatus::NotClosed;
+        else
+            choice.status = TraceStatus::NotProfileShaped;
+        return choice;
+    }
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < found.size(); ++i)
+        if (chords[i] > chords[best])
+            best = i;
+    // A letter beside a broken profile: the profile is the open line.
+    choice.bridgeFirst = choice.openLine < loops.size() && openCurved && openExtent > tuning.openLineFirst * chords[best];
+    if (request.pick) {
+        double nearest = 1e300;
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            const double d = DistanceToLoop(loops[found[i].loop], *request.pick);
+            if (d < nearest) {
+                nearest = d;
+                best = i;
+            }
+        }
+        choice.bridgeFirst = false;
+    } else {
+        int comparable = 0;
+        for (const double chord : chords)
+            comparable += chord >= tuning.comparableChordShare * chords[best];
+        if (comparable > 1) {
+            choice.status = TraceStatus::SeveralProfiles;
+            choice.profiles = comparable;
+            return choice;
         }
     }
-    return found && chosen.area > joined;
+    choice.chosen = found[best];
+    if (choice.chosen.area <= joined || choice.chosen.area <= touching) {
+        choice.status = choice.chosen.area <= touching ? TraceStatus::ProfilesTouch : TraceStatus::NotProfileShaped;
+        return choice;
+    }
+    choice.status = TraceStatus::Ok;
+    return choice;
 }
 
 // Whether some point of the loop lies in the box (an axis's L spans the
@@ -244,14 +370,17 @@ Bridged BridgeGaps(const TracePicture& picture, const std::vector<InkLoop>& loop
     }
     const auto widenedLoop = [&](int radius, std::vector<ContourPoint>& loop, bool fillGapsOnly) {
         PixelBox clipped = box;
-        InkContours widened =
-            TraceInkContours(fillGapsOnly ? BridgeInkGaps(picture.grey, picture.threshold, clipped, radius)
-                                          : WidenInk(picture.grey, picture.threshold, clipped, radius),
-                             picture.threshold, MinLoopCrossings, MaxLoopPoints, {});
-        std::size_t stillOpen = 0;
-        if (widened.status != ContourStatus::Ok || !ChooseProfile(widened.loops, chosen, stillOpen) ||
-            !chosen.drawnLine)
+        const GreyImage part = fillGapsOnly ? BridgeInkGaps(picture.grey, picture.threshold, clipped, radius)
+                                            : WidenInk(picture.grey, picture.threshold, clipped, radius);
+        InkContours widened = TraceInkContours(part, picture.threshold, MinLoopCrossings, MaxLoopPoints,
+                                               [&](double) { return goOn(); });
+        if (widened.status != ContourStatus::Ok)
             return false;
+        bool cancelled = false;
+        const Choice choice = ChooseProfile(widened.loops, CurveRequest{}, part.width, part.height, goOn, cancelled);
+        if (cancelled || choice.status != TraceStatus::Ok || !choice.chosen.drawnLine)
+            return false;
+        chosen = choice.chosen;
         // Filling also fills the inside where the surfaces run closer than
         // the gap: the line's width is then the open line's own.
         if (fillGapsOnly)
@@ -295,7 +424,7 @@ TracedCurve Failed(TraceStatus status)
     return result;
 }
 
-TracedCurve FindCurve(const TracePicture& picture, const TraceProgress& progress)
+TracedCurve FindCurve(const TracePicture& picture, const CurveRequest& request, const TraceProgress& progress)
 {
     const auto stepDone = [&](double done) { return !progress || progress(done); };
     // Every pixel ink: one block, no outline in it.
@@ -311,18 +440,27 @@ TracedCurve FindCurve(const TracePicture& picture, const TraceProgress& progress
     if (!contours.anyInk || contours.loops.empty())
         return Failed(TraceStatus::NoInk);
 
+    const auto goOn = [&] { return stepDone(0.8); };
+    bool cancelled = false;
+    const Choice choice =
+        ChooseProfile(contours.loops, request, picture.grey.width, picture.grey.height, goOn, cancelled);
+    if (cancelled)
+        return Failed(TraceStatus::Cancelled);
     Candidate chosen;
-    std::size_t openLine = 0;
     std::vector<ContourPoint> outline;
-    if (ChooseProfile(contours.loops, chosen, openLine)) {
+    if (choice.status == TraceStatus::Ok && !choice.bridgeFirst) {
+        chosen = choice.chosen;
         outline = contours.loops[chosen.loop].points;
-    } else {
-        if (openLine == contours.loops.size())
+    } else if (choice.openLine < contours.loops.size() && (choice.status == TraceStatus::NotClosed || choice.bridgeFirst)) {
+        const Bridged bridged = BridgeGaps(picture, contours.loops, choice.openLine, outline, chosen, goOn);
+        if (bridged == Bridged::Cancelled)
+            return Failed(TraceStatus::Cancelled);
+        if (bridged == Bridged::No)
             return Failed(TraceStatus::NotClosed);
-        const Bridged bridged =
-            BridgeGaps(picture, contours.loops, openLine, outline, chosen, [&] { return stepDone(0.8); });
-        if (bridged != Bridged::Yes)
-            return Failed(bridged == Bridged::Cancelled ? TraceStatus::Cancelled : TraceStatus::NotClosed);
+    } else {
+        TracedCurve refused = Failed(choice.status);
+        refused.profilesFound = choice.profiles;
+        return refused;
     }
     if (!stepDone(0.85))
         return Failed(TraceStatus::Cancelled);
@@ -353,9 +491,8 @@ TracedOutline FailedOutline(TraceStatus status)
 
 TracedCurve FindOutlineCurve(const TracePicture& picture, const CurveRequest& request, const TraceProgress& progress)
 {
-    (void)request;
     try {
-        return FindCurve(picture, progress);
+        return FindCurve(picture, request, progress);
     } catch (const std::bad_alloc&) {
         return Failed(TraceStatus::TooMuchWork);
     } catch (const std::length_error&) {
@@ -365,8 +502,11 @@ TracedCurve FindOutlineCurve(const TracePicture& picture, const CurveRequest& re
 
 TracedOutline StationsOnCurve(const TracedCurve& curve, const TraceRequest& request)
 {
-    if (curve.status != TraceStatus::Ok)
-        return FailedOutline(curve.status);
+    if (curve.status != TraceStatus::Ok) {
+        TracedOutline refused = FailedOutline(curve.status);
+        refused.profilesFound = curve.profilesFound;
+        return refused;
+    }
     try {
         return StationsOnLoop(curve.points, curve.step, request);
     } catch (const std::bad_alloc&) {
@@ -379,8 +519,11 @@ TracedOutline StationsOnCurve(const TracedCurve& curve, const TraceRequest& requ
 TracedOutline TraceOutline(const TracePicture& picture, const TraceRequest& request, const TraceProgress& progress)
 {
     const TracedCurve curve = FindOutlineCurve(picture, request.curve, progress);
-    if (curve.status != TraceStatus::Ok)
-        return FailedOutline(curve.status);
+    if (curve.status != TraceStatus::Ok) {
+        TracedOutline refused = FailedOutline(curve.status);
+        refused.profilesFound = curve.profilesFound;
+        return refused;
+    }
     TracedOutline result = StationsOnCurve(curve, request);
     if (result.status == TraceStatus::Ok && progress && !progress(1.0))
         return FailedOutline(TraceStatus::Cancelled);

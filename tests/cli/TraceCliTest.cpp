@@ -174,7 +174,9 @@ TEST_F(TraceCli, NoClosedOutlineSaysSoInOneLineAndWritesNothing)
         args.insert(args.end(), {"--trace", "160", "--export-dat", "part", "--print"});
         const CliResult r = Run(args);
         EXPECT_EQ(r.status, 1);
-        const std::string expected = "TorVelin: No closed outline in the picture; the drawing stays as it was.\n";
+        const std::string expected = "TorVelin: The outline does not close: a gap in its line is too wide. Close it on "
+                                     "the picture, try another threshold or put the points in by hand; the drawing "
+                                     "stays as it was.\n";
         EXPECT_EQ(r.err.substr(r.err.size() - std::min(r.err.size(), expected.size())), expected) << r.err;
         EXPECT_EQ(r.out, "") << "the run stops at the failed trace";
         EXPECT_FALSE(std::filesystem::exists(File("part.DAT")));

@@ -1,0 +1,79 @@
+// The tracer's limits in one place. Lengths are in units of the measured
+// line width (w, 0 for a filled shape) and of the candidate's own chord (c),
+// with a floor in pixels where a picture's own grain sets one.
+#pragma once
+
+namespace tv {
+
+struct TraceTuning {
+    // --- What a profile looks like.
+
+    // Chord at least max(minChordPixels, minChordWidths * w): below about 40 px
+    // a profile's nose and tail are a few pixels and no trace of it is worth a
+    // cutter's time; 12 widths keep a thick pen's blob or a letter's stroke out.
+    double minChordPixels = 40.0;
+    double minChordWidths = 12.0;
+    // The deepest section across the chord at most this share of it: the
+    // thickest real sections (struts, thick roots) stay near 0.25; a disc,
+    // a square or a letter is near 1.
+    double maxThicknessShare = 0.4;
+    // The thickness a tenth of the chord from the thinner end at most this
+    // share of the same a tenth from the other end: a tail against a nose
+    // (0.1 to 0.45 on the profiles tried, a drawn line's width included);
+    // an ellipse, a bar or a dash has two alike ends (1).
+    double maxTailToNose = 0.7;
+    // The turning of the outline, walked in steps of max(2 w, c / 60, 1.5
+    // px), in all its absolute value at most 2 pi plus this many radians: a
+    // profile turns once round, with a little back on a cambered lower
+    // surface (S1223 about 1.6); grain, a letter or a blob's zigzag turn
+    // many times.
+    double maxExtraTurning = 3.0;
+    // No bend sharper than this many radians over a twentieth of the chord
+    // away from the ends (the nose and tail): a letter's corner or a spike
+    // is not a smooth surface.
+    double maxSurfaceBend = 1.2;
+    // The candidate's boundary, holes included, at least this share of the
+    // boundary of all the picture's ink: one blob among thousands is grain.
+    double minInkShare = 0.02;
+    // Running along the picture's border (within a pixel of it) for more than
+    // max(edgeRunPixels, edgeRunWidths * w, edgeRunChord * c): cut by the
+    // border, whose straight edge would be traced as a surface.
+    double edgeRunPixels = 6.0;
+    double edgeRunWidths = 3.0;
+    double edgeRunChord = 0.01;
+
+    // --- Several profiles.
+
+    // Candidates whose chord is at least this share of the largest's are
+    // comparable (a tapered wing's tip rib against its root: 0.4 to 1):
+    // with no pick, two or more are a question for the user.
+    double comparableChordShare = 0.3;
+    // A drawn line round two insides each at least this share of the
+    // larger: two profiles that touch, never traced as one loop round both.
+    double touchingHoleShare = 0.2;
+
+    // --- Broken lines.
+
+    // An open line is tried for bridging before any closed candidate when
+    // its extent is more than this many times the candidate's chord (a
+    // letter beside a broken profile), and is a curve, not a straight
+    // stroke, when it spans at least curvedOpenWidths widths across its
+    // own length.
+    double openLineFirst = 2.0;
+    double curvedOpenWidths = 4.0;
+    // A blunt tail left open: the two ends of the open line joined by a
+    // straight line when they are at most this share of its extent apart
+    // (a blunt tail is 0.5 to 3 % of the chord).
+    double openTailShare = 0.06;
+
+    // --- Stations.
+
+    // The most points an outline holds: this many per pixel of its length.
+    // A pixel-centred point steps 1 to 1.41 px between neighbours on an
+    // 8-connected curve; more points than that repeat or run backwards.
+    double pointsPerPixel = 0.7;
+};
+
+inline constexpr TraceTuning DefaultTraceTuning{};
+
+} // namespace tv
