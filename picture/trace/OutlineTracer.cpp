@@ -232,6 +232,8 @@ Choice ChooseProfile(const std::vector<InkLoop>& loops, const CurveRequest& requ
             // along more, something joins it from outside (an axis, a datum
             // line): tracing that would give a wrong outline.
             if (LengthAwayFromHoles(loops, k, holes[k], 2.0 * c.lineWidth + 2.0) > 60.0 * c.lineWidth + 20.0) {
+            if (std::getenv("TV_SHAPE_DEBUG"))
+                std::fprintf(stderr, "joined k=%zu lw=%.2f away=%.1f\n", k, c.lineWidth, LengthAwayFromHoles(loops, k, holes[k], 2.0 * c.lineWidth + 2.0));
                 joined = std::max(joined, out.area);
                 continue;
             }
@@ -254,10 +256,13 @@ Choice ChooseProfile(const std::vector<InkLoop>& loops, const CurveRequest& requ
         } else if (2.0 * ink / out.perimeter < std::max(3.0, 0.02 * std::sqrt(diagonal2))) {
             // A thin open line: no inside to trace round. Elongated as a
             // profile is, it may be one broken by gaps (an axis's L is not).
+            // Long enough to be one, and a real share of the ink (grain is not).
+            const double lineWidth = 2.0 * ink / out.perimeter;
             if (std::min(w, h) <= 0.5 * std::max(w, h) &&
+                std::max(w, h) >= std::max(tuning.minChordPixels, tuning.minChordWidths * lineWidth) &&
+                out.perimeter >= tuning.minInkShare * boundary &&
                 (choice.openLine == loops.size() || out.perimeter > loops[choice.openLine].perimeter)) {
                 choice.openLine = k;
-                const double lineWidth = 2.0 * ink / out.perimeter;
                 const Spread s = SpreadOf(out);
                 openExtent = s.along;
                 openCurved = s.across >= tuning.curvedOpenWidths * lineWidth + 2.0;
@@ -378,6 +383,8 @@ Bridged BridgeGaps(const TracePicture& picture, const std::vector<InkLoop>& loop
             return false;
         bool cancelled = false;
         const Choice choice = ChooseProfile(widened.loops, CurveRequest{}, part.width, part.height, goOn, cancelled);
+        if (std::getenv("TV_SHAPE_DEBUG"))
+            std::fprintf(stderr, "bridge radius %d fill %d: loops %zu status %d drawn %d\n", radius, fillGapsOnly, widened.loops.size(), static_cast<int>(choice.status), choice.chosen.drawnLine);
         if (cancelled || choice.status != TraceStatus::Ok || !choice.chosen.drawnLine)
             return false;
         chosen = choice.chosen;
