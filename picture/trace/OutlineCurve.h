@@ -29,6 +29,9 @@ double SignedArea(const std::vector<CurvePoint>& loop);
 // The curve moved by distance toward its inside along its normals, with the
 // little loops a sharp convex corner makes cut away, evenly resampled.
 std::vector<CurvePoint> OffsetInward(const std::vector<CurvePoint>& loop, double distance, double step);
+// The same with a distance for each point (a line of uneven width).
+std::vector<CurvePoint> OffsetInward(const std::vector<CurvePoint>& loop, const std::vector<double>& distances,
+                                     double step);
 
 // The closed curve (evenly spaced) ordered from its trailing edge over the
 // upper surface (smaller y) and resampled by the request; Ok with exactly

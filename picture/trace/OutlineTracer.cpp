@@ -33,6 +33,7 @@ struct Candidate {
     bool drawnLine = false; // else a filled shape
     double lineWidth = 0.0;
     double area = 0.0;
+    std::vector<std::size_t> insides; // a drawn line's holes
 };
 
 struct Holes {
@@ -279,6 +280,8 @@ Choice ChooseProfile(const std::vector<InkLoop>& loops, const CurveRequest& requ
             alongBorder = std::max(alongBorder, shape.chord);
         if (shape.verdict != ShapeVerdict::Profile)
             continue;
+        if (c.drawnLine)
+            c.insides = holes[k].loops;
         found.push_back(c);
         chords.push_back(shape.chord);
     }
@@ -349,7 +352,8 @@ bool Overlap(const InkLoop& loop, const PixelBox& box)
 enum class Bridged { Yes, No, Cancelled };
 
 Bridged BridgeGaps(const TracePicture& picture, const std::vector<InkLoop>& loops, std::size_t openLine,
-                   std::vector<ContourPoint>& outline, Candidate& chosen, const std::function<bool()>& goOn)
+                   std::vector<ContourPoint>& outline, std::vector<std::vector<ContourPoint>>& insides,
+                   Candidate& chosen, const std::function<bool()>& goOn)
 {
     const int margin = 4 * MaxGapRadius + 2;
     PixelBox box{static_cast<std::int32_t>(loops[openLine].minX) - margin,
@@ -393,10 +397,18 @@ Bridged BridgeGaps(const TracePicture& picture, const std::vector<InkLoop>& loop
         if (fillGapsOnly)
             chosen.lineWidth = 2.0 * loops[openLine].area / loops[openLine].perimeter;
         loop = std::move(widened.loops[chosen.loop].points);
+        insides.clear();
+        for (const std::size_t h : chosen.insides)
+            insides.push_back(std::move(widened.loops[h].points));
         for (ContourPoint& p : loop) {
             p.x += static_cast<float>(clipped.left);
             p.y += static_cast<float>(clipped.top);
         }
+        for (std::vector<ContourPoint>& inside : insides)
+            for (ContourPoint& p : inside) {
+                p.x += static_cast<float>(clipped.left);
+                p.y += static_cast<float>(clipped.top);
+            }
         return true;
     };
     // The first width that closes the loop leaves the bridge pinched to a
@@ -422,6 +434,95 @@ Bridged BridgeGaps(const TracePicture& picture, const std::vector<InkLoop>& loop
         return widenedLoop(radius, outline, false) ? Bridged::Yes : Bridged::No;
     }
     return Bridged::No;
+}
+
+// Half the drawn line's width at each point of its outside: half the
+// distance to its inside where that lies within two widths, half the mean
+// width elsewhere (the round ends, the tail's single stroke), smoothed over
+// two widths along the line. A line of even width (a pen, a print) keeps
+// its mean half width all round: only an uneven one (pencil) follows it.
+std::vector<double> HalfWidths(const std::vector<CurvePoint>& outside,
+                               const std::vector<std::vector<ContourPoint>>& insides, double lineWidth, double step)
+{
+    const std::size_t n = outside.size();
+    std::vector<double> half(n, lineWidth / 2.0);
+    if (n < 8 || insides.empty())
+        return half;
+    const double reach = 2.0 * lineWidth + 2.0;
+    double minX = outside[0].x, minY = outside[0].y, maxX = minX, maxY = minY;
+    for (const CurvePoint& p : outside) {
+        minX = std::min(minX, p.x);
+        minY = std::min(minY, p.y);
+        maxX = std::max(maxX, p.x);
+        maxY = std::max(maxY, p.y);
+    }
+    const auto cellsX = static_cast<std::size_t>((maxX - minX) / reach) + 1;
+    const auto cellsY = static_cast<std::size_t>((maxY - minY) / reach) + 1;
+    const auto cellOf = [&](double x, double y) {
+        const auto cx = std::min(cellsX - 1, static_cast<std::size_t>(std::max(0.0, (x - minX) / reach)));
+        const auto cy = std::min(cellsY - 1, static_cast<std::size_t>(std::max(0.0, (y - minY) / reach)));
+        return cy * cellsX + cx;
+    };
+    // The inside's segments by the cell of their first point.
+    std::vector<std::vector<std::pair<ContourPoint, ContourPoint>>> cells(cellsX * cellsY);
+    for (const std::vector<ContourPoint>& inside : insides)
+        for (std::size_t k = 0; k < inside.size(); ++k)
+            cells[cellOf(inside[k].x, inside[k].y)].push_back({inside[k], inside[(k + 1) % inside.size()]});
+    std::vector<double> measured(n, -1.0);
+    double sum = 0.0, sum2 = 0.0;
+    int count = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const CurvePoint p = outside[i];
+        const std::size_t c = cellOf(p.x, p.y);
+        const std::size_t cx = c % cellsX, cy = c / cellsX;
+        double best = reach, bestX = 0.0, bestY = 0.0;
+        for (std::size_t y = cy > 0 ? cy - 1 : 0; y <= std::min(cellsY - 1, cy + 1); ++y)
+            for (std::size_t x = cx > 0 ? cx - 1 : 0; x <= std::min(cellsX - 1, cx + 1); ++x)
+                for (const auto& [a, b] : cells[y * cellsX + x]) {
+                    const double dx = static_cast<double>(b.x) - a.x, dy = static_cast<double>(b.y) - a.y;
+                    const double len2 = dx * dx + dy * dy;
+                    const double t = len2 > 0.0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0, 1.0) : 0.0;
+                    const double d = std::hypot(a.x + t * dx - p.x, a.y + t * dy - p.y);
+                    if (d < best) {
+                        best = d;
+                        bestX = a.x + t * dx - p.x;
+                        bestY = a.y + t * dy - p.y;
+                    }
+                }
+        // Straight across the line, not toward the inside's far tip (at the
+        // tail, where the surfaces run into one stroke).
+        const CurvePoint before = outside[(i + n - 2) % n], after = outside[(i + 2) % n];
+        const double tx = after.x - before.x, ty = after.y - before.y;
+        const double across = best > 0.0 ? std::abs(tx * bestX + ty * bestY) / (std::hypot(tx, ty) * best) : 1.0;
+        if (best < reach && across < 0.5) {
+            measured[i] = best / 2.0;
+            sum += measured[i];
+            sum2 += measured[i] * measured[i];
+            ++count;
+        }
+    }
+    if (count < static_cast<int>(n / 2))
+        return half;
+    const double mean = sum / count;
+    const double spread = std::sqrt(std::max(0.0, sum2 / count - mean * mean));
+    if (spread <= std::max(0.25 * mean, 0.4))
+        return half;
+    const auto span = static_cast<std::ptrdiff_t>(std::max(2.0, std::round(2.0 * lineWidth / step)));
+    const auto m = static_cast<std::ptrdiff_t>(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        double total = 0.0;
+        int seen = 0;
+        for (std::ptrdiff_t k = -span; k <= span; ++k) {
+            const double v = measured[static_cast<std::size_t>(((static_cast<std::ptrdiff_t>(i) + k) % m + m) % m)];
+            if (v >= 0.0) {
+                total += v;
+                ++seen;
+            }
+        }
+        if (seen > span)
+            half[i] = total / seen;
+    }
+    return half;
 }
 
 TracedCurve Failed(TraceStatus status)
@@ -455,11 +556,14 @@ TracedCurve FindCurve(const TracePicture& picture, const CurveRequest& request, 
         return Failed(TraceStatus::Cancelled);
     Candidate chosen;
     std::vector<ContourPoint> outline;
+    std::vector<std::vector<ContourPoint>> insides;
     if (choice.status == TraceStatus::Ok && !choice.bridgeFirst) {
         chosen = choice.chosen;
         outline = contours.loops[chosen.loop].points;
+        for (const std::size_t h : chosen.insides)
+            insides.push_back(contours.loops[h].points);
     } else if (choice.openLine < contours.loops.size() && (choice.status == TraceStatus::NotClosed || choice.bridgeFirst)) {
-        const Bridged bridged = BridgeGaps(picture, contours.loops, choice.openLine, outline, chosen, goOn);
+        const Bridged bridged = BridgeGaps(picture, contours.loops, choice.openLine, outline, insides, chosen, goOn);
         if (bridged == Bridged::Cancelled)
             return Failed(TraceStatus::Cancelled);
         if (bridged == Bridged::No)
@@ -480,7 +584,8 @@ TracedCurve FindCurve(const TracePicture& picture, const CurveRequest& request, 
     // A drawn line's outside lies half its width outside its centre, all
     // round, even where the two surfaces run into one stroke at the tail.
     if (chosen.drawnLine)
-        result.points = OffsetInward(result.points, chosen.lineWidth / 2.0, CurveStep);
+        result.points = OffsetInward(result.points, HalfWidths(result.points, insides, chosen.lineWidth, CurveStep),
+                                     CurveStep);
     if (!stepDone(0.95))
         return Failed(TraceStatus::Cancelled);
     result.status = TraceStatus::Ok;
