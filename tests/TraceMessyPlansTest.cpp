@@ -218,6 +218,17 @@ std::vector<RowMaker> Rows()
         return Row{"a pencil line 2 to 6 px wide with gaps", p, truth, {}, TraceStatus::Ok};
     });
     rows.push_back([] {
+        // A blunt tail of 0.6 % of the chord (25 px) left open, wider than
+        // any gap bridged: closed by the straight line between its ends.
+        const TrueCurve truth = Profile("a18.dat", 4000, 50, 380);
+        TracePicture p{test::BlankPage(4100, 560, 255), 127};
+        std::vector<Vec> open = truth.Points();
+        while (open.back().x > 50 + 4000 - 0.01)
+            open.pop_back();
+        test::DrawOnePixelLine(p.grey, open, false);
+        return Row{"a blunt tail left open", p, truth, {}, TraceStatus::Ok};
+    });
+    rows.push_back([] {
         const TrueCurve truth = Profile("e387.dat", 300, 30, 60);
         Row row{"1000 points on a chord of 300 px", LinePage(380, 120, {&truth}), std::nullopt, {},
                 TraceStatus::TooManyPoints};

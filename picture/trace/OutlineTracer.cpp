@@ -346,10 +346,108 @@ bool Overlap(const InkLoop& loop, const PixelBox& box)
     return false;
 }
 
+enum class Bridged { Yes, No, Cancelled };
+
+// The drawn profile in a part of the picture (box: where it lies), its
+// outside and insides back in picture pixels.
+bool ProfileInPart(const GreyImage& part, const PixelBox& box, int threshold, const std::function<bool()>& goOn,
+                   Candidate& chosen, std::vector<ContourPoint>& outline, std::vector<std::vector<ContourPoint>>& insides)
+{
+    InkContours contours =
+        TraceInkContours(part, threshold, MinLoopCrossings, MaxLoopPoints, [&](double) { return goOn(); });
+    if (contours.status != ContourStatus::Ok)
+        return false;
+    bool cancelled = false;
+    const Choice choice = ChooseProfile(contours.loops, CurveRequest{}, part.width, part.height, goOn, cancelled);
+    if (cancelled || choice.status != TraceStatus::Ok || !choice.chosen.drawnLine)
+        return false;
+    chosen = choice.chosen;
+    outline = std::move(contours.loops[chosen.loop].points);
+    insides.clear();
+    for (const std::size_t h : chosen.insides)
+        insides.push_back(std::move(contours.loops[h].points));
+    const auto shift = [&](std::vector<ContourPoint>& points) {
+        for (ContourPoint& p : points) {
+            p.x += static_cast<float>(box.left);
+            p.y += static_cast<float>(box.top);
+        }
+    };
+    shift(outline);
+    for (std::vector<ContourPoint>& inside : insides)
+        shift(inside);
+    return true;
+}
+
+// A blunt tail left open: the open line's two ends (where its outside
+// turns straight back within a width or two) joined by a straight line of
+// its width, when they lie close enough for a tail.
+Bridged CloseOpenTail(const TracePicture& picture, const InkLoop& open, std::vector<ContourPoint>& outline,
+                      std::vector<std::vector<ContourPoint>>& insides, Candidate& chosen,
+                      const std::function<bool()>& goOn)
+{
+    const TraceTuning& tuning = DefaultTraceTuning;
+    const double lineWidth = 2.0 * open.area / open.perimeter;
+    const std::vector<CurvePoint> walk = ResampleLoop(open.points, 1.0);
+    const std::size_t n = walk.size();
+    const auto k = static_cast<std::size_t>(std::ceil(2.0 * lineWidth + 2.0));
+    if (n < 4 * k + 8)
+        return Bridged::No;
+    // The ends: where the points k before and k after lie within the
+    // line's width of each other; the sharpest of each run.
+    std::vector<std::pair<std::size_t, double>> ends;
+    bool inRun = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        const CurvePoint a = walk[(i + n - k) % n], b = walk[(i + k) % n];
+        const double gap = std::hypot(a.x - b.x, a.y - b.y);
+        if (gap <= lineWidth + 1.5) {
+            if (!inRun)
+                ends.push_back({i, gap});
+            else if (gap < ends.back().second)
+                ends.back() = {i, gap};
+            inRun = true;
+        } else {
+            inRun = false;
+        }
+    }
+    // A run across the walk's start is one end.
+    if (ends.size() == 3 && inRun && ends.front().first < k)
+        ends.erase(ends.begin());
+    if (ends.size() != 2)
+        return Bridged::No;
+    const CurvePoint a = walk[ends[0].first], b = walk[ends[1].first];
+    const Spread spread = SpreadOf(open);
+    if (std::hypot(a.x - b.x, a.y - b.y) > tuning.openTailShare * spread.along)
+        return Bridged::No;
+    if (!goOn())
+        return Bridged::Cancelled;
+    const int margin = static_cast<int>(4 * lineWidth) + 8;
+    PixelBox box{static_cast<std::int32_t>(open.minX) - margin, static_cast<std::int32_t>(open.minY) - margin,
+                 static_cast<std::int32_t>(open.maxX) + margin + 1, static_cast<std::int32_t>(open.maxY) + margin + 1};
+    GreyImage part = WidenInk(picture.grey, picture.threshold, box, 0); // a copy of the box
+    const double half = std::max(0.75, lineWidth / 2.0);
+    const CurvePoint pa{a.x - box.left, a.y - box.top}, pb{b.x - box.left, b.y - box.top};
+    const auto x0 = static_cast<std::int32_t>(std::floor(std::min(pa.x, pb.x) - half - 1));
+    const auto x1 = static_cast<std::int32_t>(std::ceil(std::max(pa.x, pb.x) + half + 1));
+    const auto y0 = static_cast<std::int32_t>(std::floor(std::min(pa.y, pb.y) - half - 1));
+    const auto y1 = static_cast<std::int32_t>(std::ceil(std::max(pa.y, pb.y) + half + 1));
+    const double dx = pb.x - pa.x, dy = pb.y - pa.y, len2 = dx * dx + dy * dy;
+    for (std::int32_t y = std::max(0, y0); y <= std::min(part.height - 1, y1); ++y)
+        for (std::int32_t x = std::max(0, x0); x <= std::min(part.width - 1, x1); ++x) {
+            const double cx = x + 0.5, cy = y + 0.5;
+            const double t = len2 > 0.0 ? std::clamp(((cx - pa.x) * dx + (cy - pa.y) * dy) / len2, 0.0, 1.0) : 0.0;
+            if (std::hypot(pa.x + t * dx - cx, pa.y + t * dy - cy) <= half)
+                part.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(part.width) +
+                            static_cast<std::size_t>(x)] = 0;
+        }
+    if (!ProfileInPart(part, box, picture.threshold, goOn, chosen, outline, insides))
+        return Bridged::No;
+    chosen.lineWidth = lineWidth;
+    return Bridged::Yes;
+}
+
 // A drawn line broken by small gaps: the box round the longest open line
 // and the ink near it, widened by growing discs until a profile's loop goes
 // round, as a thicker drawn line. The loop comes back in picture pixels.
-enum class Bridged { Yes, No, Cancelled };
 
 Bridged BridgeGaps(const TracePicture& picture, const std::vector<InkLoop>& loops, std::size_t openLine,
                    std::vector<ContourPoint>& outline, std::vector<std::vector<ContourPoint>>& insides,
@@ -381,34 +479,12 @@ Bridged BridgeGaps(const TracePicture& picture, const std::vector<InkLoop>& loop
         PixelBox clipped = box;
         const GreyImage part = fillGapsOnly ? BridgeInkGaps(picture.grey, picture.threshold, clipped, radius)
                                             : WidenInk(picture.grey, picture.threshold, clipped, radius);
-        InkContours widened = TraceInkContours(part, picture.threshold, MinLoopCrossings, MaxLoopPoints,
-                                               [&](double) { return goOn(); });
-        if (widened.status != ContourStatus::Ok)
+        if (!ProfileInPart(part, clipped, picture.threshold, goOn, chosen, loop, insides))
             return false;
-        bool cancelled = false;
-        const Choice choice = ChooseProfile(widened.loops, CurveRequest{}, part.width, part.height, goOn, cancelled);
-        if (std::getenv("TV_SHAPE_DEBUG"))
-            std::fprintf(stderr, "bridge radius %d fill %d: loops %zu status %d drawn %d\n", radius, fillGapsOnly, widened.loops.size(), static_cast<int>(choice.status), choice.chosen.drawnLine);
-        if (cancelled || choice.status != TraceStatus::Ok || !choice.chosen.drawnLine)
-            return false;
-        chosen = choice.chosen;
         // Filling also fills the inside where the surfaces run closer than
         // the gap: the line's width is then the open line's own.
         if (fillGapsOnly)
             chosen.lineWidth = 2.0 * loops[openLine].area / loops[openLine].perimeter;
-        loop = std::move(widened.loops[chosen.loop].points);
-        insides.clear();
-        for (const std::size_t h : chosen.insides)
-            insides.push_back(std::move(widened.loops[h].points));
-        for (ContourPoint& p : loop) {
-            p.x += static_cast<float>(clipped.left);
-            p.y += static_cast<float>(clipped.top);
-        }
-        for (std::vector<ContourPoint>& inside : insides)
-            for (ContourPoint& p : inside) {
-                p.x += static_cast<float>(clipped.left);
-                p.y += static_cast<float>(clipped.top);
-            }
         return true;
     };
     // The first width that closes the loop leaves the bridge pinched to a
@@ -566,8 +642,13 @@ TracedCurve FindCurve(const TracePicture& picture, const CurveRequest& request, 
         const Bridged bridged = BridgeGaps(picture, contours.loops, choice.openLine, outline, insides, chosen, goOn);
         if (bridged == Bridged::Cancelled)
             return Failed(TraceStatus::Cancelled);
-        if (bridged == Bridged::No)
-            return Failed(TraceStatus::NotClosed);
+        if (bridged == Bridged::No) {
+            const Bridged closed = CloseOpenTail(picture, contours.loops[choice.openLine], outline, insides, chosen, goOn);
+            if (closed == Bridged::Cancelled)
+                return Failed(TraceStatus::Cancelled);
+            if (closed == Bridged::No)
+                return Failed(TraceStatus::NotClosed);
+        }
     } else {
         TracedCurve refused = Failed(choice.status);
         refused.profilesFound = choice.profiles;
