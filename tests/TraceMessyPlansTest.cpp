@@ -270,3 +270,61 @@ INSTANTIATE_TEST_SUITE_P(Pictures, MessyPlans, testing::Range<std::size_t>(0, Ro
 
 } // namespace
 } // namespace tv
+
+namespace tv {
+namespace {
+
+// A cancel is honoured at the next progress call: in every stage (the
+// contours, the choice, the bridging of gaps, the curve) the calls come
+// less than 100 ms apart, and a cancel at any of them ends the trace at once.
+TEST(TraceCancel, EveryStageAsksOftenAndStopsAtOnce)
+{
+    using Clock = std::chrono::steady_clock;
+    // A broken line at the chord of a 600 dpi rib (bridged), and a blunt
+    // tail left open (closed after the bridging fails).
+    std::vector<TracePicture> pictures;
+    {
+        const TrueCurve truth = Profile("naca2412.dat", 6000, 60, 900);
+        TracePicture p = LinePage(6120, 1300, {&truth});
+        Gap(p.grey, truth, 0.3, 6.0);
+        pictures.push_back(p);
+    }
+    for (const RowMaker& make : Rows())
+        if (Row row = make(); row.what == "a blunt tail left open")
+            pictures.push_back(row.picture);
+    ASSERT_EQ(pictures.size(), 2u);
+    for (const TracePicture& picture : pictures) {
+        std::vector<std::pair<double, Clock::time_point>> calls;
+        const TracedOutline whole = TraceOutline(picture, TraceRequest{}, [&](double done) {
+            calls.push_back({done, Clock::now()});
+            return true;
+        });
+        ASSERT_EQ(whole.status, TraceStatus::Ok);
+        double widest = 0.0;
+        for (std::size_t k = 1; k < calls.size(); ++k)
+            widest = std::max(widest, std::chrono::duration<double>(calls[k].second - calls[k - 1].second).count());
+        std::printf("[ figures  ] %zu progress calls, at most %.0f ms apart\n", calls.size(), widest * 1000);
+        EXPECT_LT(widest, 0.1);
+        // Cancel at the first call of each stage, and half-way through it.
+        std::vector<std::size_t> stops;
+        for (std::size_t k = 0; k < calls.size(); ++k)
+            if (k == 0 || calls[k].first != calls[k - 1].first || k == calls.size() / 2)
+                stops.push_back(k);
+        for (const std::size_t stop : stops) {
+            std::size_t seen = 0;
+            Clock::time_point asked;
+            const TracedOutline r = TraceOutline(picture, TraceRequest{}, [&](double) {
+                if (seen++ < stop)
+                    return true;
+                asked = Clock::now();
+                return false;
+            });
+            const double after = std::chrono::duration<double>(Clock::now() - asked).count();
+            EXPECT_EQ(r.status, TraceStatus::Cancelled) << "stopped at call " << stop;
+            EXPECT_LT(after, 0.1) << "stopped at call " << stop;
+        }
+    }
+}
+
+} // namespace
+} // namespace tv

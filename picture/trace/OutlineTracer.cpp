@@ -423,7 +423,9 @@ Bridged CloseOpenTail(const TracePicture& picture, const InkLoop& open, std::vec
     const int margin = static_cast<int>(4 * lineWidth) + 8;
     PixelBox box{static_cast<std::int32_t>(open.minX) - margin, static_cast<std::int32_t>(open.minY) - margin,
                  static_cast<std::int32_t>(open.maxX) + margin + 1, static_cast<std::int32_t>(open.maxY) + margin + 1};
-    GreyImage part = WidenInk(picture.grey, picture.threshold, box, 0); // a copy of the box
+    GreyImage part = WidenInk(picture.grey, picture.threshold, box, 0, goOn); // a copy of the box
+    if (part.pixels.empty())
+        return Bridged::Cancelled;
     const double half = std::max(0.75, lineWidth / 2.0);
     const CurvePoint pa{a.x - box.left, a.y - box.top}, pb{b.x - box.left, b.y - box.top};
     const auto x0 = static_cast<std::int32_t>(std::floor(std::min(pa.x, pb.x) - half - 1));
@@ -477,8 +479,10 @@ Bridged BridgeGaps(const TracePicture& picture, const std::vector<InkLoop>& loop
     }
     const auto widenedLoop = [&](int radius, std::vector<ContourPoint>& loop, bool fillGapsOnly) {
         PixelBox clipped = box;
-        const GreyImage part = fillGapsOnly ? BridgeInkGaps(picture.grey, picture.threshold, clipped, radius)
-                                            : WidenInk(picture.grey, picture.threshold, clipped, radius);
+        const GreyImage part = fillGapsOnly ? BridgeInkGaps(picture.grey, picture.threshold, clipped, radius, goOn)
+                                            : WidenInk(picture.grey, picture.threshold, clipped, radius, goOn);
+        if (part.pixels.empty())
+            return false;
         if (!ProfileInPart(part, clipped, picture.threshold, goOn, chosen, loop, insides))
             return false;
         // Filling also fills the inside where the surfaces run closer than
@@ -662,6 +666,8 @@ TracedCurve FindCurve(const TracePicture& picture, const CurveRequest& request, 
     result.drawnLine = chosen.drawnLine;
     result.lineWidth = chosen.lineWidth;
     result.points = SmoothLoop(ResampleLoop(outline, CurveStep), CurveStep);
+    if (!stepDone(0.9))
+        return Failed(TraceStatus::Cancelled);
     // A drawn line's outside lies half its width outside its centre, all
     // round, even where the two surfaces run into one stroke at the tail.
     if (chosen.drawnLine)
