@@ -285,7 +285,7 @@ TEST(Transformations, ChordOnAxisUndoesAnyTurnAndPlace)
         {"e387.dat", -1.5, -20.0, 900.0, true},
         {"n0012.dat", 12.0, 0.0, 0.0, false},
         {"sd7062.dat", 90.0, 40.0, 40.0, false},
-        {"mh32.dat", 181.5, 3000.0, 10.0, false}, // photographed upside down: mirrored here, level after the mirror step
+        {"mh32.dat", 181.5, 3000.0, 10.0, false}, // photographed upside down
         {"goe398.dat", -30.0, 5.0, -5.0, true},   // 33 points only
     };
     for (const auto& c : cases) {
@@ -295,15 +295,14 @@ TEST(Transformations, ChordOnAxisUndoesAnyTurnAndPlace)
             ReverseCuttingOrder(level);
             ReverseCuttingOrder(turned);
         }
-        ASSERT_TRUE(PutChordOnAxis(level));
-        ASSERT_TRUE(PutChordOnAxis(turned)) << c.file;
-        if (std::abs(c.degrees) > 100.0) {
-            // The nose on the right: mirrored, so upside down here; the
-            // mirror step then puts it right.
+        // Turned over (photographed upside down): the mirror step first, as
+        // the guide says; the chord on the axis then mirrors the nose-right
+        // rib into place.
+        if (std::abs(c.degrees) > 100.0)
             for (int i = 0; i < turned.count; ++i)
                 turned[i].y = -turned[i].y;
-            ASSERT_TRUE(PutChordOnAxis(turned)) << c.file;
-        }
+        ASSERT_TRUE(PutChordOnAxis(level));
+        ASSERT_TRUE(PutChordOnAxis(turned)) << c.file;
         // The nose at the origin, the middle of the tail on +x, nothing
         // ahead of the one nor behind the other: the export's chord is this one.
         std::int32_t minX = turned[0].x, maxX = turned[0].x;

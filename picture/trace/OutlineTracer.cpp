@@ -8,8 +8,6 @@
 #include "picture/trace/ProfileShape.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <cmath>
 #include <functional>
 #include <new>
@@ -233,8 +231,6 @@ Choice ChooseProfile(const std::vector<InkLoop>& loops, const CurveRequest& requ
             // along more, something joins it from outside (an axis, a datum
             // line): tracing that would give a wrong outline.
             if (LengthAwayFromHoles(loops, k, holes[k], 2.0 * c.lineWidth + 2.0) > 60.0 * c.lineWidth + 20.0) {
-            if (std::getenv("TV_SHAPE_DEBUG"))
-                std::fprintf(stderr, "joined k=%zu lw=%.2f away=%.1f\n", k, c.lineWidth, LengthAwayFromHoles(loops, k, holes[k], 2.0 * c.lineWidth + 2.0));
                 joined = std::max(joined, out.area);
                 continue;
             }
@@ -274,8 +270,6 @@ Choice ChooseProfile(const std::vector<InkLoop>& loops, const CurveRequest& requ
                                                        boundary > 0.0 ? (out.perimeter + holes[k].perimeter) / boundary
                                                                       : 0.0,
                                                        width, height, tuning);
-        if (std::getenv("TV_SHAPE_DEBUG"))
-            std::fprintf(stderr, "shape k=%zu drawn=%d lw=%.2f verdict=%d chord=%.1f thick=%.3f t2n=%.2f turn=%.2f bend=%.2f border=%.1f\n", k, c.drawnLine, c.lineWidth, static_cast<int>(shape.verdict), shape.chord, shape.thickness / shape.chord, shape.tailToNose, shape.extraTurning, shape.sharpestBend, shape.borderRun);
         if (shape.verdict == ShapeVerdict::AlongBorder)
             alongBorder = std::max(alongBorder, shape.chord);
         if (shape.verdict != ShapeVerdict::Profile)
