@@ -24,16 +24,7 @@ double Distance(CurvePoint a, CurvePoint b)
 
 std::size_t FarthestFrom(const std::vector<CurvePoint>& loop, CurvePoint from)
 {
-    std::size_t best = 0;
-    double bestDistance = -1.0;
-    for (std::size_t i = 0; i < loop.size(); ++i) {
-        const double d = Distance(loop[i], from);
-        if (d > bestDistance) {
-            bestDistance = d;
-            best = i;
-        }
-    }
-    return best;
+    return FarthestPoint(loop, from.x, from.y);
 }
 
 // The angle at loop[i] between the points span samples before and after it:

@@ -19,16 +19,7 @@ double Distance(ContourPoint a, ContourPoint b)
 
 std::size_t FarthestFrom(const std::vector<ContourPoint>& points, ContourPoint from)
 {
-    std::size_t best = 0;
-    double bestDistance = -1.0;
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        const double d = Distance(points[i], from);
-        if (d > bestDistance) {
-            bestDistance = d;
-            best = i;
-        }
-    }
-    return best;
+    return FarthestPoint(points, from.x, from.y);
 }
 
 // The turn from direction (ax, ay) to (bx, by), signed.
