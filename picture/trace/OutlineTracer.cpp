@@ -159,16 +159,16 @@ double Boxiness(const InkLoop& loop)
     return box > 0.0 ? loop.area / box : 1.0;
 }
 
-// The distance from a point to the loop: 0 inside it.
-double DistanceToLoop(const InkLoop& loop, PicturePoint at)
+// How far a pick is from the loop: the distance to its boundary, a loop
+// round the pick before any other (of a rib and the sheeting line drawn
+// inside it, the one whose line is nearer the click).
+double PickDistance(const InkLoop& loop, PicturePoint at)
 {
-    const auto x = static_cast<float>(at.x), y = static_cast<float>(at.y);
-    if (LoopContains(loop, x, y))
-        return 0.0;
     double best = 1e300;
     for (const ContourPoint& p : loop.points)
         best = std::min(best, std::hypot(static_cast<double>(p.x) - at.x, static_cast<double>(p.y) - at.y));
-    return best;
+    const bool inside = LoopContains(loop, static_cast<float>(at.x), static_cast<float>(at.y));
+    return inside ? best : best + 1e12;
 }
 
 // What the choice among the loops found.
@@ -300,7 +300,7 @@ Choice ChooseProfile(const std::vector<InkLoop>& loops, const CurveRequest& requ
     if (request.pick) {
         double nearest = 1e300;
         for (std::size_t i = 0; i < found.size(); ++i) {
-            const double d = DistanceToLoop(loops[found[i].loop], *request.pick);
+            const double d = PickDistance(loops[found[i].loop], *request.pick);
             if (d < nearest) {
                 nearest = d;
                 best = i;
