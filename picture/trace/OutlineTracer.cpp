@@ -542,45 +542,53 @@ std::vector<double> HalfWidths(const std::vector<CurvePoint>& outside,
     for (const std::vector<ContourPoint>& inside : insides)
         for (std::size_t k = 0; k < inside.size(); ++k)
             cells[cellOf(inside[k].x, inside[k].y)].push_back({inside[k], inside[(k + 1) % inside.size()]});
-    std::vector<double> measured(n, -1.0);
-    double sum = 0.0, sum2 = 0.0;
-    int count = 0;
-    for (std::size_t i = 0; i < n; ++i) {
+    // Half the distance to the inside straight across, or -1.
+    const auto measure = [&](std::size_t i) {
         const CurvePoint p = outside[i];
         const std::size_t c = cellOf(p.x, p.y);
         const std::size_t cx = c % cellsX, cy = c / cellsX;
-        double best = reach, bestX = 0.0, bestY = 0.0;
+        double best2 = reach * reach, bestX = 0.0, bestY = 0.0;
         for (std::size_t y = cy > 0 ? cy - 1 : 0; y <= std::min(cellsY - 1, cy + 1); ++y)
             for (std::size_t x = cx > 0 ? cx - 1 : 0; x <= std::min(cellsX - 1, cx + 1); ++x)
                 for (const auto& [a, b] : cells[y * cellsX + x]) {
                     const double dx = static_cast<double>(b.x) - a.x, dy = static_cast<double>(b.y) - a.y;
                     const double len2 = dx * dx + dy * dy;
                     const double t = len2 > 0.0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0, 1.0) : 0.0;
-                    const double d = std::hypot(a.x + t * dx - p.x, a.y + t * dy - p.y);
-                    if (d < best) {
-                        best = d;
-                        bestX = a.x + t * dx - p.x;
-                        bestY = a.y + t * dy - p.y;
+                    const double ex = a.x + t * dx - p.x, ey = a.y + t * dy - p.y;
+                    if (ex * ex + ey * ey < best2) {
+                        best2 = ex * ex + ey * ey;
+                        bestX = ex;
+                        bestY = ey;
                     }
                 }
+        const double best = std::sqrt(best2);
         // Straight across the line, not toward the inside's far tip (at the
         // tail, where the surfaces run into one stroke).
         const CurvePoint before = outside[(i + n - 2) % n], after = outside[(i + 2) % n];
         const double tx = after.x - before.x, ty = after.y - before.y;
         const double across = best > 0.0 ? std::abs(tx * bestX + ty * bestY) / (std::hypot(tx, ty) * best) : 1.0;
-        if (best < reach && across < 0.5) {
-            measured[i] = best / 2.0;
-            sum += measured[i];
-            sum2 += measured[i] * measured[i];
+        return best < reach && across < 0.5 ? best / 2.0 : -1.0;
+    };
+    // Even or not, from every eighth point; an even line is done there.
+    double sum = 0.0, sum2 = 0.0;
+    int count = 0, tried = 0;
+    for (std::size_t i = 0; i < n; i += 8, ++tried) {
+        const double v = measure(i);
+        if (v >= 0.0) {
+            sum += v;
+            sum2 += v * v;
             ++count;
         }
     }
-    if (count < static_cast<int>(n / 2))
+    if (count < tried / 2)
         return half;
     const double mean = sum / count;
     const double spread = std::sqrt(std::max(0.0, sum2 / count - mean * mean));
     if (spread <= std::max(0.25 * mean, 0.4))
         return half;
+    std::vector<double> measured(n);
+    for (std::size_t i = 0; i < n; ++i)
+        measured[i] = measure(i);
     const auto span = static_cast<std::ptrdiff_t>(std::max(2.0, std::round(2.0 * lineWidth / step)));
     const auto m = static_cast<std::ptrdiff_t>(n);
     for (std::size_t i = 0; i < n; ++i) {
