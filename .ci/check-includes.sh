@@ -44,6 +44,34 @@ for folder in "${layers[@]}"; do
     done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include' "$folder" --include='*.h' --include='*.cpp' --include='*.c' || true)
 done
 
+# A forward declaration hides a dependency from the include lines: a type
+# declared in one engine folder but defined in a folder above it is the same
+# fault as including that folder's header.
+declare -A defined_in=()
+for folder in "${layers[@]}"; do
+    [ -d "$folder" ] || continue
+    while IFS= read -r name; do
+        [ -n "${defined_in[$name]:-}" ] || defined_in[$name]=$folder
+    done < <(grep -rhoE '^[[:space:]]*(struct|class)[[:space:]]+[A-Za-z_][A-Za-z0-9_]*([[:space:]]+final)?[[:space:]]*(:[^:]|\{|$)' \
+        "$folder" --include='*.h' --include='*.cpp' | sed -E 's/^[[:space:]]*(struct|class)[[:space:]]+([A-Za-z0-9_]+).*/\2/' || true)
+done
+for folder in "${layers[@]}"; do
+    own=$(rank "$folder")
+    [ -d "$folder" ] || continue
+    while IFS= read -r hit; do
+        file="${hit%%:*}"
+        rest="${hit#*:}"
+        line="${rest%%:*}"
+        name=$(sed -E 's/^[[:space:]]*(struct|class)[[:space:]]+([A-Za-z0-9_]+)[[:space:]]*;.*/\2/' <<<"${rest#*:}")
+        home="${defined_in[$name]:-}"
+        [ -n "$home" ] || continue # a type from outside the engine
+        if [ "$(rank "$home")" -gt "$own" ]; then
+            echo "$file:$line: $folder/ declares $name, a type of $home/, a layer above it"
+            failed=1
+        fi
+    done < <(grep -rnE '^[[:space:]]*(struct|class)[[:space:]]+[A-Za-z_][A-Za-z0-9_]*[[:space:]]*;' "$folder" --include='*.h' --include='*.cpp' || true)
+done
+
 if [ "$failed" -ne 0 ]; then
     echo "include order: ${layers[*]} (lowest first)" >&2
     exit 1

@@ -20,6 +20,28 @@ void BM_TraceA4Scan(benchmark::State& st)
 }
 BENCHMARK(BM_TraceA4Scan)->Arg(160)->Arg(3000)->Unit(benchmark::kMillisecond);
 
+// A change of the count or the spacing in the trace dialog: the curve of the
+// A4 scan found once, only its stations made again.
+void BM_RestationA4Curve(benchmark::State& st)
+{
+    const tv::TracePicture page{tv::bench::A4ProfilePage(), 127};
+    const tv::TracedCurve curve = tv::FindOutlineCurve(page, {});
+    if (curve.status != tv::TraceStatus::Ok) {
+        st.SkipWithError("the profile did not trace");
+        return;
+    }
+    tv::TraceRequest request;
+    request.pointCount = static_cast<int>(st.range(0));
+    request.spacing = st.range(1) != 0 ? tv::PointSpacing::Even : tv::PointSpacing::Cosine;
+    for (auto _ : st) {
+        const tv::TracedOutline outline = tv::StationsOnCurve(curve, request);
+        if (outline.status != tv::TraceStatus::Ok)
+            st.SkipWithError("the curve did not station");
+        benchmark::DoNotOptimize(outline.points.data());
+    }
+}
+BENCHMARK(BM_RestationA4Curve)->Args({160, 0})->Args({3000, 0})->Args({3000, 1})->Unit(benchmark::kMillisecond);
+
 // The same scan with the line broken (an 8 px gap in the upper surface) and a
 // plot's axes beside it: the gap bridged in the profile's box.
 void BM_TraceA4BrokenScan(benchmark::State& st)

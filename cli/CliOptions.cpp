@@ -52,7 +52,7 @@ constexpr std::array Options = {
     OptionInfo{"--delete", ActionKind::Delete, ArgForm::Int, "I", "delete point I"},
     OptionInfo{"--insert", ActionKind::Insert, ArgForm::Triple, "I,X,Y", "insert a point after point I"},
     OptionInfo{"--centre", ActionKind::Centre, ArgForm::None, "", "centre the drawing"},
-    OptionInfo{"--prune", ActionKind::Prune, ArgForm::None, "", "thin out collinear points, as a paint does"},
+    OptionInfo{"--prune", ActionKind::Prune, ArgForm::None, "", "thin out collinear points, as the window's recognition does once"},
     OptionInfo{"--clear", ActionKind::Clear, ArgForm::None, "", "remove every point"},
     OptionInfo{"--undo", ActionKind::Undo, ArgForm::None, "", "undo the last journalled change"},
     OptionInfo{"--recognise", ActionKind::Recognise, ArgForm::None, "", "trace the outline of the image"},

@@ -5,6 +5,7 @@
 #include "cli/PictureModule.h"
 
 #include "core/Drawing.h"
+#include "core/RunFolder.h"
 #include "files/ProjectFile.h"
 #include "recognition/Recognition.h"
 #include "session/CommandIds.h"
@@ -30,7 +31,25 @@ struct Run {
     std::FILE* out;
     std::FILE* errors;
     RunResult& result;
+    // A run of --step actions is one session, journalled as one change when
+    // the next action (or the end) comes.
+    std::optional<DeformationsEdit> steps;
 };
+
+void EndSteps(Run& run)
+{
+    if (run.steps) {
+        run.steps->Confirm(run.messenger);
+        run.steps.reset();
+    }
+}
+
+void Step(Run& run, const Action& action)
+{
+    if (!run.steps)
+        run.steps.emplace(run.state.doc, run.state.unsavedChanges);
+    run.steps->Apply(action.step);
+}
 
 void WriteLine(std::FILE* stream, const std::string& line)
 {
@@ -135,11 +154,17 @@ constexpr std::array ActionRows{
     ActionRow{ActionKind::Move, [](Run& r, const Action& a) { MovePointCommand(r.state, r.messenger, a.a, a.b, a.c); },
               true},
     ActionRow{ActionKind::Delete, [](Run& r, const Action& a) { DeletePointCommand(r.state, r.messenger, a.a); }, true},
-    ActionRow{ActionKind::Insert, [](Run& r, const Action& a) { InsertPointCommand(r.state, a.a, a.b, a.c); }, true},
+    ActionRow{ActionKind::Insert, [](Run& r, const Action& a) { InsertPointCommand(r.state, r.messenger, a.a, a.b, a.c); }, true},
     ActionRow{ActionKind::Centre,
               [](Run& r, const Action&) { RunEditCommand(r.state, r.messenger, CmdCentreDrawing); }},
-    ActionRow{ActionKind::Prune, [](Run& r, const Action&) { PruneCollinearPoints(r.state.doc.drawing); }},
-    ActionRow{ActionKind::Clear, [](Run& r, const Action&) { ResetCoordinates(r.state); }},
+    ActionRow{ActionKind::Prune,
+              [](Run& r, const Action&) {
+                  const int before = r.state.doc.drawing.count;
+                  PruneCollinearPoints(r.state.doc.drawing);
+                  if (r.state.doc.drawing.count != before)
+                      JournalOutlineChange(r.state, r.messenger);
+              }},
+    ActionRow{ActionKind::Clear, [](Run& r, const Action&) { ResetCoordinates(r.state, r.messenger); }},
     ActionRow{ActionKind::Undo, [](Run& r, const Action&) { RunEditCommand(r.state, r.messenger, CmdUndo); }},
     ActionRow{ActionKind::Recognise,
               [](Run& r, const Action&) {
@@ -153,7 +178,7 @@ constexpr std::array ActionRows{
     ActionRow{ActionKind::Trace, Trace},
     ActionRow{ActionKind::TraceSpacing, [](Run&, const Action&) {}}, // folded into its --trace
     ActionRow{ActionKind::TracePick, [](Run&, const Action&) {}},    // folded into its --trace
-    ActionRow{ActionKind::Step, [](Run& r, const Action& a) { ApplyDeformation(r.state.doc, r.messenger, a.step); }},
+    ActionRow{ActionKind::Step, Step},
     ActionRow{ActionKind::ExportDat, [](Run& r, const Action& a) { Export(r, CmdExportDat, a); }},
     ActionRow{ActionKind::SaveTvl, [](Run& r, const Action& a) { SaveNamedProject(r.state, r.messenger, a.file); }},
     ActionRow{ActionKind::ExportWng, [](Run& r, const Action& a) { Export(r, CmdExportWng, a); }},
@@ -178,6 +203,10 @@ void InitialiseState(AppState& state, int interfaceLanguage)
     state.doc.view.originY = state.client.height / 2; // where the first paint puts it
     ApplyZoomCommand(state.doc.view, state.choices, CmdZoomOne);
     state.interfaceLanguage = interfaceLanguage;
+    // A script's undo steps are never offered back by a window, and what
+    // killed scripts left is cleared here.
+    state.doc.journal.KeepApart();
+    RemoveAbandonedKeptApartFolders();
 }
 
 std::string PrintText(const AppState& state)
@@ -196,15 +225,18 @@ RunResult RunActions(AppState& state, const Messenger& messenger, const std::vec
                      std::FILE* out, std::FILE* errors)
 {
     RunResult result;
-    Run run{state, messenger, out, errors, result};
+    Run run{state, messenger, out, errors, result, std::nullopt};
     for (const Action& action : actions) {
         const ActionRow& row = ActionRows[static_cast<std::size_t>(action.kind)];
+        if (action.kind != ActionKind::Step)
+            EndSteps(run);
         if (row.onAPoint && !IndexInRange(run, action))
             break;
         row.run(run, action);
         if (result.stopped)
             break;
     }
+    EndSteps(run);
     return result;
 }
 

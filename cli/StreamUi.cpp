@@ -14,7 +14,7 @@ MessageAnswer StreamUi::ShowMessageBox(const std::string& text, const std::strin
     std::fwrite(line.data(), 1, line.size(), m_out);
     std::fflush(m_out);
     ++m_shown;
-    return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
+    return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::No;
 }
 
 void StreamUi::ShowNote(const std::string& text)

@@ -1,5 +1,6 @@
 # bash completion for torvelin-cli: the actions, as its own --help lists them,
-# and after each open action the files of the kind that action reads.
+# after each open action the files of the kind that action reads, and after
+# an action that takes a number nothing (or the words it takes).
 
 # The extensions, without regard to case, of the files an open action reads;
 # nothing for an action that takes no existing file.
@@ -75,9 +76,16 @@ _torvelin_cli()
             [[ ${#COMPREPLY[@]} -eq 1 && ${COMPREPLY[0]} == *: ]] && compopt -o nospace 2>/dev/null
             return ;;
     esac
+    local help
+    help=$("${COMP_WORDS[0]}" --help 2>/dev/null)
+    # An action whose argument --help names ("--trace N", "--move I,X,Y")
+    # wants a number here, not the next action: nothing to offer.
+    if [[ $prev == --* ]] && grep -qxF -- "$prev" < <(sed -n 's/^  \(--[a-z][a-z0-9-]*\) [^ ].*/\1/p' <<<"$help"); then
+        return
+    fi
     # Any other word is the next action: those of the program being completed.
     local actions
-    actions=$("${COMP_WORDS[0]}" --help 2>/dev/null | sed -n 's/^  \(--[a-z][a-z0-9-]*\).*/\1/p')
+    actions=$(sed -n 's/^  \(--[a-z][a-z0-9-]*\).*/\1/p' <<<"$help")
     mapfile -t COMPREPLY < <(compgen -W "$actions" -- "$cur")
 }
 complete -F _torvelin_cli torvelin-cli

@@ -9,6 +9,11 @@
 
 namespace tv {
 
+bool SameOutline(const Drawing& a, const Drawing& b)
+{
+    return a.count == b.count && std::equal(a.begin(), a.end(), b.begin());
+}
+
 int HitTestPoint(const Drawing& drawing, std::int32_t x, std::int32_t y)
 {
     for (std::int64_t t = 1; t <= 2; ++t) {

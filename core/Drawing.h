@@ -25,6 +25,9 @@ struct Drawing {
     const DrawingPoint& operator[](int i) const { return points[static_cast<std::size_t>(i)]; }
 };
 
+// The same points in the same order (the slots past count do not count).
+bool SameOutline(const Drawing& a, const Drawing& b);
+
 // Index of the point within 1, then within 2 units of (x, y) (square
 // neighbourhood, highest index first), or -1.
 int HitTestPoint(const Drawing& drawing, std::int32_t x, std::int32_t y);

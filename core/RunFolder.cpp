@@ -1,7 +1,9 @@
 // Making, finding and removing the run folders of the state folder.
 #include "core/RunFolder.h"
 
+#include <algorithm>
 #include <ctime>
+#include <utility>
 #include <system_error>
 
 namespace tv {
@@ -11,6 +13,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* RunPrefix = "run-";
+constexpr const char* KeptApartPrefix = "cli-";
 
 // A folder of the base opened whatever links lead to it: the base is the
 // user's choice; what must not be a link is the run folder inside it.
@@ -84,7 +87,7 @@ long long SnapshotNumber(const std::string& name)
 // Whether a run still holds the folder's lock, or the folder is being set
 // up. A lock that cannot be read counts as held: Windows refuses to read a
 // locked file.
-bool RunIsLive(const FolderHandle& folder)
+bool RunIsLive(const FolderHandle& folder, FileLock* claim = nullptr)
 {
     if (!folder.HoldsOwnRegularFile(RunLockName))
         return true;
@@ -92,7 +95,36 @@ bool RunIsLive(const FolderHandle& folder)
     if (!text || text->empty())
         return true;
     FileLock probe;
-    return !probe.Acquire(folder, RunLockName, FileLock::Wait::No);
+    if (!probe.Acquire(folder, RunLockName, FileLock::Wait::No))
+        return true;
+    if (claim)
+        *claim = std::move(probe);
+    return false;
+}
+
+// The abandoned folders of the state folder whose name starts with prefix,
+// each claimed when claims is given.
+std::vector<std::string> FindAbandoned(const std::string& prefix, std::vector<FileLock>* claims)
+{
+    std::vector<std::string> found;
+    const fs::path state = UserStateFolder();
+    if (state.empty())
+        return found;
+    const std::optional<FolderHandle> base = OpenBase(state);
+    if (!base || !base->IsOwnedAndClosedToWriters())
+        return found;
+    for (const std::string& name : base->Names()) {
+        if (name.rfind(prefix, 0) != 0)
+            continue;
+        const std::optional<FolderHandle> folder = base->OpenFolder(name);
+        FileLock claim;
+        if (folder && folder->PrivateIdentity() && !RunIsLive(*folder, claims ? &claim : nullptr)) {
+            found.push_back(PathToUtf8(state / PathFromUtf8(name)));
+            if (claims)
+                claims->push_back(std::move(claim));
+        }
+    }
+    return found;
 }
 
 // Removes every file of the folder, the lock last (released first: Windows
@@ -110,11 +142,11 @@ bool RemoveFiles(const FolderHandle& folder, FileLock& lock)
 
 } // namespace
 
-std::optional<RunFolder> MakeRunFolder(bool stateFolder)
+std::optional<RunFolder> MakeRunFolder(bool stateFolder, bool keptApart)
 {
     if (stateFolder) {
         if (std::optional<FolderHandle> base = UsableStateFolder())
-            if (std::optional<RunFolder> run = MakeIn(*base, RunPrefix))
+            if (std::optional<RunFolder> run = MakeIn(*base, keptApart ? KeptApartPrefix : RunPrefix))
                 return run;
     }
     for (const fs::path& path : FallbackRunBases()) {
@@ -133,48 +165,76 @@ std::optional<RunFolder> MakeRunFolder(bool stateFolder)
 
 std::vector<std::string> FindAbandonedRunFolders()
 {
-    std::vector<std::string> found;
-    const fs::path state = UserStateFolder();
-    if (state.empty())
-        return found;
-    const std::optional<FolderHandle> base = OpenBase(state);
-    if (!base || !base->IsOwnedAndClosedToWriters())
-        return found;
-    for (const std::string& name : base->Names()) {
-        if (name.rfind(RunPrefix, 0) != 0)
-            continue;
-        const std::optional<FolderHandle> folder = base->OpenFolder(name);
-        if (folder && folder->PrivateIdentity() && !RunIsLive(*folder))
-            found.push_back(PathToUtf8(state / PathFromUtf8(name)));
+    return FindAbandoned(RunPrefix, nullptr);
+}
+
+std::vector<ClaimedRunFolder> ClaimAbandonedRunFolders()
+{
+    std::vector<FileLock> claims;
+    const std::vector<std::string> folders = FindAbandoned(RunPrefix, &claims);
+    std::vector<ClaimedRunFolder> claimed;
+    for (std::size_t i = 0; i < folders.size(); ++i)
+        claimed.push_back({folders[i], std::move(claims[i])});
+    return claimed;
+}
+
+void RemoveAbandonedKeptApartFolders()
+{
+    std::vector<FileLock> claims;
+    const std::vector<std::string> folders = FindAbandoned(KeptApartPrefix, &claims);
+    for (std::size_t i = 0; i < folders.size(); ++i)
+        RemoveRunFolder(folders[i], &claims[i]);
+}
+
+namespace {
+
+std::optional<FolderHandle> OpenRunFolder(const fs::path& path)
+{
+    const std::optional<FolderHandle> base = OpenBase(path.parent_path());
+    std::optional<FolderHandle> held = base ? base->OpenFolder(PathToUtf8(path.filename())) : std::nullopt;
+    if (!held || !held->PrivateIdentity())
+        return std::nullopt;
+    return held;
+}
+
+} // namespace
+
+std::vector<SnapshotOnDisk> SnapshotsIn(const std::string& folder)
+{
+    const fs::path path = PathFromUtf8(folder);
+    const std::optional<FolderHandle> held = OpenRunFolder(path);
+    if (!held)
+        return {};
+    std::vector<std::pair<long long, std::string>> numbered;
+    for (const std::string& name : held->Names()) {
+        const long long n = SnapshotNumber(name);
+        if (n >= 0 && held->HoldsOwnRegularFile(name))
+            numbered.emplace_back(n, name);
     }
-    return found;
+    std::sort(numbered.begin(), numbered.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<SnapshotOnDisk> snapshots;
+    for (const auto& [n, name] : numbered)
+        snapshots.push_back({PathToUtf8(path / PathFromUtf8(name)), held->ModifiedTime(name).value_or(0)});
+    return snapshots;
 }
 
 std::optional<SnapshotOnDisk> NewestSnapshotIn(const std::string& folder)
 {
-    const fs::path path = PathFromUtf8(folder);
-    const std::optional<FolderHandle> base = OpenBase(path.parent_path());
-    const std::optional<FolderHandle> held = base ? base->OpenFolder(PathToUtf8(path.filename())) : std::nullopt;
-    if (!held || !held->PrivateIdentity())
+    std::vector<SnapshotOnDisk> all = SnapshotsIn(folder);
+    if (all.empty())
         return std::nullopt;
-    long long best = -1;
-    std::string bestName;
-    for (const std::string& name : held->Names()) {
-        const long long n = SnapshotNumber(name);
-        if (n > best && held->HoldsOwnRegularFile(name)) {
-            best = n;
-            bestName = name;
-        }
-    }
-    if (best < 0)
-        return std::nullopt;
-    SnapshotOnDisk s;
-    s.path = PathToUtf8(path / PathFromUtf8(bestName));
-    s.modified = held->ModifiedTime(bestName).value_or(0);
-    return s;
+    return std::move(all.front());
 }
 
-bool RemoveRunFolder(const std::string& folder)
+std::optional<std::string> ReadRunFolderFile(const std::string& folder, const std::string& name)
+{
+    const std::optional<FolderHandle> held = OpenRunFolder(PathFromUtf8(folder));
+    if (!held || !held->HoldsOwnRegularFile(name))
+        return std::nullopt;
+    return held->ReadFile(name);
+}
+
+bool RemoveRunFolder(const std::string& folder, FileLock* claim)
 {
     const fs::path path = PathFromUtf8(folder);
     const std::string name = PathToUtf8(path.filename());
@@ -184,7 +244,9 @@ bool RemoveRunFolder(const std::string& folder)
     if (!id)
         return false;
     FileLock lock;
-    if (held->HoldsOwnRegularFile(RunLockName) && !lock.Acquire(*held, RunLockName, FileLock::Wait::No))
+    if (claim && claim->IsHeld())
+        lock = std::move(*claim);
+    else if (held->HoldsOwnRegularFile(RunLockName) && !lock.Acquire(*held, RunLockName, FileLock::Wait::No))
         return false; // its run is still going
     const bool filesGone = RemoveFiles(*held, lock);
     held.reset(); // Windows removes no folder that is held open

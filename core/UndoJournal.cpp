@@ -15,7 +15,8 @@ UndoJournal::~UndoJournal()
 
 UndoJournal::UndoJournal(UndoJournal&& other) noexcept
     : counter(other.counter), m_folder(std::move(other.m_folder)), m_given(std::move(other.m_given)),
-      m_run(std::move(other.m_run)), m_stateFolderFailed(other.m_stateFolderFailed), m_noticeDue(other.m_noticeDue)
+      m_run(std::move(other.m_run)), m_stateFolderFailed(other.m_stateFolderFailed), m_noticeDue(other.m_noticeDue),
+      m_keptApart(other.m_keptApart)
 {
     other.m_folder.clear();
     other.m_given.reset();
@@ -32,6 +33,7 @@ UndoJournal& UndoJournal::operator=(UndoJournal&& other) noexcept
         m_run = std::move(other.m_run);
         m_stateFolderFailed = other.m_stateFolderFailed;
         m_noticeDue = other.m_noticeDue;
+        m_keptApart = other.m_keptApart;
         other.m_folder.clear();
         other.m_given.reset();
         other.m_run.reset();
@@ -74,7 +76,7 @@ void UndoJournal::EnsureFolder()
         m_run.reset();
         m_folder.clear();
     }
-    m_run = MakeRunFolder(!m_stateFolderFailed);
+    m_run = MakeRunFolder(!m_stateFolderFailed, m_keptApart);
     if (!m_run)
         return;
     if (m_run->fallback && !m_stateFolderFailed) {
@@ -123,6 +125,28 @@ std::optional<std::string> UndoJournal::SnapshotPath(int n)
     if (!HeldFolder())
         return std::nullopt;
     return PathToUtf8(m_folder / SnapshotName(n));
+}
+
+void RemoveSnapshotsFrom(UndoJournal& journal, int first)
+{
+    if (!journal.FolderIsStillOurs())
+        return;
+    const FolderHandle* folder = journal.HeldFolder();
+    if (!folder)
+        return;
+    for (const std::string& name : folder->Names()) {
+        // "TEMP" and at least four digits, ".TVL": numbers past 9999 take more.
+        if (name.size() < 12 || !name.starts_with("TEMP") || !name.ends_with(".TVL"))
+            continue;
+        long long n = 0;
+        bool digits = true;
+        for (const char c : std::string_view(name).substr(4, name.size() - 8)) {
+            digits = digits && c >= '0' && c <= '9' && n < 1'000'000'000'000LL;
+            n = n * 10 + (c - '0');
+        }
+        if (digits && n >= first)
+            folder->Remove(name);
+    }
 }
 
 void DeleteSnapshots(UndoJournal& journal)

@@ -44,6 +44,10 @@ public:
     // The folder the journal fell back to when the state folder could not
     // be used, once: later calls give nullopt.
     std::optional<std::string> TakeFallbackNotice();
+    // The run's folder is kept apart from those a window offers back after a
+    // crash (the command line's: a script's run is never recovered). Before
+    // the folder is first used.
+    void KeepApart() { m_keptApart = true; }
 
 private:
     void EnsureFolder();
@@ -54,12 +58,17 @@ private:
     std::optional<RunFolder> m_run;      // the folder the journal made
     bool m_stateFolderFailed = false;
     bool m_noticeDue = false;
+    bool m_keptApart = false;
 };
 
 std::string SnapshotName(int n);
 // Whether name is a snapshot's bare name as Undo puts it in the file-name
 // buffer ("TEMP" and four digits, ".TVL"), never a path a dialog gave.
 bool IsSnapshotName(std::string_view name);
+
+// Removes the snapshots numbered first and above: after an Undo they hold
+// undone states, which a crash must not bring back.
+void RemoveSnapshotsFrom(UndoJournal& journal, int first);
 
 // Deletes TEMP0000.TVL, TEMP0001.TVL, ... up to the first that cannot be
 // deleted; nothing when the folder is no longer the journal's own.

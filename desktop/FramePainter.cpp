@@ -25,7 +25,7 @@ QPen QPenFor(const Pen& pen)
 }
 
 bool FramePainter::PrepareImage(const FramePlan& plan, const ImageDib* image, ClientSize client,
-                                std::uint64_t imageGeneration)
+                                std::uint64_t imageGeneration, const ImageDib* inkBeneath)
 {
     if (!plan.image || !image) {
         m_hasImage = false;
@@ -41,7 +41,7 @@ bool FramePainter::PrepareImage(const FramePlan& plan, const ImageDib* image, Cl
     const std::int64_t bottom = std::clamp<std::int64_t>(std::int64_t{s.top} + s.destHeight, top, ch);
     const Key key{s, static_cast<std::int32_t>(left), static_cast<std::int32_t>(top),
                   static_cast<std::int32_t>(right - left), static_cast<std::int32_t>(bottom - top),
-                  imageGeneration};
+                  imageGeneration, inkBeneath != nullptr};
     m_hasImage = true;
     if (m_valid && key == m_key)
         return true;
@@ -63,8 +63,28 @@ bool FramePainter::PrepareImage(const FramePlan& plan, const ImageDib* image, Cl
     RenderImageInto(*image, s, key.left, key.top, key.width, key.height,
                     reinterpret_cast<std::uint32_t*>(m_pixels.bits()),
                     static_cast<std::size_t>(m_pixels.bytesPerLine()) / sizeof(std::uint32_t), OpaqueRgb(0));
+    if (inkBeneath)
+        ShowInkBeneath(*inkBeneath, s);
     m_valid = true;
     return true;
+}
+
+void FramePainter::ShowInkBeneath(const ImageDib& ink, const ImageStretch& s)
+{
+    QImage beneath(m_key.width, m_key.height, QImage::Format_RGB32);
+    if (beneath.isNull())
+        return; // the lines alone, as without it
+    RenderImageInto(ink, s, m_key.left, m_key.top, m_key.width, m_key.height,
+                    reinterpret_cast<std::uint32_t*>(beneath.bits()),
+                    static_cast<std::size_t>(beneath.bytesPerLine()) / sizeof(std::uint32_t), OpaqueRgb(0));
+    constexpr std::uint32_t Paper = 0xFFFFFFFFu, Ink = 0xFF000000u, Grey = 0xFFA8A8A8u;
+    for (int y = 0; y < m_pixels.height(); ++y) {
+        auto* shown = reinterpret_cast<std::uint32_t*>(m_pixels.scanLine(y));
+        const auto* under = reinterpret_cast<const std::uint32_t*>(beneath.constScanLine(y));
+        for (int x = 0; x < m_pixels.width(); ++x)
+            if (shown[x] == Paper && under[x] == Ink)
+                shown[x] = Grey;
+    }
 }
 
 void FramePainter::Paint(QPainter& painter, const FramePlan& plan) const

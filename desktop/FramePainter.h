@@ -19,7 +19,11 @@ public:
     // state's count of the picture's changes) stay the same.
     // False when they cannot be made (no memory for them): the paint then
     // goes on without the picture, and the caller reports it after the paint.
-    bool PrepareImage(const FramePlan& plan, const ImageDib* image, ClientSize client, std::uint64_t imageGeneration);
+    // inkBeneath, a picture of the same size (the cut before its thinning,
+    // while the cut is chosen), shows grey where image shows paper and it
+    // holds ink; a change of it must come with a new imageGeneration.
+    bool PrepareImage(const FramePlan& plan, const ImageDib* image, ClientSize client, std::uint64_t imageGeneration,
+                      const ImageDib* inkBeneath = nullptr);
 
     // Draws the prepared picture (if any) and the lines; the background is
     // the caller's.
@@ -30,10 +34,13 @@ public:
     void WhitenPixels(std::int32_t row, std::span<const std::int32_t> columns);
 
 private:
+    void ShowInkBeneath(const ImageDib& ink, const ImageStretch& stretch);
+
     struct Key {
         ImageStretch stretch;
         std::int32_t left, top, width, height;
         std::uint64_t generation;
+        bool beneath;
         friend bool operator==(const Key&, const Key&) = default;
     };
     bool m_valid = false;

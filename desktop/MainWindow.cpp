@@ -3,7 +3,9 @@
 
 #include "core/UndoJournal.h"
 #include "desktop/StatusBar.h"
+#include "desktop/picture/TraceWorker.h"
 #include "desktop/resources/Artwork.h"
+#include "session/ClosingQuestion.h"
 #include "session/CommandIds.h"
 #include "session/StatusBarTexts.h"
 #include "settings/SettingsStore.h"
@@ -90,7 +92,7 @@ private:
 } // namespace
 
 MainWindow::MainWindow(SettingsStore& store, UserInterface& ui, int language)
-    : m_store(store), m_ui(ui)
+    : m_store(store), m_ui(ui), m_tracer(std::make_unique<TraceWorker>())
 {
     m_state.interfaceLanguage = language;
     setWindowTitle(FromUtf8(*LoadStringEntry(StringProgramName)));
@@ -189,8 +191,10 @@ void MainWindow::BuildMenu()
             // Accelerators belong to the menu actions only: the same shortcut
             // on a toolbar action too would be ambiguous and fire neither.
             // The key as a code: parsing "Ctrl+O" would load the translations of key names.
-            const int key = Qt::Key_A + (info->shortcut.front() - 'A');
-            action->setShortcut(QKeySequence(QKeyCombination(Qt::ControlModifier, static_cast<Qt::Key>(key))));
+            const int key = Qt::Key_A + (info->shortcut.back() - 'A');
+            const Qt::KeyboardModifiers modifiers =
+                info->shortcut.starts_with("Shift+") ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier;
+            action->setShortcut(QKeySequence(QKeyCombination(modifiers, static_cast<Qt::Key>(key))));
             action->setShortcutContext(Qt::WindowShortcut);
             addAction(action); // works while the window is active, menu shown or not
         }
@@ -263,6 +267,24 @@ void MainWindow::RelabelMenu()
     tv::RelabelMenu(labels, m_ui, m_state.interfaceLanguage);
 }
 
+void MainWindow::FollowLanguageChange()
+{
+    // The template's labels first: a row one language leaves alone keeps
+    // what the other gave it otherwise. The menu then reads as after a start
+    // in the new language; the tooltips follow at their next request.
+    MenuBarLabels labels(*menuBar(), m_menuActions);
+    for (const MenuRow& row : MenuTemplate()) {
+        if (row.kind == MenuRowKind::Separator)
+            continue;
+        const bool byPosition = row.kind != MenuRowKind::Item;
+        labels.SetLabel(byPosition ? row.position : row.id, byPosition, std::string(row.templateLabel));
+    }
+    tv::RelabelMenu(labels, m_ui, m_state.interfaceLanguage);
+    if (m_status)
+        m_status->SetPartText(0, QString()); // a tooltip's text in the old language
+    FollowLanguageInQt();
+}
+
 void MainWindow::SetTipsCheckMark(bool checked)
 {
     if (QAction* tips = MenuAction(CmdToggleTips))
@@ -333,10 +355,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (m_tracing) {
-        event->ignore(); // the trace's progress box is open: its Cancel comes first
-        return;
-    }
+    // An open trace is cancelled first: its search stops, the outline it
+    // showed goes back, and the question is about the work itself.
+    TraceRejected();
     if (!ConfirmClose(m_state, m_messenger)) {
         event->ignore(); // the outline was not saved: the program stays
         return;
@@ -356,7 +377,7 @@ void MainWindow::PaintClient(QPainter& painter)
     };
     const FramePlan plan = PlanFrame(m_state, settings);
     const bool imageShown = m_painter.PrepareImage(plan, m_state.image ? &*m_state.image : nullptr, m_state.client,
-                                                   m_state.imageGeneration);
+                                                   m_state.imageGeneration, m_inkBeneath ? &*m_inkBeneath : nullptr);
     painter.fillRect(QRect(QPoint(0, 0), m_canvas->size()), Qt::white);
     m_painter.Paint(painter, plan);
     if (m_markPictureFrame && imageShown && m_state.image) {

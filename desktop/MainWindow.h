@@ -11,6 +11,8 @@
 #include "session/CommandIds.h"
 #include "session/FileCommands.h"
 #include "session/PictureCommands.h"
+#include "session/TracePreview.h"
+#include "session/ViewCommands.h"
 #include "session/WindowSetUp.h"
 #include "state/AppState.h"
 #include "text/Messages.h"
@@ -19,6 +21,7 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +35,8 @@ namespace tv {
 
 class SettingsStore;
 class StatusBar;
+class TraceDialog;
+class TraceWorker;
 class UserInterface;
 
 class MainWindow : public QMainWindow, private CanvasHandler, private WindowSetUpSteps {
@@ -65,6 +70,9 @@ public:
     StatusBar* Status() const { return m_status; }
     QScrollBar* HorizontalBar() const { return m_hbar; }
     QScrollBar* VerticalBar() const { return m_vbar; }
+    // The trace's worker, and its dialog while it is open (nullptr otherwise).
+    TraceWorker& Tracer();
+    TraceDialog* OpenTraceDialog() const;
 
 protected:
     bool event(QEvent* event) override;
@@ -98,6 +106,8 @@ private:
 
     // MainWindow_File.cpp
     void RunFileCommand(int id);
+    // Where the open dialogs start: the last file's folder or the default folder.
+    std::string OpenDialogStartFolder() const;
     void ApplyEffects(const CommandEffects& effects);
     void OpenRecentFile(int id);
     // The title and the recent files follow the state after every change.
@@ -105,13 +115,30 @@ private:
     void ReadRecentFiles();
     void ShowRecentFiles();
     void FollowLanguageInQt();
+    // After the language changed: the menu, the status bar and Qt's texts.
+    void FollowLanguageChange();
     void ShowNote(const QString& note);
     // MainWindow_Picture.cpp
     void RunOpenPicture();
     void OpenPicture(const std::string& path);
     void ShowPictureState();
-    void RunTraceDialog();
     void PutBackStateBeforePicture(StateBeforePicture before);
+    // MainWindow_Trace.cpp
+    void RunTraceDialog();
+    // While the trace dialog is open: says so in the status bar, brings the
+    // dialog forward and returns true.
+    bool RefusedDuringTrace();
+    void LockForTrace(bool locked);
+    void TraceChanged();
+    void SearchCurve(const CurveKey& key);
+    void CurveFound(FoundCurve found);
+    void ShowLatestTrace();
+    void TraceAccepted();
+    void TraceRejected();
+    void EndTrace(bool accepted);
+    // A click on the canvas while the trace is open: the rib picked, or refused.
+    bool PickDuringTrace(QPoint at);
+    ViewArea AreaBesideTraceDialog() const;
     // MainWindow_View.cpp
     void RunViewCommand(int id);
     void ToggleBar(int id, QWidget* bar);
@@ -122,6 +149,9 @@ private:
     void ScrollByWheel(bool horizontal, int angleDelta);
     void MarkZoomChoice(bool toolbarToo);
     void FitPictureInView();
+    // An outline opened without a picture (a project alone, a recovery):
+    // brought whole into view, the bars' ranges following.
+    void FitOutlineInView();
     // MainWindow_Edit.cpp
     void RunRecognition();
     void UpdateStatus(QPoint at);
@@ -147,14 +177,25 @@ private:
     std::map<int, QAction*> m_menuActions;
     std::map<int, QAction*> m_toolActions;
     FramePainter m_painter;
+    // While the picture dialog is open: the cut before its thinning, shown
+    // grey beneath the thinned lines.
+    std::optional<ImageDib> m_inkBeneath;
     bool m_displayProblemQueued = false;
     bool m_painted = false;
-    bool m_tracing = false; // a trace's progress loop is running
+    // The open trace: its session, its dialog and the search under way.
+    std::optional<TracePreview> m_trace;
+    TraceDialog* m_traceDialog = nullptr;
+    std::unique_ptr<TraceWorker> m_tracer;
+    std::optional<CurveKey> m_searchingFor;
+    bool m_commitWhenFound = false; // OK came before the curve
+    bool m_fitOnNextPreview = false;
     qint64 m_noteUntil = 0; // msecs since the epoch: part 0 keeps a note until then
     // Set by TORVELIN_MARK_PICTURE_FRAME, for the process bench.
     bool m_markPictureFrame = qEnvironmentVariableIsSet("TORVELIN_MARK_PICTURE_FRAME");
     std::optional<std::string> m_fileAfterFirstPaint;
     bool m_offerAfterFirstPaint = false;
+    // The last file opened when the default folder was changed in this run.
+    std::optional<std::string> m_recentWhenFolderChosen;
     QMenu* m_fileMenu = nullptr;
     QAction* m_recentAnchor = nullptr;      // the separator above Exit: the recent files go before it
     std::vector<QAction*> m_recentActions;  // their entries and the separator that opens them

@@ -14,6 +14,8 @@ void MainWindow::RunCommand(int id)
     const std::optional<CommandInfo> command = FindCommand(id);
     if (!command)
         return; // not a command of the table: default processing, nothing changes
+    if (!RunsDuringTrace(*command) && RefusedDuringTrace())
+        return;
     RunCommandOnly(*command);
     ShowState();
 }

@@ -11,6 +11,7 @@
 #include "desktop/dialogs/OtherParametersDialog.h"
 #include "desktop/dialogs/PointCoordinatesDialog.h"
 #include "desktop/dialogs/TipAndAboutDialogs.h"
+#include "settings/SettingsStore.h"
 
 namespace tv {
 namespace {
@@ -25,7 +26,11 @@ DialogOwner OwnerOf(MainWindow& window)
 // Command 101, the coordinates list.
 void MainWindow::RunCoordinatesListDialog()
 {
+    const Drawing before = m_state.doc.drawing;
     tv::RunCoordinatesListDialog(OwnerOf(*this), m_state.doc, m_messenger, m_state.highlightedPoint, m_state.doc.view);
+    // Its Insert and Delete are journalled as they are made; the work is unsaved once it changed.
+    if (!SameOutline(before, m_state.doc.drawing))
+        m_state.unsavedChanges = true;
 }
 
 // Command 123, the deformations.
@@ -57,7 +62,13 @@ void MainWindow::RunGraphicsParametersDialog()
 // Command 40007, the other parameters (they may change the interface language and the hover sound).
 void MainWindow::RunOtherParametersDialog()
 {
+    const int language = m_state.interfaceLanguage;
+    const std::optional<std::string> folder = m_store.Value(SettingRepInstall.key);
     tv::RunOtherParametersDialog(OwnerOf(*this), m_store, m_ui, m_state.interfaceLanguage, m_state.hoverSound);
+    if (m_store.Value(SettingRepInstall.key) != folder)
+        m_recentWhenFolderChosen = m_state.recentFiles.empty() ? std::string() : m_state.recentFiles.front();
+    if (m_state.interfaceLanguage != language)
+        FollowLanguageChange();
 }
 
 // Command 119, the About box.

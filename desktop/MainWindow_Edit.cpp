@@ -42,6 +42,8 @@ EditKey KeyOf(int key)
 
 void MainWindow::LeftPressed(QPoint at, Qt::KeyboardModifiers modifiers)
 {
+    if (PickDuringTrace(at))
+        return; // the outline shown is the trace's preview: nothing is edited
     const PointerResult r = LeftButtonDown(m_state, m_messenger, ToWindow(at), modifiers & Qt::ControlModifier);
     if (r.repaint)
         Repaint();
@@ -54,6 +56,8 @@ void MainWindow::LeftPressed(QPoint at, Qt::KeyboardModifiers modifiers)
 
 void MainWindow::LeftReleased(QPoint at, Qt::KeyboardModifiers modifiers)
 {
+    if (m_trace)
+        return;
     if (LeftButtonUp(m_state, m_messenger, ToWindow(at), modifiers & Qt::ShiftModifier).repaint)
         Repaint();
     ShowState();
@@ -61,6 +65,8 @@ void MainWindow::LeftReleased(QPoint at, Qt::KeyboardModifiers modifiers)
 
 void MainWindow::RightPressed(QPoint at)
 {
+    if (RefusedDuringTrace())
+        return;
     if (RightButtonDown(m_state, m_messenger, ToWindow(at)).repaint)
         Repaint();
     ShowState();
@@ -91,7 +97,7 @@ void MainWindow::UpdateStatus(QPoint at)
 void MainWindow::KeyPressed(QKeyEvent* event)
 {
     const EditKey key = KeyOf(event->key());
-    if (key == EditKey::Other) {
+    if (key == EditKey::Other || RefusedDuringTrace()) {
         event->ignore();
         return;
     }
@@ -114,7 +120,7 @@ void MainWindow::KeyPressed(QKeyEvent* event)
 void MainWindow::RunRecognition()
 {
     m_canvas->setCursor(RecognitionCursor());
-    const RecognitionOutcome outcome = RunRecognitionCommand(
+    const RecognitionOutcome outcome = RunWindowRecognitionCommand(
         m_state, m_messenger, [this] { m_canvas->repaint(); },
         [this](std::int32_t row, std::span<const std::int32_t> columns) {
             // The pixels go white on the screen as the scan takes them.

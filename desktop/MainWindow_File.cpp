@@ -2,6 +2,9 @@
 // reset, close the picture, quit, and a file named on the command line.
 #include "desktop/MainWindow.h"
 
+#include "files/DefaultFolder.h"
+#include "picture/PictureDecoder.h"
+#include "session/ClosingQuestion.h"
 #include "session/CommandIds.h"
 #include "session/ImageCommands.h"
 #include "session/PictureCommands.h"
@@ -26,7 +29,9 @@ void MainWindow::RunFileCommand(int id)
     case CmdExportDat:
     case CmdExportWng: RunExportCommand(m_state, m_messenger, id); return; // no repaint
     case CmdResetCoordinates:
-        ResetCoordinates(m_state);
+        if (!AskBeforeDiscarding(m_state, m_messenger))
+            return;
+        ResetCoordinates(m_state, m_messenger);
         Repaint();
         return;
     case CmdSaveProject: SaveProject(m_state, m_messenger); return;
@@ -46,14 +51,35 @@ void MainWindow::RunFileCommand(int id)
         OpenRecentFile(id);
         return;
     }
-    if (!FindOpenCommand(id))
+    if (!FindOpenCommand(id) || !AskBeforeDiscarding(m_state, m_messenger))
         return;
-    const std::string folder = ReadSettingText(m_store, SettingRepInstall);
     const std::uint64_t picture = m_state.imageGeneration;
-    const CommandEffects effects = RunOpenCommand(m_state, m_messenger, id, folder);
-    if (m_state.imageGeneration != picture)
+    CommandEffects effects;
+    if (id == CmdOpenProject) {
+        if (const std::optional<std::string> chosen = PickFileToOpen(m_state, m_messenger, id, OpenDialogStartFolder())) {
+            effects = OpenProjectWithPicture(m_state, m_messenger, *chosen, tv_decode_grey_picture);
+        } else {
+            RefreshScrollRanges(m_state);
+            effects.scrollRangesChanged = true;
+        }
+    } else {
+        effects = RunOpenCommand(m_state, m_messenger, id, OpenDialogStartFolder());
+    }
+    const bool pictureOpened = m_state.imageGeneration != picture;
+    if (pictureOpened)
         FitPictureInView();
     ApplyEffects(effects);
+    if (!pictureOpened && id == CmdOpenProject && effects.repaint)
+        FitOutlineInView();
+}
+
+std::string MainWindow::OpenDialogStartFolder() const
+{
+    // A default folder chosen in this run counts until the next file is opened.
+    const bool chosenLater = m_recentWhenFolderChosen
+                             && (m_state.recentFiles.empty() ? std::string() : m_state.recentFiles.front())
+                                    == *m_recentWhenFolderChosen;
+    return OpenDialogFolder(m_state.recentFiles, DefaultFolderFrom(m_store.Value(SettingRepInstall.key)), chosenLater);
 }
 
 void MainWindow::OpenGivenFile(const std::string& path)
@@ -62,14 +88,26 @@ void MainWindow::OpenGivenFile(const std::string& path)
         m_fileAfterFirstPaint = path;
         return;
     }
+    if (RefusedDuringTrace())
+        return; // a file dropped while the trace shows its preview
+    if (!AskBeforeDiscarding(m_state, m_messenger)) {
+        ShowState();
+        return;
+    }
     if (IsPictureFileName(path)) {
         OpenPicture(path);
     } else {
         const std::uint64_t picture = m_state.imageGeneration;
-        const CommandEffects effects = tv::OpenGivenFile(m_state, m_messenger, path);
-        if (m_state.imageGeneration != picture)
+        const bool project = OpenCommandForFile(path) == CmdOpenProject;
+        const CommandEffects effects = project
+                                           ? OpenProjectWithPicture(m_state, m_messenger, path, tv_decode_grey_picture)
+                                           : tv::OpenGivenFile(m_state, m_messenger, path);
+        const bool pictureOpened = m_state.imageGeneration != picture;
+        if (pictureOpened)
             FitPictureInView();
         ApplyEffects(effects);
+        if (!pictureOpened && project)
+            FitOutlineInView();
     }
     ShowState();
 }

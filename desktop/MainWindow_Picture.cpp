@@ -3,16 +3,13 @@
 #include "desktop/MainWindow.h"
 
 #include "desktop/picture/PictureThresholdDialog.h"
-#include "desktop/picture/TraceDialog.h"
-#include "desktop/picture/TraceWorker.h"
 #include "picture/PictureDecoder.h"
+#include "session/ClosingQuestion.h"
 #include "session/PictureCommands.h"
-#include "session/TraceCommands.h"
 #include "settings/SettingsStore.h"
 
 #include <QApplication>
 #include <QCursor>
-#include <QLabel>
 
 #include <new>
 #include <optional>
@@ -40,7 +37,9 @@ void MainWindow::ShowPictureState()
 
 void MainWindow::RunOpenPicture()
 {
-    const FileDialogRequest request = PictureOpenRequest(ReadSettingText(m_store, SettingRepInstall));
+    if (!AskBeforeDiscarding(m_state, m_messenger))
+        return;
+    const FileDialogRequest request = PictureOpenRequest(OpenDialogStartFolder(), m_state.interfaceLanguage);
     if (const std::optional<std::string> chosen = m_ui.PickOpenFile(request))
         OpenPicture(*chosen);
 }
@@ -70,8 +69,9 @@ void MainWindow::OpenPicture(const std::string& path)
 
         before = SaveStateBeforePicture(m_state);
         const auto preview = [&](const PictureChoices& choices) {
-            if (std::optional<ImageDib> bitmap = PreviewCut(*prepared, choices)) {
-                PreviewPictureBitmap(m_state, std::move(*bitmap));
+            if (std::optional<PreviewLayers> layers = PreviewCut(*prepared, choices)) {
+                m_inkBeneath = std::move(layers->ink);
+                PreviewPictureBitmap(m_state, std::move(layers->cut)); // a new generation: the layers go together
                 FitPictureInView();
                 ShowPictureState();
             }
@@ -85,7 +85,9 @@ void MainWindow::OpenPicture(const std::string& path)
         const QPoint corner = mapToGlobal(QPoint((width() - dialog.width()) / 2, height() - dialog.height() - 60));
         dialog.move(corner);
         std::optional<ImageDib> accepted;
-        if (dialog.exec() == QDialog::Accepted)
+        const bool chosen = dialog.exec() == QDialog::Accepted;
+        m_inkBeneath.reset(); // the picture shown next is the cut alone
+        if (chosen)
             accepted = CutPictureFor(m_messenger, path, *prepared, dialog.Choices());
         if (accepted) {
             m_state.fileName = path;
@@ -96,73 +98,12 @@ void MainWindow::OpenPicture(const std::string& path)
             PutBackStateBeforePicture(std::move(*before));
         }
     } catch (const std::bad_alloc&) {
+        m_inkBeneath.reset();
         if (before)
             PutBackStateBeforePicture(std::move(*before));
         ShowPictureMemoryProblem(m_messenger, path);
     }
     ShowPictureState();
-}
-
-void MainWindow::RunTraceDialog()
-{
-    std::shared_ptr<const TracePicture> picture;
-    try {
-        picture = PictureToTrace(m_state);
-    } catch (const std::bad_alloc&) {
-        ShowTraceProblem(m_messenger, TraceProblem::TooMuchWork);
-        return;
-    }
-    if (!picture) {
-        ShowTraceProblem(m_messenger, TraceProblem::NoPicture);
-        return;
-    }
-    const int language = m_state.interfaceLanguage;
-    const Drawing before = m_state.doc.drawing;
-    TracedOutline shown;
-    TraceRequest shownFor;
-    bool traced = false;
-    TraceDialog* dialogSeen = nullptr;
-    const auto trace = [&](const TraceRequest& request, QWidget* over) {
-        m_tracing = true;
-        shown = TraceWithProgress(over, language, picture, request);
-        m_tracing = false;
-        shownFor = request;
-        traced = true;
-    };
-    // The points are shown in place of the outline while the dialog is open;
-    // nothing is journalled until OK.
-    const auto preview = [&](const TraceRequest& request) {
-        trace(request, dialogSeen);
-        const bool ok = shown.status == TraceStatus::Ok;
-        m_state.doc.drawing = ok ? DrawingOfTrace(shown, m_state.doc.imageOffset) : before;
-        if (dialogSeen) {
-            QString problem;
-            if (!ok && shown.status != TraceStatus::Cancelled) {
-                const TraceRefusal refusal = TraceRefusalOf(shown);
-                problem = QString::fromStdString(TraceProblemText(language, refusal.problem, refusal.count));
-            }
-            dialogSeen->ShowProblem(problem);
-        }
-        Repaint();
-    };
-    TraceDialog dialog(this, language, preview);
-    dialogSeen = &dialog;
-    // Low over the window, so the picture behind it stays in view.
-    dialog.adjustSize();
-    dialog.move(mapToGlobal(QPoint((width() - dialog.width()) / 2, height() - dialog.height() - 60)));
-    const bool accepted = dialog.exec() == QDialog::Accepted;
-    m_state.doc.drawing = before;
-    if (accepted) {
-        const TraceRequest request = dialog.Request();
-        // The points shown are applied as they are; a preview cancelled or
-        // left behind by a change is traced again.
-        if (!traced || shown.status == TraceStatus::Cancelled || request.pointCount != shownFor.pointCount ||
-            request.spacing != shownFor.spacing)
-            trace(request, this);
-        ApplyTrace(m_state, m_messenger, shown);
-    }
-    ApplyScrollRanges();
-    Repaint();
 }
 
 } // namespace tv

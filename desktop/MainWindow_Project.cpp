@@ -4,8 +4,11 @@
 #include "desktop/MainWindow.h"
 
 #include "desktop/StatusBar.h"
+#include "picture/PictureDecoder.h"
 #include "session/CommandIds.h"
+#include "session/PictureCommands.h"
 #include "session/ProjectCommands.h"
+#include "session/RecentFiles.h"
 #include "session/Recovery.h"
 #include "settings/SettingsStore.h"
 
@@ -115,8 +118,16 @@ void MainWindow::OfferRecovery()
         m_offerAfterFirstPaint = true;
         return;
     }
-    if (tv::OfferRecovery(m_state, m_messenger, FindRecoveryOffers())) {
+    const std::uint64_t picture = m_state.imageGeneration;
+    const auto openPicture = [this](AppState& state, const std::string& path) {
+        return OpenPictureWithoutDialog(state, m_messenger, path, tv_decode_grey_picture);
+    };
+    if (tv::OfferRecovery(m_state, m_messenger, FindRecoveryOffers(), openPicture)) {
         ApplyScrollRanges();
+        if (m_state.imageGeneration != picture)
+            FitPictureInView();
+        else
+            FitOutlineInView();
         Repaint();
     }
     ShowState();

@@ -18,7 +18,7 @@ void MainWindow::RunViewCommand(int id)
 {
     const bool zoom = IsZoomCommand(id);
     if (zoom)
-        ApplyZoomCommand(m_state.doc.view, m_state.choices, id);
+        RunZoomCommand(m_state, id);
     else
         ApplyGridCommand(m_state.choices, id);
     if (zoom) {
@@ -48,6 +48,15 @@ void MainWindow::FitPictureInView()
     // A zoom chosen by the window rather than by a button: both show it.
     if (FitImageInView(m_state))
         MarkZoomChoice(true);
+}
+
+void MainWindow::FitOutlineInView()
+{
+    if (!tv::FitOutlineInView(m_state))
+        return;
+    MarkZoomChoice(true);
+    RefreshScrollRanges(m_state);
+    ApplyScrollRanges();
 }
 
 void MainWindow::WheelTurned(QPoint at, QPoint angleDelta, Qt::KeyboardModifiers modifiers)

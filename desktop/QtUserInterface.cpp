@@ -4,6 +4,12 @@
 #include "desktop/Colours.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
@@ -14,6 +20,8 @@
 #ifdef TORVELIN_HAVE_CANBERRA
 #include <canberra.h>
 #endif
+
+#include <algorithm>
 
 namespace tv {
 
@@ -43,11 +51,40 @@ protected:
     void closeEvent(QCloseEvent* event) override { event->ignore(); }
 };
 
+// The list question, as the Yes/No one: no way out but its two buttons, so
+// Escape never drops the runs it offers.
+class ListQuestion : public QDialog {
+public:
+    using QDialog::QDialog;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Escape) {
+            event->accept();
+            return;
+        }
+        QDialog::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent* event) override { event->ignore(); }
+};
+
+// Qt's filter is "description (patterns)". A description that already ends
+// in its pattern ("Fichiers DAT (*.DAT)" for *.dat) is shown as it is, not
+// as "Fichiers DAT (*.DAT) (*.dat)": Qt takes the patterns from the last
+// parentheses and matches names without regard to case.
 QString FilterText(const std::vector<FileFilter>& filters)
 {
     QStringList parts;
-    for (const FileFilter& f : filters)
-        parts << FromUtf8(f.description) + " (" + FromUtf8(f.pattern) + ")";
+    for (const FileFilter& f : filters) {
+        const QString description = FromUtf8(f.description);
+        const QString pattern = FromUtf8(f.pattern);
+        if (description.endsWith(QLatin1Char(')'))
+            && description.endsWith(QLatin1Char('(') + pattern + QLatin1Char(')'), Qt::CaseInsensitive))
+            parts << description;
+        else
+            parts << description + " (" + pattern + ")";
+    }
     return parts.join(";;");
 }
 
@@ -80,10 +117,53 @@ MessageAnswer QtUserInterface::ShowMessageBox(const std::string& text, const std
         box.exec();
         return MessageAnswer::Ok;
     }
+    if (buttons == MessageButtons::YesNoCancel) {
+        // Cancel is the way out: Escape and the close box keep everything.
+        QMessageBox box(qicon, FromUtf8(caption), FromUtf8(text),
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, m_owner);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::Cancel);
+        const int answer = box.exec();
+        return answer == QMessageBox::Yes ? MessageAnswer::Yes
+               : answer == QMessageBox::No ? MessageAnswer::No
+                                           : MessageAnswer::Cancel;
+    }
     QuestionBox box(qicon, FromUtf8(caption), FromUtf8(text), QMessageBox::Yes | QMessageBox::No);
     box.setDefaultButton(QMessageBox::Yes); // the platform's first button, which Enter takes
     box.setWindowFlag(Qt::WindowCloseButtonHint, false);
     return box.exec() == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
+}
+
+std::optional<std::size_t> QtUserInterface::ChooseFromList(const std::string& text, const std::string& caption,
+                                                           const std::vector<std::string>& choices)
+{
+    if (choices.empty())
+        return std::nullopt;
+    ListQuestion dialog(m_owner);
+    dialog.setWindowTitle(FromUtf8(caption));
+    dialog.setWindowFlag(Qt::WindowCloseButtonHint, false);
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* label = new QLabel(FromUtf8(text), &dialog);
+    label->setWordWrap(true);
+    layout->addWidget(label);
+    auto* list = new QListWidget(&dialog);
+    for (const std::string& choice : choices)
+        list->addItem(FromUtf8(choice));
+    list->setCurrentRow(0);
+    // As tall as its lines, up to ten: a long list scrolls.
+    const int rows = std::min<int>(static_cast<int>(choices.size()), 10);
+    list->setFixedHeight(list->sizeHintForRow(0) * rows + 2 * list->frameWidth() + 4);
+    layout->addWidget(list);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Yes | QDialogButtonBox::No, &dialog);
+    buttons->button(QDialogButtonBox::Yes)->setDefault(true);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
+    layout->addWidget(buttons);
+    dialog.resize(dialog.sizeHint().expandedTo(QSize(480, 0)));
+    if (dialog.exec() != QDialog::Accepted || list->currentRow() < 0)
+        return std::nullopt;
+    return static_cast<std::size_t>(list->currentRow());
 }
 
 void QtUserInterface::ShowNote(const std::string& text)

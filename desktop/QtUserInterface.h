@@ -22,6 +22,8 @@ public:
     std::optional<std::string> PickSaveFile(const FileDialogRequest& request) override;
     std::uint32_t ChooseColour(std::uint32_t initial, std::array<std::uint32_t, 16>& custom) override;
     std::optional<std::string> BrowseForFolder() override;
+    std::optional<std::size_t> ChooseFromList(const std::string& text, const std::string& caption,
+                                              const std::vector<std::string>& choices) override;
 
 private:
     std::optional<std::string> PickFile(const FileDialogRequest& request, bool save);

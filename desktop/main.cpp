@@ -3,6 +3,7 @@
 #include "core/NativeFile.h"
 #include "desktop/MainWindow.h"
 #include "desktop/QtUserInterface.h"
+#include "desktop/StartLanguage.h"
 #include "settings/SettingsStore.h"
 
 #include <QApplication>
@@ -57,7 +58,9 @@ int main(int argc, char* argv[])
     tv::ReportFileSizeLimitAsError();
 
     tv::SettingsStore store;
-    const int language = tv::ReadSettingNumber(store, tv::SettingLangue);
+    // Without a Langue setting (a first start) the window speaks the user's
+    // language; nothing is written until the user chooses one.
+    const int language = tv::DesktopStartLanguage(store);
     tv::QtUserInterface ui;
     tv::MainWindow window(store, ui, language);
     ui.SetOwner(&window);

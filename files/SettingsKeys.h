@@ -37,6 +37,7 @@ inline constexpr NumberSetting SettingZoomGrand{"ZOOM_GRAND", 110};
 inline constexpr NumberSetting SettingZoomPetit{"ZOOM_PETIT", 105};
 inline constexpr NumberSetting SettingDepGrand{"DEP_GRAND", 10};
 inline constexpr NumberSetting SettingDepPetit{"DEP_PETIT", 1};
+// Its default is Windows' only: elsewhere the home folder (files/DefaultFolder.h).
 inline constexpr TextSetting SettingRepInstall{"REP_INSTALL", "C:\\TORVELIN", 256};
 
 // Buffer size the readers of number and colour keys pass.

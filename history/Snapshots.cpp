@@ -3,6 +3,7 @@
 
 #include "core/Document.h"
 #include "core/Numeric.h"
+#include "core/UndoJournal.h"
 #include "files/ProjectFile.h"
 #include "files/SafeWriter.h"
 #include "text/Messages.h"
@@ -50,7 +51,25 @@ std::optional<int> UndoLastChange(Document& doc, const Messenger& messenger)
         }
     }
     journal.counter += 1;
+    if (loaded)
+        RemoveSnapshotsFrom(journal, journal.counter);
     return loaded;
+}
+
+void RecordRunPicture(UndoJournal& journal, const std::string& path)
+{
+    if (path.empty() && journal.Folder().empty())
+        return; // nothing was ever named: no folder made for nothing
+    const FolderHandle* folder = journal.HeldFolder();
+    if (!folder)
+        return;
+    if (path.empty()) {
+        folder->Remove(RunPictureName);
+        return;
+    }
+    TextFileWriter file(*folder, RunPictureName, PathToUtf8(journal.Folder() / RunPictureName));
+    if (!file.Create() || !file.Write(path) || !file.Commit())
+        file.Abandon();
 }
 
 } // namespace tv

@@ -68,7 +68,8 @@ void PlanAxes(FramePlan& plan, const ViewTransform& view, std::int32_t outlineMa
 
 void PlanOutline(FramePlan& plan, AppState& state, const FrameSettings& settings)
 {
-    Drawing& drawing = state.doc.drawing;
+    // Drawn as it is: a repaint never changes the document.
+    const Drawing& drawing = state.doc.drawing;
     if (drawing.count == 0)
         return; // outlineMaxX keeps its value
     const Pen linePen{PenStyle::Solid, 1, settings.Couleur_Trait};
@@ -76,7 +77,6 @@ void PlanOutline(FramePlan& plan, AppState& state, const FrameSettings& settings
     const Pen endPen{PenStyle::Solid, 1, settings.Couleur_Croix_Fin};
     const Pen highlightPen{PenStyle::Solid, 3, settings.Couleur_Croix_Fin};
 
-    PruneCollinearPoints(drawing);
     const ViewTransform& view = state.doc.view;
     const double r = static_cast<float>(settings.Taille_Croix) * view.zoom; // the half-length, in single precision
     std::int32_t maxX = drawing[0].x;

@@ -61,10 +61,10 @@ ImagePlacement PlaceImage(std::uint16_t imageWidth, std::uint16_t imageHeight, c
                           ImageOffset offset, ClientSize client);
 
 // Plans one paint from the state, back to front: bitmap, grid, axes with the
-// trailing-edge line, outline with its crosses. Like the paint it stands for,
-// it records paintedImageRect (with a bitmap) and outlineMaxX (with points),
-// places origin y when it is -1 (unless the recognition runs) and prunes the
-// collinear points of the Drawing.
+// trailing-edge line, outline with its crosses, every point with its mark.
+// Like the paint it stands for, it records paintedImageRect (with a bitmap)
+// and outlineMaxX (with points) and places origin y when it is -1 (unless the
+// recognition runs); the Drawing is never changed.
 FramePlan PlanFrame(AppState& state, const FrameSettings& settings);
 
 } // namespace tv

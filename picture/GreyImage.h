@@ -1,18 +1,13 @@
 // An 8-bit grey picture and the evening-out of its paper before the threshold.
 #pragma once
 
+#include "core/GreyImage.h"
+
 #include <array>
 #include <cstdint>
 #include <vector>
 
 namespace tv {
-
-// One byte per pixel, 0 black to 255 white, rows top to bottom, no padding.
-struct GreyImage {
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-    std::vector<std::uint8_t> pixels; // width * height bytes
-};
 
 using GreyHistogram = std::array<std::uint64_t, 256>;
 

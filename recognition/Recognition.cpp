@@ -3,6 +3,7 @@
 #include "recognition/Recognition.h"
 
 #include "core/ViewTransform.h"
+#include "history/Snapshots.h"
 #include "text/Messages.h"
 #include "paint/FramePlan.h"
 
@@ -390,9 +391,18 @@ RecognitionOutcome RunRecognitionCommand(AppState& state, const Messenger& messe
         showImageAlone();
     RecogniseOutline(state, messenger, eaten);
     ImageChanged(state); // the pixels shown were whitened as they were taken
+    RecordSnapshot(state.doc, messenger); // one change: Undo puts back the outline from before
     state.unsavedChanges = true;
     state.recognitionInProgress = false;
     return {ChainIsOpen(state.doc.drawing), ChainEndGap(state.doc.drawing)};
+}
+
+RecognitionOutcome RunWindowRecognitionCommand(AppState& state, const Messenger& messenger,
+                                               const std::function<void()>& showImageAlone, const InkEaten& eaten)
+{
+    const RecognitionOutcome outcome = RunRecognitionCommand(state, messenger, showImageAlone, eaten);
+    PruneCollinearPoints(state.doc.drawing);
+    return outcome;
 }
 
 } // namespace tv

@@ -82,4 +82,12 @@ struct RecognitionOutcome {
 RecognitionOutcome RunRecognitionCommand(AppState& state, const Messenger& messenger,
                            const std::function<void()>& showImageAlone = {}, const InkEaten& eaten = {});
 
+// The recognition command of the window: RunRecognitionCommand, then its
+// chain of one point per pixel thinned out once with PruneCollinearPoints,
+// as the first paint after it did when every paint pruned. The outcome is the
+// chain's before the thinning (the thinning keeps both ends anyway).
+RecognitionOutcome RunWindowRecognitionCommand(AppState& state, const Messenger& messenger,
+                                               const std::function<void()>& showImageAlone = {},
+                                               const InkEaten& eaten = {});
+
 } // namespace tv

@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::array Commands{
     CommandInfo{CmdOpenImage, CommandKind::File, true, "O"},
-    CommandInfo{CmdOpenPicture, CommandKind::File, false, ""},
+    CommandInfo{CmdOpenPicture, CommandKind::File, false, "Shift+O"},
     CommandInfo{CmdCloseImage, CommandKind::File, true, ""},
     CommandInfo{CmdOpenProject, CommandKind::File, false, ""},
     CommandInfo{CmdSaveProject, CommandKind::File, false, "S"},
@@ -40,7 +40,7 @@ constexpr std::array Commands{
     CommandInfo{CmdCoordinatesList, CommandKind::Dialog, true, "L"},
     CommandInfo{CmdDeformations, CommandKind::Dialog, true, "D"},
     CommandInfo{CmdRecognition, CommandKind::Recognition, true, ""},
-    CommandInfo{CmdTraceOutline, CommandKind::Dialog, true, ""},
+    CommandInfo{CmdTraceOutline, CommandKind::Dialog, true, "T"},
     CommandInfo{CmdToggleToolbar, CommandKind::Bars, false, ""},
     CommandInfo{CmdToggleStatusBar, CommandKind::Bars, false, ""},
     CommandInfo{CmdToggleTips, CommandKind::Setting, false, ""},
@@ -58,6 +58,11 @@ constexpr std::array Commands{
 };
 
 } // namespace
+
+bool RunsDuringTrace(const CommandInfo& command)
+{
+    return command.kind == CommandKind::View || command.kind == CommandKind::Bars;
+}
 
 std::span<const CommandInfo> CommandTable()
 {

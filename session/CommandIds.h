@@ -65,8 +65,12 @@ struct CommandInfo {
     int id;
     CommandKind kind;
     bool toolbar;              // has a toolbar button
-    std::string_view shortcut; // the accelerator (Ctrl + key), or empty
+    std::string_view shortcut; // the accelerator: Ctrl + this key ("O", "Shift+O"), or empty
 };
+
+// Whether a command may run while the trace dialog shows its preview in
+// place of the outline: only those that change the view, not the work.
+bool RunsDuringTrace(const CommandInfo& command);
 
 // The whole table, in the order of the command list.
 std::span<const CommandInfo> CommandTable();

@@ -3,6 +3,7 @@
 
 #include "core/Document.h"
 #include "history/PointEdits.h"
+#include "history/Snapshots.h"
 
 #include <cstdio>
 
@@ -26,12 +27,16 @@ std::vector<std::string> CoordinateLines(const Drawing& drawing)
     return lines;
 }
 
-int InsertListedPoint(Drawing& drawing, int selected)
+int InsertListedPoint(Document& doc, const Messenger& messenger, int selected)
 {
+    Drawing& drawing = doc.drawing;
     if (selected < 0 || selected >= drawing.count)
         return -1;
     const DrawingPoint p = drawing[selected];
+    const int before = drawing.count;
     InsertPointAfter(drawing, selected, p.x, p.y);
+    if (drawing.count != before)
+        RecordSnapshot(doc, messenger);
     return selected;
 }
 

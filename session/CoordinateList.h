@@ -26,10 +26,10 @@ std::string CoordinateLine(int index, DrawingPoint point);
 // One line per point, in point order.
 std::vector<std::string> CoordinateLines(const Drawing& drawing);
 
-// Insert on the selected line: an exact copy of the point follows it, without
-// a snapshot (a full Drawing refuses it). Returns the line to select, the
+// Insert on the selected line: an exact copy of the point follows it, with
+// its snapshot (a full Drawing refuses it). Returns the line to select, the
 // same one; -1 (nothing done) when no line is selected.
-int InsertListedPoint(Drawing& drawing, int selected);
+int InsertListedPoint(Document& doc, const Messenger& messenger, int selected);
 
 // Delete on the selected line: DeletePoint, with its snapshot. Returns the
 // line to select, the one before (line 0 when it was the first), or -1 when

@@ -2,8 +2,11 @@
 #include "session/DeformationSteps.h"
 
 #include "core/Document.h"
+#include "history/Snapshots.h"
 #include "text/DialogTemplates.h"
 #include "transform/Transformations.h"
+
+#include <optional>
 
 namespace tv {
 namespace {
@@ -18,7 +21,7 @@ bool IsBack(BarStep step)
     return step == BarStep::LineBack || step == BarStep::PageBack;
 }
 
-// The deformations that need neither the journal nor a message.
+// Every deformation, none journalled.
 void ApplyToDrawing(Drawing& drawing, const Deformation& deformation)
 {
     switch (deformation.kind) {
@@ -32,7 +35,7 @@ void ApplyToDrawing(Drawing& drawing, const Deformation& deformation)
     case DeformationKind::ProjectX: ProjectDrawing(drawing, Axis::X, deformation.degrees); break;
     case DeformationKind::ProjectY: ProjectDrawing(drawing, Axis::Y, deformation.degrees); break;
     case DeformationKind::ChordOnAxis: PutChordOnAxis(drawing); break;
-    case DeformationKind::Mirror: break; // journalled: ApplyDeformation only
+    case DeformationKind::Mirror: MirrorPoints(drawing); break;
     }
 }
 
@@ -87,7 +90,9 @@ int AngleFieldOfButton(int buttonId)
     }
 }
 
-bool ApplyDeformationButton(Document& doc, const Messenger& messenger, int buttonId, std::string_view angleText)
+namespace {
+
+std::optional<Deformation> DeformationOfButton(int buttonId, std::string_view angleText)
 {
     Deformation d;
     switch (buttonId) {
@@ -98,11 +103,21 @@ bool ApplyDeformationButton(Document& doc, const Messenger& messenger, int butto
     case DeformReverseButton: d.kind = DeformationKind::Reverse; break;
     case DeformRotateButton: d.kind = DeformationKind::Rotate; break;
     case DeformChordButton: d.kind = DeformationKind::ChordOnAxis; break;
-    default: return false;
+    default: return std::nullopt;
     }
     if (AngleFieldOfButton(buttonId) != NoControlId)
         d.degrees = ReadDialogInteger(angleText);
-    ApplyDeformation(doc, messenger, d);
+    return d;
+}
+
+} // namespace
+
+bool ApplyDeformationButton(Document& doc, const Messenger& messenger, int buttonId, std::string_view angleText)
+{
+    const std::optional<Deformation> d = DeformationOfButton(buttonId, angleText);
+    if (!d)
+        return false;
+    ApplyDeformation(doc, messenger, *d);
     return true;
 }
 
@@ -116,13 +131,24 @@ bool DeformationsEdit::Step(int barId, BarStep step)
     return ApplyDeformationStep(m_doc.drawing, barId, step);
 }
 
-bool DeformationsEdit::Click(const Messenger& messenger, int buttonId, std::string_view angleText)
+bool DeformationsEdit::Click(int buttonId, std::string_view angleText)
 {
-    return ApplyDeformationButton(m_doc, messenger, buttonId, angleText);
+    const std::optional<Deformation> d = DeformationOfButton(buttonId, angleText);
+    if (!d)
+        return false;
+    Apply(*d);
+    return true;
 }
 
-void DeformationsEdit::Confirm()
+void DeformationsEdit::Apply(const Deformation& deformation)
 {
+    ApplyToDrawing(m_doc.drawing, deformation);
+}
+
+void DeformationsEdit::Confirm(const Messenger& messenger)
+{
+    if (!SameOutline(m_doc.drawing, m_atOpening))
+        RecordSnapshot(m_doc, messenger);
     m_unsavedChanges = true;
 }
 

@@ -64,18 +64,22 @@ int AngleFieldOfButton(int buttonId);
 // Only the mirror records a snapshot. Returns false for any other id.
 bool ApplyDeformationButton(Document& doc, const Messenger& messenger, int buttonId, std::string_view angleText);
 
-// The dialog's session over the run's outline: every control deforms it live;
-// OK keeps it and marks it unsaved, Cancel puts back the whole outline as it
-// was at opening (snapshots the mirror recorded meanwhile stay).
+// The dialog's session over the run's outline: every control deforms it live,
+// none journals (the mirror neither); OK keeps it as one journalled change
+// (one snapshot when the outline differs from the one at opening) and marks
+// it unsaved, Cancel puts back the whole outline as it was at opening. A run
+// of the command line's --step actions is such a session too.
 class DeformationsEdit {
 public:
     DeformationsEdit(Document& doc, bool& unsavedChanges);
 
-    // As ApplyDeformationStep and ApplyDeformationButton; true when the
-    // outline changed and is to be shown again.
+    // As ApplyDeformationStep and ApplyDeformationButton, without a
+    // snapshot; true when the outline changed and is to be shown again.
     bool Step(int barId, BarStep step);
-    bool Click(const Messenger& messenger, int buttonId, std::string_view angleText);
-    void Confirm();
+    bool Click(int buttonId, std::string_view angleText);
+    // One deformation as the command line gives it.
+    void Apply(const Deformation& deformation);
+    void Confirm(const Messenger& messenger);
     void Cancel();
 
 private:

@@ -13,8 +13,9 @@
 #include "files/WngFile.h"
 #include "history/Snapshots.h"
 #include "session/CommandIds.h"
+#include "session/DialogStart.h"
 #include "session/ImageCommands.h"
-#include "session/ProjectCommands.h"
+#include "session/RecentFiles.h"
 #include "state/AppState.h"
 #include "text/Messages.h"
 
@@ -43,16 +44,19 @@ void RefreshScrollRanges(AppState& state)
                                             state.client.height);
 }
 
-std::vector<FileFilter> FiltersFor(FilterKind kind)
+std::vector<FileFilter> FiltersFor(FilterKind kind, int language)
 {
+    const bool french = language == 1;
     switch (kind) {
     case FilterKind::Image:
-        return {{"Fichiers Bitmap (*.BMP)", "*.bmp"}, {"Fichiers DIB (*.DIB)", "*.dib"}};
-    case FilterKind::Dat: return {{"Fichiers DAT (*.DAT)", "*.dat"}};
-    case FilterKind::Koo: return {{"Fichiers KOO (*.KOO)", "*.koo"}};
-    case FilterKind::Tvl: return {{"Fichiers TVL (*.TVL)", "*.tvl"}};
-    case FilterKind::Wng: return {{"Fichiers WNG (*.WNG)", "*.wng"}};
-    case FilterKind::Dxf: return {{"Fichiers DXF (*.DXF)", "*.dxf"}};
+        if (french)
+            return {{"Fichiers Bitmap (*.BMP)", "*.bmp"}, {"Fichiers DIB (*.DIB)", "*.dib"}};
+        return {{"Bitmap files (*.BMP)", "*.bmp"}, {"DIB files (*.DIB)", "*.dib"}};
+    case FilterKind::Dat: return {{french ? "Fichiers DAT (*.DAT)" : "DAT files (*.DAT)", "*.dat"}};
+    case FilterKind::Koo: return {{french ? "Fichiers KOO (*.KOO)" : "KOO files (*.KOO)", "*.koo"}};
+    case FilterKind::Tvl: return {{french ? "Fichiers TVL (*.TVL)" : "TVL files (*.TVL)", "*.tvl"}};
+    case FilterKind::Wng: return {{french ? "Fichiers WNG (*.WNG)" : "WNG files (*.WNG)", "*.wng"}};
+    case FilterKind::Dxf: return {{french ? "Fichiers DXF (*.DXF)" : "DXF files (*.DXF)", "*.dxf"}};
     }
     return {};
 }
@@ -104,27 +108,40 @@ CommandEffects OpenChosenFile(AppState& state, const Messenger& messenger, int i
     case CmdOpenDxf: opened = ImportDxfFile(drawing, view, messenger, name, width); break;
     default: return effects;
     }
-    if (opened)
+    if (opened) {
         AddRecentFile(state.recentFiles, chosen); // the bitmap once it is accepted
-    else
+        RecordSnapshot(state.doc, messenger);
+        if (id == CmdOpenProject)
+            state.unsavedChanges = false;
+    } else {
         messenger.ui.FileNotFound(name);
+    }
     effects.repaint = true;
     RefreshScrollRanges(state);
     effects.scrollRangesChanged = true;
     return effects;
 }
 
-CommandEffects RunOpenCommand(AppState& state, const Messenger& messenger, int id, std::string_view defaultFolder)
+std::optional<std::string> PickFileToOpen(AppState& state, const Messenger& messenger, int id,
+                                          std::string_view defaultFolder)
 {
     const std::optional<OpenCommand> command = FindOpenCommand(id);
     if (!command)
-        return {};
+        return std::nullopt;
     state.fileName = OpenStartName(defaultFolder, command->pattern);
-    const std::optional<std::string> chosen = messenger.ui.PickOpenFile({state.fileName, FiltersFor(command->filter)});
-    if (chosen) {
+    const std::optional<std::string> chosen =
+        messenger.ui.PickOpenFile({state.fileName, FiltersFor(command->filter, messenger.language)});
+    if (chosen)
         state.fileName = *chosen;
+    return chosen;
+}
+
+CommandEffects RunOpenCommand(AppState& state, const Messenger& messenger, int id, std::string_view defaultFolder)
+{
+    if (!FindOpenCommand(id))
+        return {};
+    if (PickFileToOpen(state, messenger, id, defaultFolder))
         return OpenChosenFile(state, messenger, id);
-    }
     if (id == CmdOpenImage)
         return {};
     RefreshScrollRanges(state);
@@ -172,7 +189,7 @@ bool RunExportCommand(AppState& state, const Messenger& messenger, int id)
     const bool dat = id == CmdExportDat;
     std::string& name = state.fileName;
     name = SaveDialogStartName(state, dat ? "DAT" : "WNG", CurrentFolder());
-    FileDialogRequest request{name, FiltersFor(dat ? FilterKind::Dat : FilterKind::Wng)};
+    FileDialogRequest request{name, FiltersFor(dat ? FilterKind::Dat : FilterKind::Wng, messenger.language)};
     request.writtenName = dat ? DatExportName : WngExportName;
     const std::optional<std::string> chosen = messenger.ui.PickSaveFile(request);
     if (!chosen)
@@ -189,7 +206,9 @@ bool ExportNamedFile(AppState& state, const Messenger& messenger, int id, const 
     const bool written = id == CmdExportDat
                              ? ExportDatFile(state.doc.drawing, messenger, name)
                              : ExportWngFile(state.doc.drawing, state.doc.view, messenger, name, state.client.width);
-    if (written)
+    // With a project the work is the project: a .DAT or .WNG beside it saves
+    // no project, so the question at the close still has something to ask.
+    if (written && state.projectName.empty())
         state.unsavedChanges = false;
     return written;
 }
@@ -200,9 +219,12 @@ void SaveNamedProject(AppState& state, const Messenger& messenger, const std::st
     SaveProjectFile(state.doc, messenger, state.fileName);
 }
 
-void ResetCoordinates(AppState& state)
+void ResetCoordinates(AppState& state, const Messenger& messenger)
 {
     ClearDrawing(state.doc.drawing);
+    // No file for an empty Drawing, but the counter moves: Undo then reloads
+    // the outline as it was before the reset.
+    RecordSnapshot(state.doc, messenger);
     state.unsavedChanges = false;
 }
 
@@ -210,20 +232,6 @@ void RunUndoCommand(AppState& state, const Messenger& messenger)
 {
     if (const std::optional<int> loaded = UndoLastChange(state.doc, messenger))
         state.fileName = SnapshotName(*loaded);
-}
-
-bool ConfirmClose(AppState& state, const Messenger& messenger)
-{
-    if (!state.unsavedChanges)
-        return true;
-    if (ShowMessage(messenger, MsgSaveChanges, std::nullopt, MessageButtons::YesNo) != MessageAnswer::Yes)
-        return true;
-    // The dialog writes a .DAT, so it offers one (the buffer may end in TVL).
-    FileDialogRequest request{SaveDialogStartName(state, "DAT", CurrentFolder()), FiltersFor(FilterKind::Dat)};
-    request.writtenName = DatExportName;
-    const std::optional<std::string> chosen = messenger.ui.PickSaveFile(request);
-    // Yes answers for the project too: the outline keeps its place on the picture.
-    return chosen && ExportNamedFile(state, messenger, CmdExportDat, *chosen) && SaveProjectIfNamed(state, messenger);
 }
 
 } // namespace tv

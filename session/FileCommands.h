@@ -20,8 +20,9 @@ struct Messenger;
 constexpr std::size_t FileNameCapacity = 260;
 
 enum class FilterKind { Image, Dat, Koo, Tvl, Wng, Dxf };
-// The filter's pairs; the descriptions are French in both languages.
-std::vector<FileFilter> FiltersFor(FilterKind kind);
+// The filter's pairs; the descriptions in French for language 1, in English
+// for any other (as the messages choose).
+std::vector<FileFilter> FiltersFor(FilterKind kind, int language);
 
 // The open commands: 103, 107, 115, 116, 117, 118 and 120.
 struct OpenCommand {
@@ -41,6 +42,13 @@ struct CommandEffects {
     bool scrollRangesChanged = false; // state.scrollRanges holds new ranges for the bars
 };
 
+// Steps 1-3 of the open procedure of command id: the file-name buffer becomes
+// the starting name and the open dialog is shown; the chosen path, put into
+// the buffer, or nullopt when the dialog was cancelled or id is no open
+// command.
+std::optional<std::string> PickFileToOpen(AppState& state, const Messenger& messenger, int id,
+                                          std::string_view defaultFolder);
+
 // The open procedure of command id: the file-name buffer becomes the starting
 // name, the open dialog is shown, a confirmed choice goes to the command's
 // reader; the scroll ranges are updated whether or not a file was chosen
@@ -50,7 +58,8 @@ CommandEffects RunOpenCommand(AppState& state, const Messenger& messenger, int i
 
 // Step 4 and 5 of the open procedure for a name already in the buffer, as
 // when the dialog has been confirmed. A reader that finds no file tells the
-// user interface (FileNotFound) with the name it looked for.
+// user interface (FileNotFound) with the name it looked for. What a reader
+// gives is one journalled change; an opened project is the work as saved.
 CommandEffects OpenChosenFile(AppState& state, const Messenger& messenger, int id);
 // The same with path put into the buffer first.
 CommandEffects OpenNamedFile(AppState& state, const Messenger& messenger, int id, const std::string& path);
@@ -69,30 +78,26 @@ CommandEffects OpenGivenFile(AppState& state, const Messenger& messenger, const 
 
 // The export procedure of command 108 (.DAT) or 121 (.WNG): the buffer's last
 // three characters become the extension, the save dialog is shown, and a
-// confirmed choice is written. The unsaved-changes state is cleared only once
-// the file was written completely. Returns whether a file was written.
+// confirmed choice is written. Without a project, the unsaved-changes state
+// is cleared once the file was written completely; with one it is the
+// project that is unsaved, and it stays. Returns whether a file was written.
 bool RunExportCommand(AppState& state, const Messenger& messenger, int id);
 // Its writing step for a chosen path, put into the buffer first: the .DAT
 // (CmdExportDat) or .WNG (CmdExportWng) is written, and the unsaved-changes
-// state cleared once it was written completely. Returns whether it was.
+// state follows as above. Returns whether it was written.
 bool ExportNamedFile(AppState& state, const Messenger& messenger, int id, const std::string& path);
 
 // The project file (.TVL) written at path, put into the buffer first (its
 // extension is forced there); the unsaved-changes state is left alone.
 void SaveNamedProject(AppState& state, const Messenger& messenger, const std::string& path);
 
-// Reset (102): the Drawing emptied and nothing left unsaved.
-void ResetCoordinates(AppState& state);
+// Reset (102): the Drawing emptied, as one journalled change (Undo brings
+// the outline back), and nothing left unsaved.
+void ResetCoordinates(AppState& state, const Messenger& messenger);
 
 // Undo (40005): the snapshot before the latest is reloaded and its name put
 // into the file-name buffer, so the next export offers it with the new
 // extension. When no snapshot was read the buffer keeps its text.
 void RunUndoCommand(AppState& state, const Messenger& messenger);
-
-// The closing question. With unsaved changes: "save?"; No closes, Yes shows
-// the save dialog with the buffer as it stands and writes the .DAT. A
-// cancelled dialog or a failed write keeps the program open, so the outline
-// is never lost by a slip. Returns whether the window may close.
-bool ConfirmClose(AppState& state, const Messenger& messenger);
 
 } // namespace tv

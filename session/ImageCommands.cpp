@@ -4,7 +4,8 @@
 #include "core/Drawing.h"
 #include "files/ImageDib.h"
 #include "files/ProjectFile.h"
-#include "session/ProjectCommands.h"
+#include "history/Snapshots.h"
+#include "session/RecentFiles.h"
 #include "state/AppState.h"
 #include "text/Messages.h"
 
@@ -17,6 +18,9 @@ void OpenImageFile(AppState& state, const Messenger& messenger, std::string& nam
     FreeImageDib(state.image);
     state.tracePicture.reset();
     ImageChanged(state);
+    // The picture shown until now has gone, whatever comes of this one.
+    state.picturePath.clear();
+    RecordRunPicture(state.doc.journal, state.picturePath);
     if (!LoadImageDib(state.image, name))
         messenger.ui.FileNotFound(name);
     if (!state.image) {
@@ -36,11 +40,23 @@ void OpenImageFile(AppState& state, const Messenger& messenger, std::string& nam
         return;
     }
     const std::int32_t imageHeight = ImageDibHeight(image);
+    const std::string chosen = name; // the project reader makes it end in TVL
     ClearDrawing(state.doc.drawing);
     state.doc.imageOffset = {state.doc.view.originX, imageHeight / 2};
     AddRecentFile(state.recentFiles, name);
     LoadProjectFile(state.doc, messenger, name);
     state.projectName = name; // what the load read is where Save project writes
+    PictureOpened(state, messenger, chosen);
+}
+
+void PictureOpened(AppState& state, const Messenger& messenger, const std::string& picture)
+{
+    state.picturePath = RecentFilePath(picture);
+    RecordRunPicture(state.doc.journal, state.picturePath);
+    // The outline the picture came with is the work as saved, and one
+    // change: Undo puts back the outline from before it.
+    RecordSnapshot(state.doc, messenger);
+    state.unsavedChanges = false;
 }
 
 bool CloseImageFile(AppState& state)
@@ -50,6 +66,8 @@ bool CloseImageFile(AppState& state)
     FreeImageDib(state.image);
     state.tracePicture.reset();
     ImageChanged(state);
+    state.picturePath.clear();
+    RecordRunPicture(state.doc.journal, state.picturePath);
     state.unsavedChanges = false;
     return true;
 }

@@ -14,6 +14,12 @@ struct Messenger;
 // reader gives it the extension "TVL".
 void OpenImageFile(AppState& state, const Messenger& messenger, std::string& name);
 
+// What follows every picture that was opened, by the bitmap open or the
+// picture command, with the project file beside it read: the picture's path
+// kept in the state and beside the snapshots (a crashed run's outline comes
+// back with it), the outline journalled as one change, nothing unsaved.
+void PictureOpened(AppState& state, const Messenger& messenger, const std::string& picture);
+
 // Closes the picture: with one loaded, frees it and clears the
 // unsaved-changes state (the Drawing stays). Returns whether there was one,
 // which is when the window repaints.

@@ -48,7 +48,9 @@ std::string FirstUnits(const std::string& text, int units)
 
 std::vector<SettingWrite> ConfirmOtherParameters(const OtherParametersChoice& choice, int& language, int& hoverSound)
 {
-    std::vector<SettingWrite> writes{{SettingRepInstall.key, FirstUnits(choice.folder, 255)}};
+    std::vector<SettingWrite> writes;
+    if (!choice.folderIsUnstoredDefault)
+        writes.push_back({SettingRepInstall.key, FirstUnits(choice.folder, 255)});
     if (choice.language) {
         writes.push_back({SettingLangue.key, std::to_string(*choice.language)});
         language = *choice.language;

@@ -39,6 +39,10 @@ struct OtherParametersChoice {
     std::string folder;
     std::optional<int> language;
     int sound = 0;
+    // The field still shows the platform's default for a missing REP_INSTALL:
+    // nothing is written for it, so a default the user never chose (the home
+    // folder here) is not stored as if chosen.
+    bool folderIsUnstoredDefault = false;
 };
 
 struct SettingWrite {
@@ -49,8 +53,8 @@ struct SettingWrite {
 
 // OK: the run takes the language (when a button was checked) and the sound;
 // the settings to write are returned in this order: the folder (cut to 255
-// characters as the field counts them, unchecked otherwise), the language,
-// the sound.
+// characters as the field counts them, unchecked otherwise; left out when it
+// is the unstored default), the language, the sound.
 std::vector<SettingWrite> ConfirmOtherParameters(const OtherParametersChoice& choice, int& language,
                                                  int& hoverSound);
 

@@ -5,14 +5,18 @@
 #include "core/Drawing.h"
 #include "files/FileNames.h"
 #include "files/ProjectFile.h"
+#include "picture/Thinning.h"
+#include "session/CommandIds.h"
 #include "session/FileCommands.h"
-#include "session/ProjectCommands.h"
+#include "session/ImageCommands.h"
+#include "session/RecentFiles.h"
 #include "state/AppState.h"
 #include "text/Messages.h"
 #include "text/PictureTexts.h"
 #include "text/UserInterface.h"
 
 #include <algorithm>
+#include <array>
 #include <new>
 #include <utility>
 
@@ -63,14 +67,17 @@ void PutImage(AppState& state, ImageDib bitmap)
 
 } // namespace
 
-FileDialogRequest PictureOpenRequest(std::string_view defaultFolder)
+FileDialogRequest PictureOpenRequest(std::string_view defaultFolder, int language)
 {
     FileDialogRequest request;
     request.startName = OpenStartName(defaultFolder, "*.*");
     request.filters = {{"Images", "*.png *.jpg *.jpeg *.tif *.tiff *.webp *.bmp *.dib *.gif *.pbm *.pgm *.ppm"},
-                       {"Tous les fichiers", "*"}};
+                       {language == 1 ? "Tous les fichiers" : "All files", "*"}};
     return request;
 }
+
+constexpr std::array<const char*, 10> PictureExtensions{"png", "jpg", "jpeg", "tif", "tiff",
+                                                         "webp", "gif", "pbm", "pgm", "ppm"};
 
 bool IsPictureFileName(std::string_view path)
 {
@@ -79,7 +86,7 @@ bool IsPictureFileName(std::string_view path)
     if (dot == std::string_view::npos)
         return false;
     const std::string_view ext = file.substr(dot + 1);
-    for (const char* known : {"png", "jpg", "jpeg", "tif", "tiff", "webp", "gif", "pbm", "pgm", "ppm"})
+    for (const char* known : PictureExtensions)
         if (EqualNoCase(ext, known))
             return true;
     return false;
@@ -157,14 +164,18 @@ void ShowPictureMemoryProblem(const Messenger& messenger, const std::string& nam
     ShowPictureProblem(messenger, PictureProblem::NoMemory, name, 0, 0);
 }
 
-std::optional<ImageDib> PreviewCut(const PreparedPicture& prepared, const PictureChoices& choices)
+std::optional<PreviewLayers> PreviewCut(const PreparedPicture& prepared, const PictureChoices& choices)
 {
     try {
-        if (std::optional<InkMask> cut = CutPicture(prepared, choices))
-            return MakeBlackAndWhiteDib(*cut);
         PictureChoices unthinned = choices;
         unthinned.thin = false;
-        return MakeBlackAndWhiteDib(*CutPicture(prepared, unthinned));
+        const std::optional<InkMask> ink = CutPicture(prepared, unthinned); // never refused unthinned
+        if (!choices.thin)
+            return PreviewLayers{MakeBlackAndWhiteDib(*ink), std::nullopt};
+        InkMask lines = *ink;
+        if (!ThinLines(lines))
+            return PreviewLayers{MakeBlackAndWhiteDib(*ink), std::nullopt};
+        return PreviewLayers{MakeBlackAndWhiteDib(lines), MakeBlackAndWhiteDib(*ink)};
     } catch (const std::bad_alloc&) {
         return std::nullopt;
     }
@@ -180,8 +191,10 @@ void OpenPictureBitmap(AppState& state, const Messenger& messenger, std::string&
     PutImage(state, std::move(bitmap));
     ClearDrawing(state.doc.drawing);
     AddRecentFile(state.recentFiles, name);
+    const std::string picture = name; // the project reader makes it end in TVL
     LoadProjectFile(state.doc, messenger, name);
     state.projectName = name; // what the load read is where Save project writes
+    PictureOpened(state, messenger, picture);
 }
 
 std::optional<int> OpenPictureFile(AppState& state, const Messenger& messenger, std::string& name,
@@ -210,6 +223,58 @@ void OpenPreparedPicture(AppState& state, const Messenger& messenger, std::strin
     picture->threshold = ChosenThreshold(prepared, choices);
     picture->grey = std::move(prepared.evened);
     state.tracePicture = std::move(picture);
+}
+
+std::optional<std::string> PictureBesideProject(const std::string& project)
+{
+    std::string stem = project;
+    const std::size_t start = FileNameStart(stem);
+    if (const std::size_t dot = stem.rfind('.'); dot != std::string::npos && dot > start)
+        stem.resize(dot);
+    std::vector<std::string> extensions{"BMP", "DIB"};
+    for (const char* ext : PictureExtensions)
+        extensions.emplace_back(ext);
+    for (const std::string& ext : extensions) {
+        const std::string found = ResolveReadPath(stem + "." + ext);
+        if (CanOpenForReading(found))
+            return found;
+    }
+    return std::nullopt;
+}
+
+bool OpenPictureWithoutDialog(AppState& state, const Messenger& messenger, const std::string& path,
+                              TvDecodeGreyPictureFn decode)
+{
+    if (!IsPictureFileName(path)) {
+        // A bitmap the bitmap open takes: one bit per pixel. Any other goes
+        // to the decoder, which reads every .BMP.
+        std::optional<ImageDib> peek;
+        if (LoadImageDib(peek, path) && peek && ImageDibBitCount(*peek) == 1) {
+            peek.reset();
+            state.fileName = path;
+            OpenImageFile(state, messenger, state.fileName);
+            return state.image.has_value();
+        }
+    }
+    if (!decode)
+        return false;
+    std::string name = path;
+    if (!OpenPictureFile(state, messenger, name, DecodePictureFile(path, decode), PictureChoices{}))
+        return false;
+    state.fileName = name;
+    return true;
+}
+
+CommandEffects OpenProjectWithPicture(AppState& state, const Messenger& messenger, const std::string& path,
+                                      TvDecodeGreyPictureFn decode)
+{
+    if (const std::optional<std::string> picture = PictureBesideProject(path)) {
+        if (OpenPictureWithoutDialog(state, messenger, *picture, decode)) {
+            AddRecentFile(state.recentFiles, path); // what was opened, after the picture
+            return {true, true};
+        }
+    }
+    return OpenNamedFile(state, messenger, CmdOpenProject, path);
 }
 
 } // namespace tv

@@ -5,6 +5,8 @@
 #include "core/ViewTransform.h"
 #include "files/ImageDib.h"
 #include "picture/DecodedPicture.h"
+#include "picture/PictureDecoder.h"
+#include "session/FileCommands.h"
 #include "picture/trace/OutlineTracer.h"
 #include "picture/PictureToBitmap.h"
 
@@ -21,7 +23,7 @@ struct Messenger;
 
 // The open dialog of the picture command: the default folder and "*.*",
 // the picture formats, then every file.
-FileDialogRequest PictureOpenRequest(std::string_view defaultFolder);
+FileDialogRequest PictureOpenRequest(std::string_view defaultFolder, int language);
 
 // Whether a file named on the command line is opened by the picture command:
 // the picture formats other than .BMP and .DIB, which stay with the bitmap
@@ -60,10 +62,16 @@ std::optional<ImageDib> CutPictureFor(const Messenger& messenger, const std::str
 // The message for memory that ran short while a picture was opened.
 void ShowPictureMemoryProblem(const Messenger& messenger, const std::string& name);
 
-// The cut shown while the user chooses: as CutPictureFor but silent, the
-// unthinned cut where the thinning refuses the ink; nullopt when memory
+// The cut shown while the user chooses: cut is as CutPictureFor's but
+// silent, the unthinned cut where the thinning refuses the ink; with the
+// thinning, ink is the cut before it, which the window shows beneath the
+// thinned lines so that a filled rib still looks filled. nullopt when memory
 // runs short.
-std::optional<ImageDib> PreviewCut(const PreparedPicture& prepared, const PictureChoices& choices);
+struct PreviewLayers {
+    ImageDib cut;
+    std::optional<ImageDib> ink;
+};
+std::optional<PreviewLayers> PreviewCut(const PreparedPicture& prepared, const PictureChoices& choices);
 
 // Shows bitmap as the run's picture while the threshold is chosen: the
 // image, the scroll ranges and the ImageOffset as opening it would set them;
@@ -89,5 +97,25 @@ void OpenPreparedPicture(AppState& state, const Messenger& messenger, std::strin
 // evened out in its own memory: a large one is not copied.
 std::optional<int> OpenPictureFile(AppState& state, const Messenger& messenger, std::string& name,
                                    DecodedPicture decoded, const PictureChoices& choices);
+
+// The picture a project file belongs to: the file of the same name beside
+// it, found without regard to case, the one-bit .BMP (or .DIB) first, then
+// the picture formats in turn. nullopt when there is none.
+std::optional<std::string> PictureBesideProject(const std::string& project);
+
+// Opens the picture at path without a dialog, with the project file beside
+// it, as its own command would: a one-bit .BMP or .DIB by the bitmap open,
+// any other picture through decode (nullptr: none), cut at its automatic
+// threshold. Returns whether it was opened; otherwise the state is as
+// before, a refusal told as the command tells it.
+bool OpenPictureWithoutDialog(AppState& state, const Messenger& messenger, const std::string& path,
+                              TvDecodeGreyPictureFn decode);
+
+// Opening a project file in the window (File ▸ Open, a recent file, a drop,
+// a file given at start): its picture beside it opened first, which reads
+// the project; without one, the project alone. An opened project is the
+// work as saved, journalled as one change.
+CommandEffects OpenProjectWithPicture(AppState& state, const Messenger& messenger, const std::string& path,
+                                      TvDecodeGreyPictureFn decode);
 
 } // namespace tv

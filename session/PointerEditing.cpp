@@ -31,7 +31,7 @@ KeyResult Append(AppState& state, const Messenger& messenger, bool ctrl, WindowP
         state.doc.view.originY = p.y;
     } else {
         const DrawingPos d = ToDrawing(state, p);
-        AppendPoint(state.doc, messenger, d.x, d.y);
+        AppendPointCommand(state, messenger, d.x, d.y);
     }
     return {true, std::nullopt};
 }
@@ -63,7 +63,7 @@ PointerResult LeftButtonUp(AppState& state, const Messenger& messenger, WindowPo
         return {};
     const DrawingPos d = ToDrawing(state, at);
     if (shift)
-        InsertPointCommand(state, state.pendingDrag, d.x, d.y);
+        InsertPointCommand(state, messenger, state.pendingDrag, d.x, d.y);
     else
         MovePointCommand(state, messenger, state.pendingDrag, d.x, d.y);
     state.pendingDrag = -1;
@@ -96,7 +96,7 @@ KeyResult KeyDown(AppState& state, const Messenger& messenger, EditKey key, bool
             offset.y = Step(offset.y, sy);
             result.repaint = true;
         } else if (ctrl) {
-            TranslateDrawing(state.doc.drawing, 10 * sx, -10 * sy);
+            MoveOutlineCommand(state, messenger, 10 * sx, -10 * sy);
             result.repaint = true;
         } else {
             const int by = shift ? 10 : 1;

@@ -40,44 +40,47 @@ Drawing DrawingOfTrace(const TracedOutline& traced, ImageOffset offset)
     return drawing;
 }
 
+std::optional<TraceProblem> TraceProblemOf(TraceStatus status)
+{
+    switch (status) {
+    case TraceStatus::Ok:
+    case TraceStatus::Cancelled: return std::nullopt;
+    case TraceStatus::NoInk: return TraceProblem::NoInk;
+    case TraceStatus::TooMuchWork: return TraceProblem::TooMuchWork;
+    case TraceStatus::NotClosed: return TraceProblem::NotClosed;
+    case TraceStatus::NotProfileShaped: return TraceProblem::NotProfileShaped;
+    case TraceStatus::TouchesEdge: return TraceProblem::TouchesEdge;
+    case TraceStatus::SeveralProfiles: return TraceProblem::SeveralProfiles;
+    case TraceStatus::TooManyPoints: return TraceProblem::TooManyPoints;
+    case TraceStatus::ProfilesTouch: return TraceProblem::ProfilesTouch;
+    }
+    return TraceProblem::NotClosed;
+}
+
 void ShowTraceProblem(const Messenger& messenger, TraceProblem problem, int count)
 {
     messenger.ui.ShowMessageBox(TraceProblemText(messenger.language, problem, count), ProgramName,
                                 MessageButtons::Ok, MessageIcon::Exclamation);
 }
 
-TraceRefusal TraceRefusalOf(const TracedOutline& traced)
+std::optional<TraceRefusal> TraceRefusalOf(const TracedOutline& traced)
 {
-    switch (traced.status) {
-    case TraceStatus::NoInk:
-        return {TraceProblem::NoInk, 0};
-    case TraceStatus::TooMuchWork:
-        return {TraceProblem::TooMuchWork, 0};
-    case TraceStatus::NotProfileShaped:
-        return {TraceProblem::NotProfileShaped, 0};
-    case TraceStatus::TouchesEdge:
-        return {TraceProblem::TouchesEdge, 0};
-    case TraceStatus::SeveralProfiles:
-        return {TraceProblem::SeveralProfiles, traced.profilesFound};
-    case TraceStatus::TooManyPoints:
-        return {TraceProblem::TooManyPoints, traced.maxPointCount};
-    case TraceStatus::ProfilesTouch:
-        return {TraceProblem::ProfilesTouch, 0};
-    case TraceStatus::Ok:
-    case TraceStatus::Cancelled:
-    case TraceStatus::NotClosed:
-        break;
-    }
-    return {TraceProblem::NotClosed, 0};
+    const std::optional<TraceProblem> problem = TraceProblemOf(traced.status);
+    if (!problem)
+        return std::nullopt;
+    int count = 0;
+    if (*problem == TraceProblem::SeveralProfiles)
+        count = traced.profilesFound;
+    else if (*problem == TraceProblem::TooManyPoints)
+        count = traced.maxPointCount;
+    return TraceRefusal{*problem, count};
 }
 
 bool ApplyTrace(AppState& state, const Messenger& messenger, const TracedOutline& traced)
 {
-    if (traced.status == TraceStatus::Cancelled)
-        return false;
     if (traced.status != TraceStatus::Ok) {
-        const TraceRefusal refusal = TraceRefusalOf(traced);
-        ShowTraceProblem(messenger, refusal.problem, refusal.count);
+        if (const std::optional<TraceRefusal> refusal = TraceRefusalOf(traced))
+            ShowTraceProblem(messenger, refusal->problem, refusal->count);
         return false;
     }
     // An Ok trace holds the requested count, at most MaxPoints; an empty or

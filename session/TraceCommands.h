@@ -6,6 +6,7 @@
 #include "text/PictureTexts.h"
 
 #include <memory>
+#include <optional>
 
 namespace tv {
 
@@ -26,16 +27,20 @@ DrawingPoint DrawingPointOf(PicturePoint point, ImageOffset offset);
 // The trace's points as a Drawing (empty unless the trace is Ok).
 Drawing DrawingOfTrace(const TracedOutline& traced, ImageOffset offset);
 
+// The status-to-message rule of a trace, for every front end: the problem a
+// failed trace shows, none for Ok and for Cancelled.
+std::optional<TraceProblem> TraceProblemOf(TraceStatus status);
+
 // Shows the message of a trace that changed nothing.
 void ShowTraceProblem(const Messenger& messenger, TraceProblem problem, int count = 0);
 
-// Why a trace that is neither Ok nor Cancelled changed nothing, and the
-// number its message names (how many profiles, how many points fit).
+// Why a trace changed nothing, and the number its message names (how many
+// profiles, how many points fit); nullopt for Ok and Cancelled.
 struct TraceRefusal {
     TraceProblem problem = TraceProblem::NotClosed;
     int count = 0;
 };
-TraceRefusal TraceRefusalOf(const TracedOutline& traced);
+std::optional<TraceRefusal> TraceRefusalOf(const TracedOutline& traced);
 
 // Puts a finished trace into the Drawing. When it is Ok the Drawing becomes
 // its points as one journalled change (the outline before it is recorded

@@ -4,6 +4,7 @@
 #include "core/Document.h"
 #include "core/ViewTransform.h"
 #include "files/ImageDib.h"
+#include "state/TracePicture.h"
 
 #include <array>
 #include <cstdint>
@@ -13,8 +14,6 @@
 #include <vector>
 
 namespace tv {
-
-struct TracePicture; // picture/ sits above this layer
 
 struct PaintedImageRect {
     std::int32_t left = 0;
@@ -55,6 +54,9 @@ struct AppState {
     // title names. Set by opening a picture (its name with TVL, which the
     // open read), opening a project and saving one; empty until then.
     std::string projectName;
+    // The file the picture on show came from, absolute; empty without one.
+    // Named beside the snapshots too, for a recovery.
+    std::string picturePath;
     std::vector<std::string> recentFiles; // newest first, as the settings hold them
     int highlightedPoint = -1;
     bool recognitionInProgress = false;

@@ -118,19 +118,29 @@ TEST(DeformationsEdit, CancelRestoresTheOutlineAndOnlyOkMarksUnsaved)
         EXPECT_TRUE(edit.Step(DeformZoomBar, BarStep::PageForth));
         EXPECT_TRUE(edit.Step(DeformVerticalMoveBar, BarStep::LineBack));
         EXPECT_FALSE(edit.Step(DeformZoomBar, BarStep::Other));
-        EXPECT_TRUE(edit.Click(ui.messenger, DeformRotateButton, "30"));
-        EXPECT_TRUE(edit.Click(ui.messenger, DeformMirrorButton, ""));
-        EXPECT_FALSE(edit.Click(ui.messenger, DeformOkButton, ""));
+        EXPECT_TRUE(edit.Click(DeformRotateButton, "30"));
+        EXPECT_TRUE(edit.Click(DeformMirrorButton, ""));
+        EXPECT_FALSE(edit.Click(DeformOkButton, ""));
+        EXPECT_EQ(doc.journal.counter, 0) << "nothing journalled while the dialog is open, the mirror neither";
         const std::vector<DrawingPoint> deformed = Points(doc.drawing);
         ASSERT_NE(deformed, opening);
         if (ok)
-            edit.Confirm();
+            edit.Confirm(ui.messenger);
         else
             edit.Cancel();
         EXPECT_EQ(Points(doc.drawing), ok ? deformed : opening) << ok;
         EXPECT_EQ(unsaved, ok);
-        EXPECT_EQ(doc.journal.counter, 1) << "the mirror's snapshot stays";
+        EXPECT_EQ(doc.journal.counter, ok ? 1 : 0) << "OK: the whole session is one change";
     }
+    // OK after steps that came back to the opening outline records nothing.
+    Document doc;
+    doc.drawing = MakeDrawing(opening);
+    bool unsaved = false;
+    DeformationsEdit edit(doc, unsaved);
+    EXPECT_TRUE(edit.Click(DeformMirrorButton, ""));
+    EXPECT_TRUE(edit.Click(DeformMirrorButton, ""));
+    edit.Confirm(ui.messenger);
+    EXPECT_EQ(doc.journal.counter, 0);
 }
 
 // The edited point is highlighted until the dialog ends; Cancel puts it back
@@ -178,25 +188,26 @@ TEST(CoordinateList, InsertAndDeleteKeepOrMoveTheSelection)
     UiFixture ui;
     Document doc;
     doc.drawing = MakeDrawing({{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}});
-    EXPECT_EQ(InsertListedPoint(doc.drawing, 2), 2);
+    EXPECT_EQ(InsertListedPoint(doc, ui.messenger, 2), 2);
     EXPECT_EQ(Points(doc.drawing), (std::vector<DrawingPoint>{{0, 0}, {1, 1}, {2, 2}, {2, 2}, {3, 3}, {4, 4}}));
-    EXPECT_EQ(InsertListedPoint(doc.drawing, -1), -1);
-    EXPECT_EQ(InsertListedPoint(doc.drawing, 6), -1);
-    EXPECT_EQ(doc.journal.counter, 0);
+    EXPECT_EQ(InsertListedPoint(doc, ui.messenger, -1), -1);
+    EXPECT_EQ(InsertListedPoint(doc, ui.messenger, 6), -1);
+    EXPECT_EQ(doc.journal.counter, 1) << "the insertion is journalled";
 
     EXPECT_EQ(DeleteListedPoint(doc, ui.messenger, 3), 2);
     EXPECT_EQ(DeleteListedPoint(doc, ui.messenger, 0), 0);
     EXPECT_EQ(Points(doc.drawing), (std::vector<DrawingPoint>{{1, 1}, {2, 2}, {3, 3}, {4, 4}}));
     EXPECT_EQ(DeleteListedPoint(doc, ui.messenger, -1), -1);
-    EXPECT_EQ(doc.journal.counter, 2);
+    EXPECT_EQ(doc.journal.counter, 3);
     doc.drawing = MakeDrawing({{9, 9}});
     EXPECT_EQ(DeleteListedPoint(doc, ui.messenger, 0), -1);
     EXPECT_EQ(doc.drawing.count, 0);
 
-    Drawing full;
-    full.count = MaxPoints;
-    EXPECT_EQ(InsertListedPoint(full, 5), 5);
-    EXPECT_EQ(full.count, MaxPoints); // refused, the selection stays
+    Document full;
+    full.drawing.count = MaxPoints;
+    EXPECT_EQ(InsertListedPoint(full, ui.messenger, 5), 5);
+    EXPECT_EQ(full.drawing.count, MaxPoints); // refused, the selection stays
+    EXPECT_EQ(full.journal.counter, 0);
 }
 
 TEST(CoordinateList, EditPlaceAndResizingRule)
@@ -342,6 +353,10 @@ TEST(OtherParameters, OkWritesFolderLanguageAndSoundInThisOrder)
     EXPECT_EQ(writes, (std::vector<SettingWrite>{{"REP_INSTALL", ""}, {"Son", "0"}}));
     EXPECT_EQ(language, 1);
     EXPECT_EQ(sound, 0);
+
+    // The platform's default left as shown, for a folder never stored, is no choice.
+    writes = ConfirmOtherParameters({"/home/pilot", 2, 3, true}, language, sound);
+    EXPECT_EQ(writes, (std::vector<SettingWrite>{{"Langue", "2"}, {"Son", "3"}}));
 
     const std::string e = "\xC3\xA9";         // é: one character
     const std::string plane1 = "\xF0\x9F\x9B\xA9"; // a character beyond U+FFFF counts two

@@ -1,7 +1,9 @@
 // Tests of the main window's file commands: the file-name buffer through the
 // open and export procedures, Undo's name, the closing question, and the
 // file named on the command line.
+#include "session/ClosingQuestion.h"
 #include "session/CommandIds.h"
+#include "session/DialogStart.h"
 #include "session/FileCommands.h"
 #include "session/ImageCommands.h"
 #include "session/ProjectCommands.h"
@@ -49,36 +51,42 @@ TEST(FileCommands, CancelledOpenKeepsThePatternAndStillSetsTheScrollRanges)
     EXPECT_EQ(r.state.fileName, "C:\\TORVELIN" SEP "*.WNG");
     ASSERT_EQ(r.f.ui.fileDialogs.size(), 1u);
     EXPECT_EQ(r.f.ui.fileDialogs[0].startName, "C:\\TORVELIN" SEP "*.WNG");
-    EXPECT_EQ(r.f.ui.fileDialogs[0].filters, (std::vector<FileFilter>{{"Fichiers WNG (*.WNG)", "*.wng"}}));
+    EXPECT_EQ(r.f.ui.fileDialogs[0].filters, (std::vector<FileFilter>{{"WNG files (*.WNG)", "*.wng"}}));
     EXPECT_EQ(r.f.ui.fileDialogs[0].defaultSuffix, "bmp");
 
     // The export then offers the same text with its own extension.
     EXPECT_FALSE(RunExportCommand(r.state, r.f.messenger, CmdExportDat));
     EXPECT_EQ(r.f.ui.fileDialogs[1].startName, "C:\\TORVELIN" SEP "*.DAT");
-    EXPECT_EQ(r.f.ui.fileDialogs[1].filters, (std::vector<FileFilter>{{"Fichiers DAT (*.DAT)", "*.dat"}}));
+    EXPECT_EQ(r.f.ui.fileDialogs[1].filters, (std::vector<FileFilter>{{"DAT files (*.DAT)", "*.dat"}}));
 }
 
-TEST(FileCommands, EachOpenCommandHasItsFilterAndPattern)
+TEST(FileCommands, EachOpenCommandHasItsFilterAndPatternInTheWindowsLanguage)
 {
     struct Case {
         int id;
         const char* start;
-        std::vector<FileFilter> filters;
+        std::vector<FileFilter> french;
+        std::vector<FileFilter> english;
     };
     const Case cases[] = {
-        {CmdOpenImage, "D" SEP "*.BMP", {{"Fichiers Bitmap (*.BMP)", "*.bmp"}, {"Fichiers DIB (*.DIB)", "*.dib"}}},
-        {CmdOpenProject, "D" SEP "*.TVL", {{"Fichiers TVL (*.TVL)", "*.tvl"}}},
-        {CmdOpenDat, "D" SEP "*.DAT", {{"Fichiers DAT (*.DAT)", "*.dat"}}},
-        {CmdOpenKelmora, "D" SEP "*.DAT", {{"Fichiers DAT (*.DAT)", "*.dat"}}},
-        {CmdOpenKoo, "D" SEP "*.KOO", {{"Fichiers KOO (*.KOO)", "*.koo"}}},
-        {CmdOpenDxf, "D" SEP "*.DXF", {{"Fichiers DXF (*.DXF)", "*.dxf"}}},
+        {CmdOpenImage, "D" SEP "*.BMP", {{"Fichiers Bitmap (*.BMP)", "*.bmp"}, {"Fichiers DIB (*.DIB)", "*.dib"}},
+         {{"Bitmap files (*.BMP)", "*.bmp"}, {"DIB files (*.DIB)", "*.dib"}}},
+        {CmdOpenProject, "D" SEP "*.TVL", {{"Fichiers TVL (*.TVL)", "*.tvl"}}, {{"TVL files (*.TVL)", "*.tvl"}}},
+        {CmdOpenDat, "D" SEP "*.DAT", {{"Fichiers DAT (*.DAT)", "*.dat"}}, {{"DAT files (*.DAT)", "*.dat"}}},
+        {CmdOpenKelmora, "D" SEP "*.DAT", {{"Fichiers DAT (*.DAT)", "*.dat"}}, {{"DAT files (*.DAT)", "*.dat"}}},
+        {CmdOpenKoo, "D" SEP "*.KOO", {{"Fichiers KOO (*.KOO)", "*.koo"}}, {{"KOO files (*.KOO)", "*.koo"}}},
+        {CmdOpenDxf, "D" SEP "*.DXF", {{"Fichiers DXF (*.DXF)", "*.dxf"}}, {{"DXF files (*.DXF)", "*.dxf"}}},
     };
     for (const Case& c : cases) {
-        test::WindowRun r;
-        RunOpenCommand(r.state, r.f.messenger, c.id, "D");
-        ASSERT_EQ(r.f.ui.fileDialogs.size(), 1u) << c.id;
-        EXPECT_EQ(r.f.ui.fileDialogs[0].startName, c.start);
-        EXPECT_EQ(r.f.ui.fileDialogs[0].filters, c.filters);
+        // French for exactly 1, English for any other value, as the messages.
+        for (const int language : {1, 2, 3}) {
+            test::WindowRun r;
+            r.f.language = language;
+            RunOpenCommand(r.state, r.f.messenger, c.id, "D");
+            ASSERT_EQ(r.f.ui.fileDialogs.size(), 1u) << c.id;
+            EXPECT_EQ(r.f.ui.fileDialogs[0].startName, c.start);
+            EXPECT_EQ(r.f.ui.fileDialogs[0].filters, language == 1 ? c.french : c.english) << c.id << " " << language;
+        }
     }
 }
 
@@ -212,6 +220,46 @@ TEST(FileCommands, ClosingQuestion)
     }
 }
 
+// Before the outline is replaced: Cancel keeps everything, No goes on, Yes
+// saves the project when the work has one (no dialog), else the .DAT.
+TEST(FileCommands, AskBeforeDiscarding)
+{
+    enum class Save { None, Project, Dat };
+    struct Case {
+        MessageAnswer answer;
+        bool project;
+        bool goOn;
+        Save saved;
+    };
+    const Case cases[] = {
+        {MessageAnswer::Cancel, true, false, Save::None}, {MessageAnswer::No, true, true, Save::None},
+        {MessageAnswer::Yes, true, true, Save::Project},  {MessageAnswer::Yes, false, true, Save::Dat},
+        {MessageAnswer::Cancel, false, false, Save::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.answer) * 10 + c.project);
+        test::WindowRun r;
+        r.Append({{0, 0}, {100, 20}, {200, 0}});
+        r.state.unsavedChanges = true;
+        r.state.fileName = r.dir.File("wing.bmp");
+        if (c.project)
+            r.state.projectName = r.dir.File("wing.TVL");
+        r.f.ui.answers.push_back(c.answer);
+        r.f.ui.saveChoices.push_back(r.dir.File("wing.DAT"));
+        EXPECT_EQ(AskBeforeDiscarding(r.state, r.f.messenger), c.goOn);
+        ASSERT_EQ(r.f.ui.messages.size(), 1u);
+        EXPECT_EQ(r.f.ui.messages[0].buttons, MessageButtons::YesNoCancel);
+        EXPECT_EQ(r.f.ui.fileDialogs.size(), c.saved == Save::Dat ? 1u : 0u);
+        EXPECT_EQ(std::filesystem::exists(r.dir.File("wing.TVL")), c.saved == Save::Project);
+        EXPECT_EQ(std::filesystem::exists(r.dir.File("wing.DAT")), c.saved == Save::Dat);
+        EXPECT_EQ(r.state.unsavedChanges, c.saved == Save::None);
+        EXPECT_EQ(r.state.doc.drawing.count, 3);
+    }
+    test::WindowRun saved;
+    EXPECT_TRUE(AskBeforeDiscarding(saved.state, saved.f.messenger));
+    EXPECT_TRUE(saved.f.ui.messages.empty()) << "nothing unsaved: no question";
+}
+
 TEST(FileCommands, CommandLineFileOpensByItsExtension)
 {
     struct Case {
@@ -299,6 +347,13 @@ TEST(FileCommands, NamedExportAndProjectSaveWriteThroughTheBuffer)
     EXPECT_TRUE(ExportNamedFile(r.state, r.f.messenger, CmdExportWng, r.dir.File("rib.wng")));
     EXPECT_TRUE(std::filesystem::exists(r.dir.File("rib.WNG")));
     EXPECT_FALSE(r.state.unsavedChanges);
+    // With a project the work is the project: a .DAT or .WNG beside it leaves it unsaved.
+    r.state.projectName = r.dir.File("rib.TVL");
+    r.state.unsavedChanges = true;
+    for (const int id : {CmdExportDat, CmdExportWng}) {
+        EXPECT_TRUE(ExportNamedFile(r.state, r.f.messenger, id, r.dir.File("rib2.dat")));
+        EXPECT_TRUE(r.state.unsavedChanges);
+    }
 }
 
 TEST(FileCommands, ResetEmptiesAndLeavesNothingUnsaved)
@@ -306,9 +361,12 @@ TEST(FileCommands, ResetEmptiesAndLeavesNothingUnsaved)
     test::WindowRun r;
     r.Append({{0, 0}, {10, 10}});
     r.state.unsavedChanges = true;
-    ResetCoordinates(r.state);
+    ResetCoordinates(r.state, r.f.messenger);
     EXPECT_EQ(r.state.doc.drawing.count, 0);
     EXPECT_FALSE(r.state.unsavedChanges);
+    // One change: Undo brings the outline back.
+    RunUndoCommand(r.state, r.f.messenger);
+    EXPECT_EQ(test::Points(r.state.doc.drawing), (std::vector<DrawingPoint>{{0, 0}, {10, 10}}));
 }
 
 } // namespace

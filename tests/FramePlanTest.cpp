@@ -247,20 +247,22 @@ TEST(FramePlan, CrossAtZoomHalfAndPens)
     EXPECT_TRUE(LinesOf(plan, LineKind::Outline).empty());
 }
 
-TEST(FramePlan, CollinearPointsAreShownAndKeptAsTwo)
+TEST(FramePlan, CollinearPointsAreAllShownAndKept)
 {
     AppState state;
     state.doc.view = {10, 240, 1.0f};
     state.doc.drawing = test::MakeDrawing({{0, 0}, {1, 1}, {2, 2}, {3, 3}});
     const FrameSettings settings{5, 1, 2, 3};
-    const FramePlan plan = PlanFrame(state, settings);
-    EXPECT_EQ(state.doc.drawing.count, 2);
-    const std::vector<PlannedLine> outline = LinesOf(plan, LineKind::Outline);
-    ASSERT_EQ(outline.size(), 1u);
-    EXPECT_EQ(outline[0].from, (WindowPoint{10, 240}));
-    EXPECT_EQ(outline[0].to, (WindowPoint{13, 237}));
-    EXPECT_EQ(outline[0].pen, (Pen{PenStyle::Solid, 1, 3}));
-    EXPECT_EQ(LinesOf(plan, LineKind::Cross).size(), 4u);
+    for (int paint = 0; paint < 2; ++paint) {
+        const FramePlan plan = PlanFrame(state, settings);
+        EXPECT_EQ(test::Points(state.doc.drawing), (std::vector<DrawingPoint>{{0, 0}, {1, 1}, {2, 2}, {3, 3}}));
+        const std::vector<PlannedLine> outline = LinesOf(plan, LineKind::Outline);
+        ASSERT_EQ(outline.size(), 3u);
+        EXPECT_EQ(outline[0].from, (WindowPoint{10, 240}));
+        EXPECT_EQ(outline[2].to, (WindowPoint{13, 237}));
+        EXPECT_EQ(outline[0].pen, (Pen{PenStyle::Solid, 1, 3}));
+        EXPECT_EQ(LinesOf(plan, LineKind::Cross).size(), 8u);
+    }
 }
 
 TEST(FramePlan, MarkPensForPointsEndAndHighlight)

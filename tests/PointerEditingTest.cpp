@@ -54,7 +54,7 @@ TEST(PointerEditing, DragsMoveOrInsertAtTheRelease)
     };
     const Case cases[] = {
         {1.0f, 0, 20, false, {{120, 50}}, 2},
-        {1.0f, 0, 20, true, {{100, 50}, {120, 50}}, 1},
+        {1.0f, 0, 20, true, {{100, 50}, {120, 50}}, 2}, // the insertion has its snapshot too
         {1.0f, 0, 0, false, {{100, 50}}, 2}, // a click on a point is a move with its snapshot
         {1.0f, 1, 1, false, {{101, 50}}, 2}, // the second click hits the first point
         {4.0f, 1, 1, false, {{17, 162}}, 2}, // at zoom 4 both clicks are the same drawing point
@@ -155,8 +155,11 @@ TEST(PointerEditing, ArrowKeys)
         EXPECT_EQ(r.repaint, c.repaint);
         EXPECT_EQ(e.Points(), (std::vector<DrawingPoint>{c.point}));
         EXPECT_EQ(e.state.doc.imageOffset, c.offset);
-        EXPECT_FALSE(e.state.unsavedChanges);
-        EXPECT_EQ(e.Snapshots(), snapshots);
+        // Moving the outline is a change of it, one snapshot per press;
+        // moving the pointer or the picture is not.
+        const bool outlineMoved = c.ctrl && !c.shift;
+        EXPECT_EQ(e.state.unsavedChanges, outlineMoved);
+        EXPECT_EQ(e.Snapshots(), snapshots + (outlineMoved ? 1 : 0));
     }
 }
 
@@ -165,7 +168,7 @@ TEST(PointerEditing, SpaceAndEnterAppendAtThePointer)
     Editing e;
     EXPECT_TRUE(KeyDown(e.state, e.f.messenger, EditKey::Space, false, false, {110, 150}).repaint);
     EXPECT_EQ(e.Points(), (std::vector<DrawingPoint>{{100, 50}}));
-    EXPECT_FALSE(e.state.unsavedChanges);
+    EXPECT_TRUE(e.state.unsavedChanges); // a point put in is unsaved work, whichever key put it
 
     KeyDown(e.state, e.f.messenger, EditKey::Space, true, false, {110, 150});
     EXPECT_EQ(e.state.doc.view.originX, 110); // client pixels, whatever the zoom
@@ -184,13 +187,13 @@ TEST(PointerEditing, SpaceAndEnterAppendAtThePointer)
     ASSERT_EQ(g.f.ui.messages.size(), 1u);
     EXPECT_EQ(g.f.ui.messages[0].text, "Gagné");
     EXPECT_EQ(g.Points(), (std::vector<DrawingPoint>{{101, 50}, {100, 50}}));
-    EXPECT_FALSE(g.state.unsavedChanges);
+    EXPECT_TRUE(g.state.unsavedChanges);
     EXPECT_FALSE(KeyDown(g.state, g.f.messenger, EditKey::Other, false, false, {0, 0}).repaint);
 }
 
-// The same commands as the command line runs them: every edit of a point
-// marks the outline unsaved, Centre does not.
-TEST(EditCommands, EachPointEditMarksUnsavedAndCentreDoesNot)
+// The same commands as the command line runs them: every change of the
+// outline is one snapshot and marks it unsaved, Centre and a Ctrl+arrow move too.
+TEST(EditCommands, EachChangeOfTheOutlineIsJournalledAndMarkedUnsaved)
 {
     struct Case {
         const char* name;
@@ -203,11 +206,13 @@ TEST(EditCommands, EachPointEditMarksUnsavedAndCentreDoesNot)
          {{10, 4}, {20, -6}, {30, 2}}, true},
         {"move", [](AppState& s, const Messenger& m) { MovePointCommand(s, m, 1, 25, 0); },
          {{10, 4}, {25, 0}}, true},
-        {"insert", [](AppState& s, const Messenger&) { InsertPointCommand(s, 0, 15, 1); },
+        {"insert", [](AppState& s, const Messenger& m) { InsertPointCommand(s, m, 0, 15, 1); },
          {{10, 4}, {15, 1}, {20, -6}}, true},
         {"delete", [](AppState& s, const Messenger& m) { DeletePointCommand(s, m, 0); }, {{20, -6}}, true},
         {"centre", [](AppState& s, const Messenger& m) { RunEditCommand(s, m, CmdCentreDrawing); },
-         {{0, 5}, {10, -5}}, false},
+         {{0, 5}, {10, -5}}, true},
+        {"ctrl+left", [](AppState& s, const Messenger& m) { KeyDown(s, m, EditKey::Left, true, false, {0, 0}); },
+         {{0, 4}, {10, -6}}, true},
         {"other id", [](AppState& s, const Messenger& m) { RunEditCommand(s, m, CmdAbout); },
          {{10, 4}, {20, -6}}, false},
     };
@@ -217,6 +222,7 @@ TEST(EditCommands, EachPointEditMarksUnsavedAndCentreDoesNot)
         c.run(e.state, e.f.messenger);
         EXPECT_EQ(e.Points(), c.expected) << c.name;
         EXPECT_EQ(e.state.unsavedChanges, c.unsaved) << c.name;
+        EXPECT_EQ(e.state.doc.journal.counter, c.unsaved ? 1 : 0) << c.name;
     }
 }
 

@@ -8,7 +8,10 @@
 #include "session/CommandIds.h"
 #include "session/FileCommands.h"
 #include "session/ImageCommands.h"
+#include "session/ClosingQuestion.h"
+#include "session/DialogStart.h"
 #include "session/ProjectCommands.h"
+#include "session/RecentFiles.h"
 #include "state/AppState.h"
 
 #include "BmpBuilder.h"
@@ -81,7 +84,7 @@ TEST(ProjectCommands, SaveAsStartsWhereTheWorkIsAndNamesTheWrittenFile)
     const FileDialogRequest& asked = r.f.ui.fileDialogs[0];
     EXPECT_EQ(asked.startName, CurrentFolder() + NativeSeparator);
     EXPECT_EQ(asked.defaultSuffix, "TVL");
-    EXPECT_EQ(asked.filters, FiltersFor(FilterKind::Tvl));
+    EXPECT_EQ(asked.filters, FiltersFor(FilterKind::Tvl, r.f.messenger.language));
     EXPECT_EQ(asked.writtenName("/x/wing.bmp"), "/x/wing.TVL");
     EXPECT_EQ(asked.writtenName("/x.y/wing"), "/x.y/wing.TVL");
     EXPECT_EQ(asked.writtenName("/x/wing.v2.tvl"), "/x/wing.v2.TVL");
@@ -106,7 +109,7 @@ TEST(ProjectCommands, AnEmptyDrawingIsSavedSoThatReopeningGivesItBack)
     r.OpenPicture("wing.bmp");
     r.Edit({{0, 0}, {100, 20}});
     ASSERT_TRUE(SaveProject(r.state, r.f.messenger));
-    ResetCoordinates(r.state);
+    ResetCoordinates(r.state, r.f.messenger);
     r.state.unsavedChanges = true;
     ASSERT_TRUE(SaveProject(r.state, r.f.messenger));
     WorkRun again;
@@ -199,6 +202,9 @@ TEST(ProjectCommands, RecentFilesKeepEightNewestFirstEachOnce)
     EXPECT_EQ(list.size(), MaxRecentFiles);
     EXPECT_EQ(list[0], "/p/f5.bmp");
     EXPECT_EQ(std::count(list.begin(), list.end(), "/p/f5.bmp"), 1);
+    // A name as typed is kept absolute, so another folder finds it.
+    AddRecentFile(list, "wing.TVL");
+    EXPECT_EQ(list[0], CurrentFolder() + NativeSeparator + "wing.TVL");
     EXPECT_EQ(RecentFileKey(0), "Recent1");
     EXPECT_EQ(RecentFileKey(7), "Recent8");
     EXPECT_EQ(RecentFileLabel(0, "/home/me/wing.bmp"), "&1 wing.bmp  (/home/me)");
@@ -234,27 +240,23 @@ TEST(ProjectCommands, CloseBitmapAsksTheClosingQuestionFirst)
     };
     const Case cases[] = {
         {{MessageAnswer::No}, std::nullopt, true},
-        {{MessageAnswer::Yes}, std::nullopt, false}, // the save dialog cancelled
-        {{MessageAnswer::Yes}, "wing.DAT", true},
+        {{MessageAnswer::Cancel}, std::nullopt, false},
+        {{MessageAnswer::Yes}, "wing.TVL", true}, // the project, without a dialog
     };
     for (const Case& c : cases) {
         WorkRun r;
         r.OpenPicture("wing.bmp");
         r.Edit({{0, 0}, {100, 20}, {200, 0}});
         r.f.ui.answers.assign(c.answers.begin(), c.answers.end());
-        if (c.save)
-            r.f.ui.saveChoices.push_back(r.dir.File(*c.save));
         EXPECT_EQ(CloseImageCommand(r.state, r.f.messenger), c.closed);
         ASSERT_EQ(r.f.ui.messages.size(), 1u);
         EXPECT_EQ(r.f.ui.messages[0].text, "Do you want to save ?");
         EXPECT_EQ(r.state.image.has_value(), !c.closed);
         EXPECT_EQ(r.state.unsavedChanges, !c.closed);
         EXPECT_EQ(r.state.doc.drawing.count, 3);
-        if (c.save) {
-            // Yes answers for the project too.
-            EXPECT_TRUE(std::filesystem::exists(r.dir.File("wing.DAT")));
-            EXPECT_TRUE(std::filesystem::exists(r.dir.File("wing.TVL")));
-        }
+        EXPECT_EQ(r.f.ui.messages[0].buttons, MessageButtons::YesNoCancel);
+        EXPECT_EQ(std::filesystem::exists(r.dir.File("wing.TVL")), c.save.has_value());
+        EXPECT_TRUE(r.f.ui.fileDialogs.empty());
     }
     WorkRun clean;
     clean.OpenPicture("wing.bmp");

@@ -4,6 +4,7 @@
 #include "core/Document.h"
 #include "core/RunFolder.h"
 #include "history/PointEdits.h"
+#include "files/ProjectFile.h"
 #include "history/Snapshots.h"
 #include "session/Recovery.h"
 #include "state/AppState.h"
@@ -119,6 +120,74 @@ TEST(Recovery, NoDropsTheOutlineAndAFolderWithNothingToOfferGoesSilently)
     EXPECT_EQ(state.doc.drawing.count, 0);
     EXPECT_FALSE(state.unsavedChanges);
     EXPECT_TRUE(FindAbandonedRunFolders().empty());
+}
+// After a power cut the newest snapshot may be empty or hold anything: the
+// one before it is offered, and Yes brings it back.
+TEST(Recovery, ADamagedNewestSnapshotOffersTheOneBeforeIt)
+{
+    const std::string damages[] = {"", std::string("\x9f\x03zq\x00\xff\r\nECRAN 1", 13),
+                                   "OffsetZero 10 240 200\r\nOffsetImage 0 0\r\nECRAN 0 0\r\nECRAN 90 4\r\n"};
+    for (const std::string& damage : damages) {
+        SCOPED_TRACE(damage.size());
+        test::StateHome home;
+        const std::vector<DrawingPoint> points = KilledRun(3);
+        std::vector<RecoveryOffer> offers = FindRecoveryOffers();
+        ASSERT_EQ(offers.size(), 1u);
+        const std::filesystem::path folder = offers[0].folder;
+        offers.clear(); // the claim goes with it
+        test::WriteFile((folder / "TEMP0002.TVL").string(), damage);
+        offers = FindRecoveryOffers();
+        ASSERT_EQ(offers.size(), 1u);
+        EXPECT_EQ(std::filesystem::path(offers[0].snapshot).filename(), "TEMP0001.TVL");
+        EXPECT_EQ(offers[0].points, 2);
+        test::UiFixture f;
+        f.ui.answers.push_back(MessageAnswer::Yes);
+        AppState state;
+        ASSERT_TRUE(OfferRecovery(state, f.messenger, offers));
+        EXPECT_EQ(test::Points(state.doc.drawing), (std::vector<DrawingPoint>{points[0], points[1]}));
+    }
+    EXPECT_FALSE(IsWholeSnapshot("OffsetZero 1 2 3\r\nOffsetImage 0 0\r\n")) << "no point";
+    EXPECT_FALSE(IsWholeSnapshot("OffsetZero 1 2 3\r\nOffsetImage 0 0\r\nECRAN 0 0\r\nECRAN 3 1")) << "cut short";
+    EXPECT_TRUE(IsWholeSnapshot("OffsetZero 1 2 3\r\nOffsetImage 0 0\r\nECRAN 0 0\r\nECRAN 3 -1\r\n"));
+    // The journal's own text, at the coordinates' far ends (the chord saturates).
+    Document far;
+    far.drawing = test::MakeDrawing({{-2147483647 - 1, 0}, {2147483647, 5}});
+    EXPECT_TRUE(IsWholeSnapshot(ProjectFileText(far)));
+}
+
+// While one window's offer stands, the folder is claimed: another window
+// finds nothing to offer and removes nothing. Several runs make one offer
+// as a list, newest first, with the picture's name.
+TEST(Recovery, AnOfferClaimsItsFoldersAndSeveralRunsMakeOneList)
+{
+    test::StateHome home;
+    KilledRun(2);
+    std::vector<RecoveryOffer> first = FindRecoveryOffers();
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_TRUE(FindRecoveryOffers().empty()) << "claimed by the first";
+    EXPECT_TRUE(std::filesystem::exists(first[0].folder));
+    first.clear();
+    ASSERT_EQ(FindRecoveryOffers().size(), 1u) << "released with the offer, still there";
+
+    KilledRun(5);
+    std::vector<RecoveryOffer> offers = FindRecoveryOffers();
+    ASSERT_EQ(offers.size(), 2u);
+    offers[0].picture = "/scans/rib.jpg";
+    offers[0].modified = 2'000'000'000;
+    offers[1].modified = 1'000'000'000;
+    EXPECT_EQ(RecoveryOfferText(2, offers[0]), "rib.jpg, " + std::to_string(offers[0].points) + " points, saved at " +
+                                                   LocalClockTime(2'000'000'000));
+    test::UiFixture f;
+    f.ui.listChoices.push_back(1);
+    AppState state;
+    ASSERT_TRUE(OfferRecovery(state, f.messenger, offers));
+    EXPECT_TRUE(f.ui.messages.empty());
+    ASSERT_EQ(f.ui.lists.size(), 1u);
+    EXPECT_EQ(f.ui.lists[0].text, RecoveryListText(2, 2));
+    ASSERT_EQ(f.ui.lists[0].choices.size(), 2u);
+    EXPECT_EQ(f.ui.lists[0].choices[0], RecoveryOfferText(2, offers[0]));
+    EXPECT_EQ(state.doc.drawing.count, offers[1].points);
+    EXPECT_TRUE(FindAbandonedRunFolders().empty()) << "every offered folder goes";
 }
 #endif
 

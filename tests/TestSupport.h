@@ -80,6 +80,24 @@ public:
         return Pick(request, saveChoices);
     }
     void FileNotFound(const std::string& name) override { notFound.push_back({name, messages.size()}); }
+    // A list question answers from its script (No when empty) and is recorded.
+    std::optional<std::size_t> ChooseFromList(const std::string& text, const std::string& caption,
+                                              const std::vector<std::string>& choices) override
+    {
+        lists.push_back({text, caption, choices});
+        if (listChoices.empty())
+            return std::nullopt;
+        const std::optional<std::size_t> choice = listChoices.front();
+        listChoices.pop_front();
+        return choice;
+    }
+    struct ShownList {
+        std::string text;
+        std::string caption;
+        std::vector<std::string> choices;
+    };
+    std::vector<ShownList> lists;
+    std::deque<std::optional<std::size_t>> listChoices;
 
     struct NotFound {
         std::string name;

@@ -9,6 +9,7 @@
 #include "recognition/Recognition.h"
 #include "session/ImageCommands.h"
 #include "session/PictureCommands.h"
+#include "session/TracePreview.h"
 #include "state/AppState.h"
 #include "text/PictureTexts.h"
 #include "tests/BmpBuilder.h"
@@ -144,6 +145,79 @@ TEST_F(TraceFixture, ATraceThatIsNotOkChangesNothingAndSaysWhy)
     f.ui.messages.clear();
     EXPECT_FALSE(ApplyTrace(state, f.messenger, TracedOutline{TraceStatus::Cancelled, {}, 0}));
     EXPECT_TRUE(f.ui.messages.empty());
+}
+
+// The trace as the window runs it: a preview changes nothing journalled,
+// OK is the command line's trace as one change, Cancel puts back only what
+// nobody else has changed since.
+TEST_F(TraceFixture, APreviewCommitsAsTheCommandLinesTraceOrPutsEverythingBack)
+{
+    const test::TrueCurve curve(test::ReadProfileFile("n0012.dat"), {600.0, 0.0, 40.0, 150.0});
+    OpenBitmap(ProfileBitmap(curve.Points(), 720, 300));
+    state.doc.drawing = MakeDrawing({{5, 5}, {50, 5}, {50, 40}});
+    const Drawing before = state.doc.drawing;
+    const int counter = state.doc.journal.counter;
+    TraceRequest request;
+    request.pointCount = 240;
+    request.spacing = PointSpacing::Even;
+
+    std::optional<TracePreview> preview = BeginTracePreview(state, f.messenger);
+    ASSERT_TRUE(preview);
+    EXPECT_TRUE(CurveNeeded(*preview, request.curve));
+    preview->found = FindCurveFor(preview->picture, CurveKeyOf(*preview, request.curve), {});
+    EXPECT_FALSE(CurveNeeded(*preview, request.curve));
+    const std::optional<ShownTrace> shown = ShowTracePreview(state, *preview, request);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->status, TraceStatus::Ok);
+    EXPECT_EQ(state.doc.drawing.count, 240);
+    EXPECT_EQ(state.doc.journal.counter, counter);
+    // A darker cut is shown behind, and put back with the rest.
+    const std::uint64_t generation = state.imageGeneration;
+    ASSERT_TRUE(ShowThresholdCut(state, *preview, 40));
+    EXPECT_NE(state.imageGeneration, generation);
+    EXPECT_TRUE(CurveNeeded(*preview, request.curve)) << "another threshold is another curve";
+    EXPECT_TRUE(AbortTracePreview(state, *preview));
+    EXPECT_EQ(Points(state.doc.drawing), Points(before));
+    EXPECT_EQ(state.doc.journal.counter, counter);
+
+    // Something else changed the outline: Cancel leaves it.
+    preview = BeginTracePreview(state, f.messenger);
+    preview->found = FindCurveFor(preview->picture, CurveKeyOf(*preview, request.curve), {});
+    ASSERT_TRUE(ShowTracePreview(state, *preview, request));
+    state.doc.drawing = MakeDrawing({{7, 7}});
+    EXPECT_FALSE(ShowTracePreview(state, *preview, request));
+    EXPECT_FALSE(AbortTracePreview(state, *preview));
+    EXPECT_FALSE(CommitTracePreview(state, f.messenger, *preview, request));
+    EXPECT_EQ(Points(state.doc.drawing), (std::vector<DrawingPoint>{{7, 7}}));
+    state.doc.drawing = before;
+
+    // OK with another count than the one shown: that count, as the command line traces it.
+    preview = BeginTracePreview(state, f.messenger);
+    preview->found = FindCurveFor(preview->picture, CurveKeyOf(*preview, request.curve), {});
+    ASSERT_TRUE(ShowTracePreview(state, *preview, request));
+    request.pointCount = 300;
+    ASSERT_TRUE(CommitTracePreview(state, f.messenger, *preview, request));
+    const TracedOutline direct = TraceOutline(*state.tracePicture, request);
+    EXPECT_EQ(Points(state.doc.drawing), Points(DrawingOfTrace(direct, state.doc.imageOffset)));
+    ASSERT_TRUE(UndoLastChange(state.doc, f.messenger));
+    EXPECT_EQ(Points(state.doc.drawing), Points(before));
+    EXPECT_TRUE(f.ui.messages.empty());
+}
+
+TEST(TracePreview, APickIsThePicturePixelUnderTheClick)
+{
+    AppState state;
+    state.doc.view = {10, 300, 2.0f};
+    state.doc.imageOffset = {10, 150};
+    // Window (120, 340) is drawing (50, 130), where pixel (40, 20)'s centre shows.
+    const PicturePoint centre = PicturePointAt(state, {120, 340});
+    EXPECT_DOUBLE_EQ(centre.x, 40.5);
+    EXPECT_DOUBLE_EQ(centre.y, 20.5);
+    EXPECT_EQ(DrawingPointOf(centre, state.doc.imageOffset), (DrawingPoint{50, 130}));
+    // Half a drawing unit on, sub-pixel.
+    const PicturePoint next = PicturePointAt(state, {121, 341});
+    EXPECT_DOUBLE_EQ(next.x, 41.0);
+    EXPECT_DOUBLE_EQ(next.y, 21.0);
 }
 
 TEST(TraceCommands, PixelCentresMapToTheDrawingPointsTheWindowShowsThemAt)

@@ -3,6 +3,7 @@
 #include "session/ViewCommands.h"
 
 #include "BmpBuilder.h"
+#include "TestSupport.h"
 #include "paint/FramePlan.h"
 #include "session/ImageCommands.h"
 #include "session/PictureCommands.h"
@@ -99,6 +100,56 @@ TEST(FitImageInView, APictureShownWholeKeepsTheView)
 
 // Every change of the picture is counted, so the cache of shown pixels is
 // made anew; the view alone does not count (the cache keys on the stretch).
+TEST(FitDrawingInView, TheWholeOutlineAtTheLargestZoomThatHoldsItInTheMiddleOfTheArea)
+{
+    const struct {
+        std::int32_t chord;
+        float zoom;
+    } cases[] = {{3000, 0.25f}, {4400, 0.125f}, {600, 1.0f}, {100, 4.0f}, {90000, 0.0625f}};
+    for (const auto& c : cases) {
+        AppState state;
+        state.client = {900, 700};
+        state.doc.drawing =
+            test::MakeDrawing({{c.chord, 0}, {c.chord / 2, c.chord / 10}, {0, 0}, {c.chord / 2, -c.chord / 20}});
+        FitDrawingInView(state, {0, 40, 900, 460});
+        EXPECT_EQ(state.doc.view.zoom, c.zoom) << c.chord;
+        EXPECT_EQ(state.choices.zoomChoice, ZoomCommandOf(c.zoom));
+        const WindowPoint nose = DrawingToWindow(state.doc.view, 0, 0);
+        const WindowPoint tail = DrawingToWindow(state.doc.view, c.chord, 0);
+        EXPECT_NEAR((nose.x + tail.x) / 2.0, 450, 2) << c.chord;
+        if (c.zoom > 0.0625f) {
+            EXPECT_GE(nose.x, 0);
+            EXPECT_LE(tail.x, 900);
+        }
+        const WindowPoint top = DrawingToWindow(state.doc.view, 0, c.chord / 10);
+        const WindowPoint bottom = DrawingToWindow(state.doc.view, 0, -c.chord / 20);
+        EXPECT_NEAR((top.y + bottom.y) / 2.0, 40 + 230, 2) << c.chord;
+    }
+}
+
+TEST(RunZoomCommand, TheDescribedZoomsKeepTheOriginTheSmallOnesTheCentre)
+{
+    AppState state;
+    state.client = {900, 700};
+    state.doc.view = {10, 350, 1.0f};
+    ASSERT_TRUE(RunZoomCommand(state, CmdZoomTwo));
+    EXPECT_EQ(state.doc.view.zoom, 2.0f);
+    EXPECT_EQ(state.doc.view.originX, 10);
+    EXPECT_EQ(state.doc.view.originY, 350);
+    ASSERT_TRUE(RunZoomCommand(state, CmdZoomHalf));
+    EXPECT_EQ(state.doc.view.originX, 10);
+    // To 1/16 and back: the drawing point at the centre stays there.
+    const DrawingPos centre = WindowToDrawing(state.doc.view, 450, 350);
+    ASSERT_TRUE(RunZoomCommand(state, CmdZoomSixteenth));
+    EXPECT_EQ(state.doc.view.zoom, 0.0625f);
+    EXPECT_NEAR(WindowToDrawing(state.doc.view, 450, 350).x, centre.x, 16);
+    EXPECT_NEAR(WindowToDrawing(state.doc.view, 450, 350).y, centre.y, 16);
+    ASSERT_TRUE(RunZoomCommand(state, CmdZoomHalf));
+    EXPECT_NEAR(WindowToDrawing(state.doc.view, 450, 350).x, centre.x, 2);
+    EXPECT_NEAR(WindowToDrawing(state.doc.view, 450, 350).y, centre.y, 2);
+    EXPECT_FALSE(RunZoomCommand(state, CmdGrid20));
+}
+
 TEST(ImageGeneration, EveryChangeOfThePictureCounts)
 {
     AppState state;

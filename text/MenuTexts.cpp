@@ -15,9 +15,10 @@ using K = MenuRowKind;
 constexpr std::array Rows{
     MenuRow{K::Popup, 0, 0, "&Fichier", "&Fichier", "&File"},
     MenuRow{K::Item, 103, -1, "&Ouvrir une image\tCtrl+O", "&Ouvrir une image\tCtrl+O", "&Open bitmap\tCtrl+O"},
-    MenuRow{K::Item, 40100, -1, "Ouvrir une photo ou un dessin…", "Ouvrir une photo ou un dessin…",
-            "Open a photo or drawing…"},
-    MenuRow{K::Item, 40103, -1, "Tracer le contour…", "Tracer le contour…", "Trace the outline…"},
+    MenuRow{K::Item, 40100, -1, "Ouvrir une photo ou un dessin…\tCtrl+Maj+O",
+            "Ouvrir une photo ou un dessin…\tCtrl+Maj+O", "Open a photo or drawing…\tCtrl+Shift+O"},
+    MenuRow{K::Item, 40103, -1, "Tracer le contour…\tCtrl+T", "Tracer le contour…\tCtrl+T",
+            "Trace the outline…\tCtrl+T"},
     MenuRow{K::Item, 104, -1, "&Fermer l'image", "&Fermer l'image", "&Close bitmap"},
     MenuRow{K::Item, 107, -1, "Ouvrir un fichier &TVL", "Ouvrir un .&TVL", "Open .&TVL file"},
     MenuRow{K::Item, 40101, -1, "&Enregistrer le projet\tCtrl+S", "&Enregistrer le projet\tCtrl+S",

@@ -150,8 +150,19 @@ std::string TraceTextFor(int language, TraceText text)
         return "OK";
     case TraceText::Cancel:
         return french ? "Annuler" : "Cancel";
+    case TraceText::PickRib:
+        return french ? "Plusieurs profils sur la page : cliquez sur la nervure à tracer."
+                      : "Several profiles on the page: click the rib to trace.";
+    case TraceText::Busy:
+        return french ? "Un tracé est en cours : terminez-le (OK) ou annulez-le d'abord."
+                      : "A trace is open: finish it (OK) or cancel it first.";
     }
     return {};
+}
+
+std::string TracedPointsNote(int language, int count)
+{
+    return std::to_string(count) + (language == 1 ? " points tracés" : " points traced");
 }
 
 } // namespace tv

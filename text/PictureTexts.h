@@ -52,7 +52,7 @@ enum class TraceProblem {
 // English otherwise.
 std::string TraceProblemText(int language, TraceProblem problem, int count = 0);
 
-// The texts of the trace dialog and its progress box.
+// The texts of the trace dialog, its progress bar and its notes.
 enum class TraceText {
     DialogCaption, // also the menu item, with "…", and the toolbar tooltip
     PointCount,
@@ -62,8 +62,13 @@ enum class TraceText {
     Progress,
     Ok,
     Cancel,
+    PickRib,   // when the page holds several profiles
+    Busy,      // a command refused while the trace dialog is open
 };
 
 std::string TraceTextFor(int language, TraceText text);
+
+// The status bar's note after a trace: how many points it put in the Drawing.
+std::string TracedPointsNote(int language, int count);
 
 } // namespace tv

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -10,9 +11,11 @@
 
 namespace tv {
 
-enum class MessageButtons { Ok, YesNo };
+// YesNoCancel: the question asked before work is replaced; Cancel (and
+// Escape) keeps everything as it is.
+enum class MessageButtons { Ok, YesNo, YesNoCancel };
 enum class MessageIcon { None, Exclamation };
-enum class MessageAnswer { Ok, Yes, No };
+enum class MessageAnswer { Ok, Yes, No, Cancel };
 
 // The platform sounds the engine plays (recognition end, hover sound).
 enum class SystemSound { SimpleBeep, Asterisk, Exclamation, Hand, Question, Default };
@@ -62,6 +65,19 @@ public:
     }
     // The folder browser: the chosen folder's path, or nullopt when cancelled.
     virtual std::optional<std::string> BrowseForFolder() { return std::nullopt; }
+    // A Yes/No question over a list of choices, the first one chosen at the
+    // start: the index chosen when the answer is Yes, nullopt for No. Without
+    // a list to show, the question alone is asked about the first choice.
+    virtual std::optional<std::size_t> ChooseFromList(const std::string& text, const std::string& caption,
+                                                      const std::vector<std::string>& choices)
+    {
+        if (choices.empty())
+            return std::nullopt;
+        if (ShowMessageBox(text + "\n\n" + choices.front(), caption, MessageButtons::YesNo, MessageIcon::Exclamation) ==
+            MessageAnswer::Yes)
+            return 0;
+        return std::nullopt;
+    }
     // An open command's reader found no regular file at name, as it looked
     // for it (extension forced); told before any message of the command. The
     // readers are silent about it, and so is the desktop program.

@@ -43,11 +43,15 @@ void ProjectDrawing(Drawing& drawing, Axis axis, std::int32_t degrees)
     }
 }
 
-void MirrorDrawing(Document& doc, const Messenger& messenger)
+void MirrorPoints(Drawing& drawing)
 {
-    Drawing& drawing = doc.drawing;
     for (int i = 0; i < drawing.count; ++i)
         drawing[i].y = SaturateToInt32(-std::int64_t{drawing[i].y});
+}
+
+void MirrorDrawing(Document& doc, const Messenger& messenger)
+{
+    MirrorPoints(doc.drawing);
     RecordSnapshot(doc, messenger);
 }
 

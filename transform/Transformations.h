@@ -35,8 +35,10 @@ void ProjectDrawing(Drawing& drawing, Axis axis, std::int32_t degrees);
 
 // y becomes -y (about the horizontal axis through the origin), then a
 // snapshot is recorded, also for an empty Drawing. The only deformation that
-// is journalled. -INT32_MIN saturates to INT32_MAX.
+// is journalled by itself. -INT32_MIN saturates to INT32_MAX.
 void MirrorDrawing(Document& doc, const Messenger& messenger);
+// The same without the snapshot, for a session of steps journalled as one.
+void MirrorPoints(Drawing& drawing);
 
 // x += dx, y += dy for every point, saturating: the dialog's move steps.
 void MoveDrawing(Drawing& drawing, std::int32_t dx, std::int32_t dy);

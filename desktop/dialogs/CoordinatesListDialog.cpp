@@ -36,6 +36,7 @@ CoordinatesListDialog::CoordinatesListDialog(const DialogOwner& owner, Document&
     OnClicked(ListInsertButton, [this] { Insert(); });
     OnClicked(ListDeleteButton, [this] { Delete(); });
     OnClicked(ListEditButton, [this] { Edit(); });
+    SetEscapeButton(ListEndButton);
     OnClicked(ListEndButton, [this] {
         m_closing = true;
         m_highlightedPoint = -1;
@@ -105,7 +106,7 @@ void CoordinatesListDialog::Notified()
 
 void CoordinatesListDialog::Insert()
 {
-    const int line = InsertListedPoint(m_doc.drawing, SelectedLine());
+    const int line = InsertListedPoint(m_doc, m_messenger, SelectedLine());
     if (line < 0)
         return;
     Refill();

@@ -25,13 +25,14 @@ DeformationsDialog::DeformationsDialog(const DialogOwner& owner, Document& doc, 
                          DeformRecentreButton, DeformReverseButton, DeformRotateButton, DeformChordButton})
         OnClicked(id, [this, id] { Click(id); });
     OnClicked(DeformOkButton, [this] {
-        m_edit.Confirm();
+        m_edit.Confirm(m_messenger);
         done(1);
     });
     OnClicked(DeformCancelButton, [this] {
         m_edit.Cancel();
         done(0);
     });
+    SetEscapeButton(DeformCancelButton);
     PlaceFromOwnerClient(owner.client);
 }
 
@@ -45,7 +46,7 @@ void DeformationsDialog::Click(int buttonId)
 {
     const int field = AngleFieldOfButton(buttonId);
     const std::string angle = field == NoControlId ? std::string() : ControlText(field).toStdString();
-    if (m_edit.Click(m_messenger, buttonId, angle))
+    if (m_edit.Click(buttonId, angle))
         m_owner.Repaint();
 }
 

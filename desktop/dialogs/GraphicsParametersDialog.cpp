@@ -43,6 +43,7 @@ GraphicsParametersDialog::GraphicsParametersDialog(const DialogOwner& owner, Set
     OnClicked(GraphicsLineColourButton, [this] { ChooseColour(m_marks.Couleur_Trait, "Couleur_Trait"); });
     OnClicked(GraphicsPreviewButton, [this] { ShowPreview(); });
     OnClicked(GraphicsCloseButton, [this] { done(1); });
+    SetEscapeButton(GraphicsCloseButton);
     PlaceFromOwnerClient(owner.client);
 }
 

@@ -1,6 +1,7 @@
 // Folder, language and sound settings.
 #include "desktop/dialogs/OtherParametersDialog.h"
 
+#include "files/DefaultFolder.h"
 #include "session/OtherParameters.h"
 #include "session/StatusBarTexts.h"
 #include "settings/SettingsStore.h"
@@ -15,7 +16,10 @@ OtherParametersDialog::OtherParametersDialog(const DialogOwner& owner, SettingsS
     : TemplateDialog(*FindDialogTemplate(OtherParametersTemplate), owner.window), m_store(store), m_ui(ui),
       m_language(language), m_hoverSound(hoverSound)
 {
-    SetControlText(OtherFolderField, QString::fromStdString(ReadSettingText(store, SettingRepInstall)));
+    const std::optional<std::string> stored = store.Value(SettingRepInstall.key);
+    m_shownFolder = QString::fromStdString(DefaultFolderFrom(stored));
+    m_folderStored = stored && DefaultFolderFrom(stored) == *stored;
+    SetControlText(OtherFolderField, m_shownFolder);
     ApplyLanguage(language);
     ControlAs<QAbstractButton>(LanguageButtonForValue(language))->setChecked(true);
     ControlAs<QAbstractButton>(SoundButtonForValue(hoverSound))->setChecked(true);
@@ -35,6 +39,7 @@ OtherParametersDialog::OtherParametersDialog(const DialogOwner& owner, SettingsS
         if (const std::optional<SystemSound> sound = HoverSoundFor(m_hoverSound))
             m_ui.PlaySound(*sound);
     });
+    SetEscapeButton(OtherCancelButton);
     PlaceFromOwnerClient(owner.client);
 }
 
@@ -49,7 +54,9 @@ int OtherParametersDialog::CheckedSound() const
 
 void OtherParametersDialog::Store()
 {
-    OtherParametersChoice choice{ControlText(OtherFolderField).toStdString(), std::nullopt, CheckedSound()};
+    const QString folder = ControlText(OtherFolderField);
+    OtherParametersChoice choice{folder.toStdString(), std::nullopt, CheckedSound(),
+                                 !m_folderStored && folder == m_shownFolder};
     if (ControlAs<QAbstractButton>(OtherFrenchButton)->isChecked())
         choice.language = 1;
     else if (ControlAs<QAbstractButton>(OtherEnglishButton)->isChecked())

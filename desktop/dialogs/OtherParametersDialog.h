@@ -25,6 +25,8 @@ private:
     UserInterface& m_ui;
     int& m_language;
     int& m_hoverSound;
+    QString m_shownFolder;       // the folder field at opening
+    bool m_folderStored = false; // REP_INSTALL held exactly that
 };
 
 // Runs the dialog modally until OK or CANCEL; returns 1 either way.

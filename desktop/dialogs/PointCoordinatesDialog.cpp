@@ -46,6 +46,7 @@ PointCoordinatesDialog::PointCoordinatesDialog(const DialogOwner& owner, Documen
         m_edit.Confirm(m_messenger, Fields());
         done(1);
     });
+    SetEscapeButton(PointCancelButton);
     OnClicked(PointCancelButton, [this] {
         Closing();
         m_edit.Cancel();

@@ -282,6 +282,14 @@ void TemplateDialog::OnClicked(int id, std::function<void()> fn)
         connect(button, &QPushButton::clicked, this, [fn = std::move(fn)] { fn(); });
 }
 
+void TemplateDialog::reject()
+{
+    if (QPushButton* button = m_escapeButton != NoControlId ? Button(m_escapeButton) : nullptr)
+        button->click();
+    else
+        CancelCommand();
+}
+
 void TemplateDialog::closeEvent(QCloseEvent* event)
 {
     event->ignore();

@@ -53,10 +53,13 @@ public:
 
     // Runs fn when the button of that id is clicked.
     void OnClicked(int id, std::function<void()> fn);
+    // Escape clicks this button (the dialog's Cancel, or the one way out of a
+    // dialog that has none), as a desktop's dialogs close on Escape.
+    void SetEscapeButton(int id) { m_escapeButton = id; }
 
 protected:
-    // Escape sends the cancel command; a dialog without one in its table does nothing.
-    void reject() override { CancelCommand(); }
+    // Escape: the escape button's click, else the cancel command.
+    void reject() override;
     // The close box and the window manager's close request never close by
     // themselves: CloseRequested decides.
     void closeEvent(QCloseEvent* event) override;
@@ -70,6 +73,7 @@ private:
     const DialogTemplate& m_template;
     DialogUnits m_units;
     QHash<int, QWidget*> m_controls;
+    int m_escapeButton = NoControlId;
 };
 
 } // namespace tv

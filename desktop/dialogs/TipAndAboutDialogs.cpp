@@ -12,17 +12,24 @@ namespace tv {
 TipOfTheDayDialog::TipOfTheDayDialog(const DialogOwner& owner, SettingsStore& store, int language)
     : TemplateDialog(*FindDialogTemplate(TipOfTheDayTemplate), owner.window), m_store(store), m_language(language)
 {
-    // This read of Tips defaults to 0: on a first run the box starts unchecked.
-    ControlAs<QCheckBox>(TipStartupBox)->setChecked(ReadSettingNumber(store, SettingTips.key, 0) != 0);
+    // Tips is read with the main window's default: on a first start the tip is
+    // shown and the box says so.
+    m_tipsAtOpening = ReadSettingNumber(store, SettingTips) != 0;
+    ControlAs<QCheckBox>(TipStartupBox)->setChecked(m_tipsAtOpening);
     m_current = TipNumberFromSetting(ReadSettingNumber(store, SettingNumTip));
     ApplyLanguage(language);
     ShowCurrentAndAdvance();
     OnClicked(TipNextButton, [this] { ShowCurrentAndAdvance(); });
     OnClicked(TipOkButton, [this] {
-        WriteSetting(m_store, SettingTips.key, ControlAs<QCheckBox>(TipStartupBox)->isChecked() ? "1" : "0");
+        // Tips is the user's choice: written when the box was changed, never
+        // from a default the user did not touch.
+        const bool tips = ControlAs<QCheckBox>(TipStartupBox)->isChecked();
+        if (tips != m_tipsAtOpening)
+            WriteSetting(m_store, SettingTips.key, tips ? "1" : "0");
         WriteSettingNumber(m_store, SettingNumTip.key, m_current);
         done(1);
     });
+    SetEscapeButton(TipOkButton); // its one way out, which stores only the tip's place
     PlaceFromOwnerClient(owner.client);
 }
 
@@ -42,6 +49,7 @@ int RunTipOfTheDayDialog(const DialogOwner& owner, SettingsStore& store, int lan
 AboutDialog::AboutDialog(const DialogOwner& owner) : TemplateDialog(*FindDialogTemplate(AboutTemplate), owner.window)
 {
     OnClicked(1, [this] { done(1); });
+    SetEscapeButton(1);
     PlaceFromOwnerClient(owner.client);
 }
 

@@ -22,6 +22,7 @@ private:
     SettingsStore& m_store;
     int m_language;
     int m_current = 0;
+    bool m_tipsAtOpening = true;
 };
 
 // Runs the tip of the day modally until OK; returns 1.

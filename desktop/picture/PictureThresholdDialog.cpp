@@ -1,6 +1,7 @@
 // The threshold dialog: a slider and a number field kept together, the speck size, the two clean-ups.
 #include "desktop/picture/PictureThresholdDialog.h"
 
+#include "desktop/picture/ThresholdControl.h"
 #include "text/PictureTexts.h"
 
 #include <QCheckBox>
@@ -33,13 +34,7 @@ PictureThresholdDialog::PictureThresholdDialog(QWidget* parent, int language, in
     setWindowTitle(Text(language, PictureText::DialogCaption));
     setModal(true);
 
-    m_slider = new QSlider(Qt::Horizontal, this);
-    m_slider->setRange(0, 255);
-    m_slider->setValue(autoThreshold);
-    m_slider->setMinimumWidth(260);
-    m_number = new QSpinBox(this);
-    m_number->setRange(0, 255);
-    m_number->setValue(autoThreshold);
+    m_threshold = new ThresholdControl(this, autoThreshold, 260);
     auto* automatic = new QPushButton(Text(language, PictureText::Automatic), this);
     automatic->setAutoDefault(false);
 
@@ -59,9 +54,8 @@ PictureThresholdDialog::PictureThresholdDialog(QWidget* parent, int language, in
 
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(Text(language, PictureText::Threshold), this), 0, 0);
-    grid->addWidget(m_slider, 0, 1);
-    grid->addWidget(m_number, 0, 2);
-    grid->addWidget(automatic, 0, 3);
+    grid->addWidget(m_threshold, 0, 1);
+    grid->addWidget(automatic, 0, 2);
     auto* specks = new QHBoxLayout;
     specks->addWidget(new QLabel(Text(language, PictureText::SpecksBefore), this));
     specks->addWidget(m_specks);
@@ -74,11 +68,8 @@ PictureThresholdDialog::PictureThresholdDialog(QWidget* parent, int language, in
     layout->addWidget(m_thin);
     layout->addWidget(buttons);
 
-    // The slider and the field show one value; either one moves the other.
-    connect(m_slider, &QSlider::valueChanged, m_number, &QSpinBox::setValue);
-    connect(m_number, qOverload<int>(&QSpinBox::valueChanged), m_slider, &QSlider::setValue);
-    connect(m_number, qOverload<int>(&QSpinBox::valueChanged), this, &PictureThresholdDialog::Changed);
-    connect(automatic, &QPushButton::clicked, this, [this] { m_number->setValue(m_autoThreshold); });
+    connect(m_threshold->Field(), qOverload<int>(&QSpinBox::valueChanged), this, &PictureThresholdDialog::Changed);
+    connect(automatic, &QPushButton::clicked, this, [this] { m_threshold->Field()->setValue(m_autoThreshold); });
     connect(m_specks, qOverload<int>(&QSpinBox::valueChanged), this, &PictureThresholdDialog::Changed);
     connect(m_thin, &QCheckBox::toggled, this, &PictureThresholdDialog::Changed);
     connect(m_largest, &QCheckBox::toggled, this, &PictureThresholdDialog::Changed);
@@ -86,10 +77,20 @@ PictureThresholdDialog::PictureThresholdDialog(QWidget* parent, int language, in
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
+QSlider* PictureThresholdDialog::ThresholdSlider() const
+{
+    return m_threshold->Slider();
+}
+
+QSpinBox* PictureThresholdDialog::ThresholdField() const
+{
+    return m_threshold->Field();
+}
+
 PictureChoices PictureThresholdDialog::Choices() const
 {
     PictureChoices choices;
-    choices.threshold = m_number->value();
+    choices.threshold = m_threshold->Value();
     choices.minSpeck = m_specks->value();
     choices.thin = m_thin->isChecked();
     choices.keepLargest = m_largest->isChecked();

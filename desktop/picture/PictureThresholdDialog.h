@@ -13,6 +13,8 @@ class QSpinBox;
 
 namespace tv {
 
+class ThresholdControl;
+
 class PictureThresholdDialog : public QDialog {
 public:
     // autoThreshold starts the slider; changed is called with the choices
@@ -24,8 +26,8 @@ public:
     // The threshold is always given: the automatic one until the user moves it.
     PictureChoices Choices() const;
 
-    QSlider* ThresholdSlider() const { return m_slider; }
-    QSpinBox* ThresholdField() const { return m_number; }
+    QSlider* ThresholdSlider() const;
+    QSpinBox* ThresholdField() const;
     QSpinBox* SpeckField() const { return m_specks; }
     QCheckBox* ThinBox() const { return m_thin; }
     QCheckBox* LargestBox() const { return m_largest; }
@@ -36,8 +38,7 @@ private:
     int m_autoThreshold;
     std::function<void(const PictureChoices&)> m_changed;
     bool m_pending = false;
-    QSlider* m_slider = nullptr;
-    QSpinBox* m_number = nullptr;
+    ThresholdControl* m_threshold = nullptr;
     QSpinBox* m_specks = nullptr;
     QCheckBox* m_thin = nullptr;
     QCheckBox* m_largest = nullptr;

@@ -9,6 +9,7 @@
 #include "desktop/dialogs/PointCoordinatesDialog.h"
 #include "desktop/dialogs/TipAndAboutDialogs.h"
 #include "desktop/picture/PictureThresholdDialog.h"
+#include "desktop/picture/TraceDialog.h"
 #include "desktop/resources/Artwork.h"
 #include "settings/SettingsStore.h"
 #include "text/Messages.h"
@@ -119,6 +120,10 @@ int main(int argc, char** argv)
         {
             PictureThresholdDialog d(&owner, language, 167, [](const PictureChoices&) {});
             Save(d, folder, QStringLiteral("picture-threshold-") + tag);
+        }
+        {
+            TraceDialog d(&owner, language, 127, {});
+            Save(d, folder, QStringLiteral("trace-") + tag);
         }
         if (language == 1) { // the About box has no English texts
             AboutDialog d(dialogOwner);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "picture/GreyImage.h"
+#include "state/TracePicture.h"
 
 #include <functional>
 #include <optional>
@@ -40,14 +41,6 @@ struct TraceRequest {
     // equal, so that the Drawing's integer grid adds no rounding error of its
     // own; off, the points lie on the sub-pixel curve.
     bool snapToPixelCentres = true;
-};
-
-// The picture as the tracer reads it: the grey at full resolution with its
-// paper evened out, and the cut's threshold (ink at or below it). A one-bit
-// bitmap is 0 for ink and 255 for paper with the threshold 127.
-struct TracePicture {
-    GreyImage grey;
-    int threshold = 127;
 };
 
 enum class TraceStatus {

@@ -3,6 +3,9 @@
 #include "../TestSupport.h"
 #include "CliRunner.h"
 
+#include "core/RunFolder.h"
+#include "session/Recovery.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +16,9 @@
 #ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 #endif
 
 namespace tv {
@@ -64,11 +70,23 @@ TEST_F(CliTest, ActionsRunInCommandLineOrder)
     const CliResult r = Run({"--append", "1,2", "--append", "5,6", "--print", "--move", "0,7,8", "--insert", "1,3,3",
                              "--print", "--delete", "2", "--undo", "--print"});
     EXPECT_EQ(r.status, 0) << r.err;
-    // The insertion is not journalled, so Undo goes back to the move's snapshot.
+    // The insertion is journalled, so Undo goes back to its snapshot.
     EXPECT_EQ(r.out, "OffsetZero 10 300 4\nOffsetImage 0 0\nECRAN 1 2\nECRAN 5 6\n"
                      "OffsetZero 10 300 4\nOffsetImage 0 0\nECRAN 7 8\nECRAN 5 6\nECRAN 3 3\n"
-                     "OffsetZero 10 300 2\nOffsetImage 0 0\nECRAN 7 8\nECRAN 5 6\n");
+                     "OffsetZero 10 300 4\nOffsetImage 0 0\nECRAN 7 8\nECRAN 5 6\nECRAN 3 3\n");
     EXPECT_EQ(r.err, "");
+}
+
+// A run of --step actions is one change, as the Deformations dialog at OK:
+// one --undo takes the whole run back, and the next run is a change of its own.
+TEST_F(CliTest, ARunOfStepsIsOneJournalledChange)
+{
+    const CliResult r = Run({"--append", "0,0", "--append", "100,20", "--append", "200,0", "--step", "move:5,0",
+                             "--step", "mirror", "--step", "move:0,1", "--append", "300,0", "--step", "move:1,0",
+                             "--undo", "--print", "--undo", "--print"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "OffsetZero 10 300 295\nOffsetImage 0 0\nECRAN 5 1\nECRAN 105 -19\nECRAN 205 1\nECRAN 300 0\n"
+                     "OffsetZero 10 300 200\nOffsetImage 0 0\nECRAN 5 1\nECRAN 105 -19\nECRAN 205 1\n");
 }
 
 TEST_F(CliTest, ViewActionsChangeWhatIsPrinted)
@@ -225,6 +243,11 @@ TEST_F(CliTest, MessagesGoToStandardErrorInTheInterfaceLanguage)
     CliResult r = Run(english);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "TorVelin: Creation failed : " + File("missing/out.DAT") + "\n");
+#ifndef _WIN32
+    // A French locale does not change it: scripts read these lines.
+    r = Run(english, "fr_FR.UTF-8");
+    EXPECT_EQ(r.err, "TorVelin: Creation failed : " + File("missing/out.DAT") + "\n");
+#endif
 
     std::vector<std::string> french = {"--language", "1"};
     french.insert(french.end(), english.begin(), english.end());
@@ -327,7 +350,11 @@ TEST_F(CliTest, AFileSizeLimitIsAWriteFailureNotAKill)
     const int raw = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(raw)) << "killed by a signal";
     EXPECT_EQ(WEXITSTATUS(raw), 1);
-    EXPECT_EQ(ReadFile(File("err.txt")), "TorVelin: Write failed : good.DAT\n");
+    // The open is journalled: its snapshot meets the limit first.
+    const std::string err = ReadFile(File("err.txt"));
+    EXPECT_TRUE(err.starts_with("TorVelin: Write failed : ")) << err;
+    EXPECT_NE(err.find("/TEMP0000.TVL\n"), std::string::npos) << err;
+    EXPECT_TRUE(err.ends_with("\nTorVelin: Write failed : good.DAT\n")) << err;
     EXPECT_EQ(ReadFile(File("good.DAT")), "good\r\n");
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
         EXPECT_EQ(entry.path().filename().string().rfind(".tv", 0), std::string::npos) << entry.path();
@@ -535,6 +562,69 @@ TEST_F(CliTest, HelpAndVersion)
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.rfind("torvelin-cli ", 0), 0u);
 }
+
+#ifndef _WIN32
+// A script killed by SIGTERM (or anything else) leaves its undo steps kept
+// apart: no window offers them, and the next run of the command line clears them.
+TEST_F(CliTest, AKilledRunIsNeverOfferedAndTheNextRunClearsItsFolder)
+{
+    test::StateHome home;
+    // Two points, then more printing than a pipe holds: the run blocks with
+    // its snapshots written, since nobody reads its output.
+    std::vector<std::string> args{TORVELIN_CLI, "--append", "10,0", "--append", "20,5"};
+    for (int i = 0; i < 3000; ++i)
+        args.push_back("--print");
+    const auto start = [&args](int out) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            dup2(out, 1);
+            std::vector<char*> argv;
+            for (std::string& a : args)
+                argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        return pid;
+    };
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t pid = start(fds[1]);
+    close(fds[1]);
+    const auto keptApart = [&home] {
+        std::vector<std::filesystem::path> found;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(home.Folder(), ec))
+            if (e.path().filename().string().rfind("cli-", 0) == 0)
+                found.push_back(e.path());
+        return found;
+    };
+    bool written = false;
+    for (int i = 0; i < 500 && !written; ++i) {
+        const std::vector<std::filesystem::path> folders = keptApart();
+        written = folders.size() == 1 && std::filesystem::exists(folders[0] / "TEMP0001.TVL");
+        if (!written)
+            usleep(10'000);
+    }
+    ASSERT_TRUE(written);
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(fds[0]);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_EQ(keptApart().size(), 1u) << "left by the killed run";
+    EXPECT_TRUE(FindAbandonedRunFolders().empty());
+    EXPECT_TRUE(FindRecoveryOffers().empty());
+
+    args.resize(3); // --append 10,0
+    const int null = open("/dev/null", O_WRONLY);
+    const pid_t next = start(null);
+    waitpid(next, &status, 0);
+    close(null);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(keptApart().empty()) << "cleared by the next run, which removed its own at exit";
+}
+#endif
 
 } // namespace
 } // namespace tv

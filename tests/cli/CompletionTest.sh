@@ -82,6 +82,31 @@ for step in $(complete_words --step ''); do
     "$cli" --append 10,10 --append 100,0 --step "$step" >/dev/null 2>&1 || fail "torvelin-cli refuses --step $step"
 done
 
+# After an action that takes a number (and after the digits typed so far) no
+# action is offered: Tab would put "--" where the number goes. Every action
+# whose argument --help names is covered, so a new one is too.
+number_actions=0
+for action in $("$cli" --help | sed -n 's/^  \(--[a-z][a-z0-9-]*\) [^ ].*/\1/p'); do
+    [[ -n $(_torvelin_cli_extensions "$action") ]] && continue
+    case $action in
+        --export-dat | --save-tvl | --export-wng | --step | --zoom | --language | --threshold | --spacing) continue ;;
+    esac
+    number_actions=$((number_actions + 1))
+    for typed in '' 1; do
+        got=$(complete_words "$action" "$typed" | tr '\n' ' ')
+        [[ -z $got ]] || fail "completing '$action $typed': got '$got', want nothing"
+    done
+done
+for action in --trace --despeckle --client --origin --image-offset --append --move --delete --insert; do
+    grep -qx -- "$action" < <("$cli" --help | sed -n 's/^  \(--[a-z][a-z0-9-]*\) [^ ].*/\1/p') ||
+        fail "$action no longer read as taking a number"
+done
+[[ $number_actions -ge 9 ]] || fail "only $number_actions number actions found in --help"
+# The number actions' neighbours keep their words: a fixed list, or the next action.
+expect '1 2 ' --language ''
+expect '0.0625 0.125 0.25 0.5 1 2 4 ' --zoom ''
+expect '--trace ' --open-picture rib.png --tra
+
 if [[ $failures -ne 0 ]]; then
     echo "$failures failure(s)"
     exit 1

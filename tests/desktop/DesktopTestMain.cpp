@@ -13,9 +13,12 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The windows' run folders never go to the user's state folder, where a
-    // test that fails half-way would leave one for the next real run.
+    // test that fails half-way would leave one for the next real run. A
+    // crash child (TORVELIN_TEST_READY) keeps the folder its parent gave it,
+    // where the parent looks for what it left.
     QTemporaryDir state;
-    qputenv("XDG_STATE_HOME", state.path().toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("TORVELIN_TEST_READY"))
+        qputenv("XDG_STATE_HOME", state.path().toLocal8Bit());
     QApplication app(argc, argv);
     std::setlocale(LC_ALL, "C");
     ::testing::InitGoogleTest(&argc, argv);

@@ -2,14 +2,19 @@
 // key events at client coordinates and a scripted user interface.
 #include "desktop/MainWindow.h"
 #include "desktop/StatusBar.h"
+#include "desktop/dialogs/TemplateDialog.h"
 #include "desktop/resources/Artwork.h"
+#include "files/DefaultFolder.h"
 #include "files/ImageDib.h"
 #include "paint/ImageRendering.h"
+#include "recognition/Recognition.h"
 #include "session/CommandIds.h"
+#include "session/OtherParameters.h"
 #include "settings/SettingsStore.h"
 
 #include "BmpBuilder.h"
 #include "TestSupport.h"
+#include "WhenModalOpens.h"
 #include "WindowFixture.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +22,7 @@
 #include <QApplication>
 #include <QHelpEvent>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolBar>
@@ -127,6 +133,22 @@ TEST_F(WindowTest, ClickDragShiftDragAndRightClick)
     EXPECT_FALSE(State().unsavedChanges);
 }
 
+TEST_F(WindowTest, PointsClickedOrInsertedOnAStraightStretchStay)
+{
+    Open();
+    Click({110, 150});
+    Click({210, 150});
+    Click({310, 150});
+    // Shift-drag from the second point inserts one after it, on the same line.
+    QTest::mousePress(canvas, Qt::LeftButton, {}, {210, 150});
+    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::ShiftModifier, {260, 150});
+    const std::vector<DrawingPoint> placed{{100, 50}, {200, 50}, {250, 50}, {300, 50}};
+    EXPECT_EQ(Points(), placed);
+    canvas->repaint();
+    canvas->repaint();
+    EXPECT_EQ(Points(), placed);
+}
+
 TEST_F(WindowTest, KeysMoveThePointerTheOutlineAndThePicture)
 {
     Open();
@@ -139,19 +161,24 @@ TEST_F(WindowTest, KeysMoveThePointerTheOutlineAndThePicture)
     Key(Qt::Key_Up, Qt::ShiftModifier);
     EXPECT_EQ(canvas->mapFromGlobal(QCursor::pos()), QPoint(201, 140));
 
+    EXPECT_FALSE(State().unsavedChanges);
+    EXPECT_EQ(State().doc.journal.counter, 1); // moving the pointer changes nothing
     Key(Qt::Key_Up, Qt::ControlModifier);
     Key(Qt::Key_Up, Qt::ControlModifier);
     EXPECT_EQ(Points(), (std::vector<DrawingPoint>{{100, 70}}));
     EXPECT_EQ(canvas->mapFromGlobal(QCursor::pos()), QPoint(201, 140)); // with Ctrl the pointer stays
+    EXPECT_TRUE(State().unsavedChanges);
+    EXPECT_EQ(State().doc.journal.counter, 3); // one snapshot per press of the outline's moves
+    State().unsavedChanges = false;
     Key(Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(State().doc.imageOffset, (ImageOffset{1, 0}));
     EXPECT_FALSE(State().unsavedChanges);
-    EXPECT_EQ(State().doc.journal.counter, 1); // no snapshot for any of these
+    EXPECT_EQ(State().doc.journal.counter, 3); // the picture is no part of the outline
 
     QCursor::setPos(canvas->mapToGlobal(QPoint(110, 150)));
     Key(Qt::Key_Space);
     EXPECT_EQ(Points(), (std::vector<DrawingPoint>{{100, 70}, {100, 50}}));
-    EXPECT_FALSE(State().unsavedChanges);
+    EXPECT_TRUE(State().unsavedChanges);
     Key(Qt::Key_Space, Qt::ControlModifier);
     EXPECT_EQ(State().doc.view.originX, 110);
     EXPECT_EQ(State().doc.view.originY, 150);
@@ -457,19 +484,54 @@ TEST_F(WindowTest, APageScanOpensWholeAndShowsThePartScrolledTo)
     EXPECT_EQ(State().paintedImageRect.top, 0);
 }
 
+TEST_F(WindowTest, OpenDialogsStartWhereTheLastFileWasOpenedAcrossRunsUntilTheDefaultIsChanged)
+{
+    std::filesystem::create_directory(dir.File("ribs"));
+    const std::string dat = dir.File("ribs") + "/rib.dat";
+    test::WriteFile(dat, "0.0 0.0\r\n1.0 0.0\r\n0.5 0.1\r\n");
+    Open();
+    ui.ui.openChoices.push_back(dat);
+    window->RunCommand(CmdOpenDat);
+    ASSERT_EQ(State().doc.drawing.count, 3);
+    window->RunCommand(CmdOpenWng); // cancelled
+    ASSERT_EQ(ui.ui.fileDialogs.size(), 2u);
+    EXPECT_EQ(ui.ui.fileDialogs[1].startName, dir.File("ribs") + "/*.WNG");
+
+    // The next start too: the last file is in the settings.
+    window->close();
+    Open();
+    window->RunCommand(CmdOpenImage);
+    ASSERT_EQ(ui.ui.fileDialogs.size(), 3u);
+    EXPECT_EQ(ui.ui.fileDialogs[2].startName, dir.File("ribs") + "/*.BMP");
+
+    // A default folder typed in the other parameters serves from then on.
+    const std::string typed = dir.Path().string();
+    test::WhenModalOpens([&](QWidget* w) {
+        auto* d = static_cast<TemplateDialog*>(w);
+        d->SetControlText(OtherFolderField, QString::fromStdString(typed));
+        d->Button(OtherOkButton)->click();
+    });
+    window->RunCommand(CmdOtherParameters);
+    window->RunCommand(CmdOpenDxf);
+    ASSERT_EQ(ui.ui.fileDialogs.size(), 4u);
+    EXPECT_EQ(ui.ui.fileDialogs[3].startName, typed + "/*.DXF");
+}
+
 TEST_F(WindowTest, OpenAndExportCommandsShareTheFileNameBuffer)
 {
     Open();
     window->MenuAction(CmdOpenWng)->trigger(); // cancelled
     ASSERT_EQ(ui.ui.fileDialogs.size(), 1u);
-    EXPECT_EQ(ui.ui.fileDialogs[0].startName, "C:\\TORVELIN/*.WNG");
+    // No default folder stored: the home folder, never a Windows path.
+    const std::string home = PlatformDefaultFolder();
+    EXPECT_EQ(ui.ui.fileDialogs[0].startName, home + "/*.WNG");
 
     Click({110, 150});
     Click({210, 170});
     Click({310, 150});
     ui.ui.saveChoices.push_back(dir.File("wing"));
     window->ToolbarAction(CmdExportDat)->trigger();
-    EXPECT_EQ(ui.ui.fileDialogs[1].startName, "C:\\TORVELIN/*.DAT");
+    EXPECT_EQ(ui.ui.fileDialogs[1].startName, home + "/*.DAT");
     EXPECT_TRUE(std::filesystem::exists(dir.File("wing.DAT")));
     EXPECT_FALSE(State().unsavedChanges);
 
@@ -477,7 +539,7 @@ TEST_F(WindowTest, OpenAndExportCommandsShareTheFileNameBuffer)
     QCursor::setPos(window->mapToGlobal(QPoint(-50, -50)));
     QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier);
     ASSERT_EQ(ui.ui.fileDialogs.size(), 3u);
-    EXPECT_EQ(ui.ui.fileDialogs[2].startName, "C:\\TORVELIN/*.BMP");
+    EXPECT_EQ(ui.ui.fileDialogs[2].startName, home + "/*.BMP");
     EXPECT_EQ(ui.ui.fileDialogs[2].filters.size(), 2u);
 
     // Ctrl+Z undoes and names the snapshot it loaded.
@@ -511,7 +573,7 @@ TEST_F(WindowTest, CloseQuestion)
             ui.ui.saveChoices.push_back(dir.File(*c.save));
         ui.ui.messages.clear();
         window->RunCommand(CmdQuit);
-        QTRY_COMPARE(ui.ui.messages.empty(), false);
+        ASSERT_TRUE(test::WaitUntil([&] { return !ui.ui.messages.empty(); }));
         EXPECT_EQ(ui.ui.messages[0].text, "Do you want to save ?");
         EXPECT_EQ(window->isVisible(), !c.closes);
         if (!c.closes) {
@@ -570,10 +632,23 @@ TEST_F(WindowTest, PictureIsShownPixelForPixelAndRecognitionTracesIt)
     window->RunCommand(CmdZoomOne);
     canvas->repaint();
     State().unsavedChanges = false;
+    // What the recognition gave when every paint pruned: its chain (100 pixels
+    // of line and 20 more of the post), thinned once by the paint after it.
+    AppState described;
+    described.image = State().image;
+    described.doc.view = State().doc.view;
+    described.doc.imageOffset = State().doc.imageOffset;
+    described.client = State().client;
+    RunRecognitionCommand(described, ui.messenger);
+    EXPECT_EQ(described.doc.drawing.count, 120);
+    PruneCollinearPoints(described.doc.drawing);
+    ui.ui.sounds.clear();
     window->ToolbarAction(CmdRecognition)->trigger();
     EXPECT_TRUE(State().unsavedChanges);
     EXPECT_FALSE(State().recognitionInProgress);
-    EXPECT_EQ(State().doc.drawing.count, 120); // 100 pixels of line and 20 more of the post, chained
+    EXPECT_EQ(Points(), test::Points(described.doc.drawing));
+    canvas->repaint();
+    EXPECT_EQ(Points(), test::Points(described.doc.drawing));
     EXPECT_EQ(ui.ui.sounds.back(), SystemSound::Exclamation);
     EXPECT_EQ(canvas->cursor().shape(), Qt::BitmapCursor);
 }

@@ -3,6 +3,7 @@
 #include "desktop/MainWindow.h"
 #include "desktop/StatusBar.h"
 #include "desktop/picture/PictureThresholdDialog.h"
+#include "files/DefaultFolder.h"
 #include "files/ImageDib.h"
 #include "recognition/Recognition.h"
 #include "session/CommandIds.h"
@@ -91,7 +92,9 @@ TEST_F(PictureCommandTest, TheMenuItemFollowsTheBitmapOpenInBothLanguages)
         const int at = static_cast<int>(file.indexOf(window->MenuAction(CmdOpenImage)));
         ASSERT_GE(at, 0);
         EXPECT_EQ(file.at(at + 1), window->MenuAction(CmdOpenPicture));
-        EXPECT_EQ(window->MenuAction(CmdOpenPicture)->text(), language == 1 ? "Ouvrir une photo ou un dessin…" : "Open a photo or drawing…");
+        EXPECT_EQ(window->MenuAction(CmdOpenPicture)->text(),
+                  language == 1 ? "Ouvrir une photo ou un dessin…\tCtrl+Maj+O"
+                                : "Open a photo or drawing…\tCtrl+Shift+O");
         EXPECT_EQ(window->ToolbarAction(CmdOpenPicture), nullptr);
         window->close();
         window.reset();
@@ -129,7 +132,7 @@ TEST_F(PictureCommandTest, CancelPutsEverythingBack)
     EXPECT_EQ(State().fileName, "before.TVL");
     EXPECT_TRUE(ui.ui.messages.empty());
     ASSERT_EQ(ui.ui.fileDialogs.size(), 1u);
-    EXPECT_EQ(ui.ui.fileDialogs[0].startName, "C:\\TORVELIN/*.*");
+    EXPECT_EQ(ui.ui.fileDialogs[0].startName, PlatformDefaultFolder() + "/*.*");
 }
 
 TEST_F(PictureCommandTest, OkKeepsTheCutAsChosen)
@@ -151,6 +154,61 @@ TEST_F(PictureCommandTest, OkKeepsTheCutAsChosen)
     EXPECT_EQ(State().doc.drawing.count, 0);
     EXPECT_EQ(State().fileName, dir.File("scan.TVL"));
     EXPECT_EQ(State().doc.imageOffset.y, 80);
+}
+
+// A filled rib looks filled behind the dialog: its ink grey, the thinned
+// line black over it; the cut kept at OK is the thinned line alone.
+TEST_F(PictureCommandTest, AFilledRibIsPreviewedFilledWithItsThinnedLineOverIt)
+{
+    Open(2);
+    QImage rib(300, 160, QImage::Format_Grayscale8);
+    rib.fill(230);
+    QPainter p(&rib);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(30, 30, 30));
+    p.drawEllipse(QRectF(30, 50, 220, 60));
+    p.end();
+    ASSERT_TRUE(rib.save(QString::fromStdString(dir.File("rib.png"))));
+    ui.ui.openChoices.push_back(dir.File("rib.png"));
+    int grey = 0, black = 0, greyUnthinned = -1;
+    OnThresholdDialog([&](PictureThresholdDialog& dialog) {
+        const auto count = [&](int& g, int& b) {
+            window->Client()->repaint();
+            const QImage shot = window->Client()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const PaintedImageRect r = State().paintedImageRect; // the picture alone, not the toolbar's icons
+            g = b = 0;
+            for (int y = std::max(r.top, 0); y < std::min(r.top + r.height, shot.height()); ++y)
+                for (int x = std::max(r.left, 0); x < std::min(r.left + r.width, shot.width()); ++x) {
+                    const QRgb c = shot.pixel(x, y) & 0xFFFFFFu;
+                    g += c == 0xA8A8A8u;
+                    b += c == 0u;
+                }
+        };
+        count(grey, black);
+        dialog.ThinBox()->setChecked(false);
+        QTest::qWait(20);
+        int blackUnthinned = 0;
+        count(greyUnthinned, blackUnthinned);
+        EXPECT_GT(blackUnthinned, grey) << "unthinned, the ink is black";
+        dialog.ThinBox()->setChecked(true);
+        QTest::qWait(20);
+        dialog.accept();
+    });
+    window->RunCommand(CmdOpenPicture);
+    EXPECT_GT(grey, 8000) << "most of the 220 x 60 ellipse shows as ink";
+    EXPECT_GT(black, 50);
+    EXPECT_LT(black, 1000) << "the thinned line: the ellipse's skeleton";
+    EXPECT_EQ(greyUnthinned, 0);
+    ASSERT_TRUE(State().image);
+    EXPECT_LT(InkPixels(State().image), 600);
+    window->Client()->repaint();
+    const QImage after = window->Client()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const PaintedImageRect r = State().paintedImageRect;
+    int greyAfter = 0;
+    for (int y = std::max(r.top, 0); y < std::min(r.top + r.height, after.height()); ++y)
+        for (int x = std::max(r.left, 0); x < std::min(r.left + r.width, after.width()); ++x)
+            greyAfter += (after.pixel(x, y) & 0xFFFFFFu) == 0xA8A8A8u;
+    EXPECT_EQ(greyAfter, 0) << "after OK the window shows the cut the recognition reads";
 }
 
 // A phone photo (4000 x 3000) does not fit the 886 x 667 client at zoom 1:
@@ -274,7 +332,8 @@ TEST_F(PictureCommandTest, AnOutlineThatDoesNotCloseIsToldInTheStatusBar)
         window->RunCommand(CmdRecognition);
         const StatusBar* status = window->Status();
         ASSERT_NE(status, nullptr);
-        EXPECT_GT(State().doc.drawing.count, 200);
+        // The chain of one point per pixel, thinned once as the window's recognition does: the line's two ends.
+        EXPECT_EQ(State().doc.drawing.count, 2);
         EXPECT_EQ(status->PartText(0).toStdString(),
                   OpenOutlineNote(language, ChainEndGap(State().doc.drawing)));
         EXPECT_EQ(status->PartText(0).startsWith(language == 1 ? "Contour non fermé" : "Outline not closed"), true);

@@ -9,6 +9,7 @@
 #include "session/CoordinateList.h"
 
 #include "BmpBuilder.h"
+#include "CrashChild.h"
 #include "TestSupport.h"
 #include "WhenModalOpens.h"
 #include "WindowFixture.h"
@@ -22,7 +23,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
@@ -30,9 +30,6 @@
 #include <filesystem>
 #include <functional>
 
-#ifndef _WIN32
-#include <csignal>
-#endif
 
 namespace tv {
 namespace {
@@ -106,15 +103,23 @@ TEST_F(ProjectWindowTest, SaveDialogAfterAnUndoOffersThePicturesNameInItsFolder)
     Click({210, 170});
     Click({310, 150});
     QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
-    ASSERT_EQ(State().fileName, "TEMP0001.TVL");
+    ASSERT_EQ(State().fileName, "TEMP0002.TVL"); // the picture's opening was snapshot 0
+    ui.ui.saveChoices.push_back(dir.File("wing.DAT"));
     window->ToolbarAction(CmdExportDat)->trigger();
     ASSERT_EQ(ui.ui.fileDialogs.size(), 1u);
     EXPECT_EQ(ui.ui.fileDialogs[0].startName, dir.File("wing.DAT"));
-    // The closing question's dialog writes a .DAT too.
+    // The .DAT saves no project: the work is still unsaved, and the closing
+    // question's Yes saves the project, without a dialog.
+    EXPECT_EQ(window->windowTitle(), "wing — TorVelin *");
     ui.ui.answers.push_back(MessageAnswer::Yes);
     window->close();
-    ASSERT_EQ(ui.ui.fileDialogs.size(), 2u);
-    EXPECT_EQ(ui.ui.fileDialogs[1].startName, dir.File("wing.DAT"));
+    EXPECT_EQ(ui.ui.fileDialogs.size(), 1u);
+    EXPECT_FALSE(window->isVisible());
+    const std::vector<DrawingPoint> kept = Points();
+    window.reset();
+    Open();
+    window->OpenGivenFile(dir.File("wing.bmp"));
+    EXPECT_EQ(Points(), kept);
 }
 
 TEST_F(ProjectWindowTest, RecentFilesAreInTheFileMenuAndTheSettings)
@@ -162,7 +167,7 @@ TEST_F(ProjectWindowTest, AFileDroppedOnTheWindowOpensAsItsArgumentWould)
     EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(300, 300), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(window.get(), &drop);
-    QTRY_COMPARE(State().doc.drawing.count, 4);
+    ASSERT_TRUE(test::WaitUntil([&] { return State().doc.drawing.count == 4; }));
     EXPECT_TRUE(ui.ui.fileDialogs.empty());
     EXPECT_EQ(store->Value("Recent1"), dir.File("wing.dat"));
 
@@ -179,7 +184,7 @@ TEST_F(ProjectWindowTest, CloseBitmapWithUnsavedChangesAsksFirst)
     OpenPicture();
     Click({110, 150});
     Click({210, 170});
-    ui.ui.answers.push_back(MessageAnswer::Yes); // then the save dialog is cancelled
+    ui.ui.answers.push_back(MessageAnswer::Cancel);
     window->ToolbarAction(CmdCloseImage)->trigger();
     ASSERT_EQ(ui.ui.messages.size(), 1u);
     EXPECT_EQ(ui.ui.messages[0].text, "Do you want to save ?");
@@ -193,7 +198,7 @@ TEST_F(ProjectWindowTest, CloseBitmapWithUnsavedChangesAsksFirst)
     EXPECT_FALSE(window->isVisible());
 }
 
-TEST_F(ProjectWindowTest, CoordinatesListFollowsThePrunedDrawingSoDeleteTakesTheChosenPoint)
+TEST_F(ProjectWindowTest, APointInsertedInTheListStaysThroughARepaintAndDeleteTakesTheChosenPoint)
 {
     Open();
     Click({110, 150});
@@ -207,17 +212,17 @@ TEST_F(ProjectWindowTest, CoordinatesListFollowsThePrunedDrawingSoDeleteTakesThe
         ASSERT_TRUE(dialog);
         QListWidget* list = dialog->List();
         list->setCurrentRow(1);
-        QTest::keyClick(list, Qt::Key_Insert); // a copy of point 1, which the next paint prunes
+        QTest::keyClick(list, Qt::Key_Insert); // a copy of point 1, in line with its neighbours
         canvas->repaint();
         QTest::qWait(20);
         shownAfterInsert = list->count();
-        list->setCurrentRow(2); // the last point as the list now shows it
+        list->setCurrentRow(3); // the last point
         QTest::keyClick(list, Qt::Key_Delete);
         dialog->done(1);
     });
     window->RunCommand(CmdCoordinatesList);
-    EXPECT_EQ(shownAfterInsert, 3);
-    EXPECT_EQ(Points(), (std::vector<DrawingPoint>{before[0], before[1]}));
+    EXPECT_EQ(shownAfterInsert, 4);
+    EXPECT_EQ(Points(), (std::vector<DrawingPoint>{before[0], before[1], before[1]}));
 }
 
 #ifndef _WIN32
@@ -232,32 +237,14 @@ TEST_F(ProjectWindowTest, ChildEditsAndWaitsToBeKilled)
     Click({110, 150});
     Click({210, 190});
     Click({310, 140});
-    std::string lines;
-    for (const DrawingPoint& p : Points())
-        lines += std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
-    test::WriteFile(ready.toStdString() + ".part", lines);
-    std::filesystem::rename(ready.toStdString() + ".part", ready.toStdString());
-    for (;;)
-        QTest::qWait(1000);
+    test::SayReadyAndWait(ready.toStdString(), State().doc.drawing);
 }
 
 TEST_F(ProjectWindowTest, KilledRunIsOfferedAndRecoveredPointForPoint)
 {
     test::StateHome home;
     const std::string ready = dir.File("ready");
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("TORVELIN_TEST_READY", QString::fromStdString(ready));
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_filter=ProjectWindowTest.ChildEditsAndWaitsToBeKilled"});
-    ASSERT_TRUE(child.waitForStarted());
-    for (int i = 0; i < 1000 && !std::filesystem::exists(ready); ++i)
-        QTest::qWait(10);
-    ASSERT_TRUE(std::filesystem::exists(ready));
-    ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
-    ASSERT_TRUE(child.waitForFinished());
+    ASSERT_TRUE(test::KillChildOnceReady("ProjectWindowTest.ChildEditsAndWaitsToBeKilled", ready));
 
     // As main does: asked for before the window shows, put once it has painted.
     store = std::make_unique<SettingsStore>(Ini());
@@ -266,15 +253,15 @@ TEST_F(ProjectWindowTest, KilledRunIsOfferedAndRecoveredPointForPoint)
     window->OfferRecovery();
     EXPECT_TRUE(ui.ui.messages.empty());
     window->show();
-    QTRY_COMPARE(ui.ui.messages.size(), size_t{1});
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    window->Client()->repaint();
+    ASSERT_TRUE(test::WaitUntil([&] { return !ui.ui.messages.empty(); }));
+    ASSERT_EQ(ui.ui.messages.size(), 1u);
     EXPECT_EQ(ui.ui.messages[0].text.rfind("The last run of TorVelin ended without closing. Recover its outline "
                                            "(3 points, saved at ", 0),
               0u)
         << ui.ui.messages[0].text;
-    std::string lines;
-    for (const DrawingPoint& p : Points())
-        lines += std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
-    EXPECT_EQ(lines, test::ReadFile(ready));
+    EXPECT_EQ(test::PointLines(State().doc.drawing), test::ReadFile(ready));
     EXPECT_EQ(window->windowTitle(), "TorVelin *");
     State().unsavedChanges = false;
     window.reset();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -21,6 +22,16 @@ inline void WhenModalOpens(std::function<void(QWidget*)> step)
         }
         step(modal);
     });
+}
+
+// Spins the event loop until done() or about five seconds have passed, and
+// gives done(): the QTRY_ macros return silently when they fail outside a
+// QTest run, so a gtest must check the result itself.
+inline bool WaitUntil(const std::function<bool()>& done)
+{
+    for (int i = 0; i < 500 && !done(); ++i)
+        QTest::qWait(10);
+    return done();
 }
 
 } // namespace tv::test

@@ -107,7 +107,7 @@ TEST_F(ListFixture, ChoosingLinesHighlightsTheirPointsAndADoubleClickOnlyHighlig
     EXPECT_EQ(highlighted, -1); // Fin clears it
 }
 
-TEST_F(ListFixture, InsertDuplicatesTheSelectedPointWithoutASnapshotAndKeepsItsLine)
+TEST_F(ListFixture, InsertDuplicatesTheSelectedPointWithASnapshotAndKeepsItsLine)
 {
     doc.drawing = MakeDrawing({{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}});
     int selected = -1;
@@ -122,7 +122,7 @@ TEST_F(ListFixture, InsertDuplicatesTheSelectedPointWithoutASnapshotAndKeepsItsL
     EXPECT_EQ(selected, 2);
     EXPECT_EQ(Points(doc.drawing),
               (std::vector<DrawingPoint>{{0, 0}, {1, 1}, {2, 2}, {2, 2}, {2, 2}, {3, 3}, {4, 4}}));
-    EXPECT_EQ(doc.journal.counter, 0);
+    EXPECT_EQ(doc.journal.counter, 2);
 }
 
 TEST_F(ListFixture, DeleteSelectsTheLineBeforeAndLeavesTheHighlightAlone)
@@ -220,19 +220,33 @@ TEST_F(ListFixture, EnterAndSpaceOpenThePointDialogAndCancelKeepsTheSelection)
     EXPECT_EQ(doc.journal.counter, 0);
 }
 
-TEST_F(ListFixture, TheCloseRequestClearsTheHighlightAndKeepsTheListOpenAsEscapeDoes)
+TEST_F(ListFixture, TheCloseRequestClearsTheHighlightAndKeepsTheListOpen)
 {
     doc.drawing = MakeDrawing({{10, 20}, {30, 40}});
     Run([&](CoordinatesListDialog& d) {
         ClickLine(d, 1);
-        QTest::keyClick(d.List(), Qt::Key_Escape);
-        EXPECT_TRUE(d.isVisible());
         EXPECT_EQ(highlighted, 1);
         d.close();
         EXPECT_TRUE(d.isVisible());
         EXPECT_EQ(highlighted, -1);
         Click(d, ListEndButton);
     });
+}
+
+TEST_F(ListFixture, EscapeInTheListClosesItAsFinDoes)
+{
+    doc.drawing = MakeDrawing({{10, 20}, {30, 40}});
+    int repaintsBefore = 0;
+    const int result = Run([&](CoordinatesListDialog& d) {
+        ClickLine(d, 1);
+        ASSERT_EQ(highlighted, 1);
+        repaintsBefore = owner.repaints;
+        QTest::keyClick(d.List(), Qt::Key_Escape);
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(highlighted, -1);
+    EXPECT_GT(owner.repaints, repaintsBefore);
+    EXPECT_EQ(doc.drawing.count, 2);
 }
 
 TEST_F(ListFixture, TheEndButtonReadsEndOnlyForLanguageTwo)

@@ -118,8 +118,8 @@ TEST_F(DeformationsFixture, CancelRestoresAFullDrawingAfterStretchesMovesRotatio
     EXPECT_EQ(result, 0);
     EXPECT_EQ(Points(doc.drawing), Points(before));
     EXPECT_FALSE(unsaved);
-    // The mirror's snapshot stays in the journal.
-    EXPECT_EQ(doc.journal.counter, counterBefore + 1);
+    // Nothing journalled: the session was cancelled, the mirror with it.
+    EXPECT_EQ(doc.journal.counter, counterBefore);
 }
 
 TEST_F(DeformationsFixture, OkWithoutAStepMarksUnsavedChangesAndCancelLeavesThemAlone)
@@ -153,7 +153,7 @@ TEST_F(DeformationsFixture, AngleButtonsReadTheirFieldsAndAnEmptyRotationOnlyRec
     EXPECT_EQ(Points(doc.drawing), (std::vector<DrawingPoint>{{0, -2}, {0, -2}, {0, 2}}));
 }
 
-TEST_F(DeformationsFixture, EnterEscapeAndTheCloseRequestLeaveItOpen)
+TEST_F(DeformationsFixture, EnterAndTheCloseRequestLeaveItOpen)
 {
     doc.drawing = MakeDrawing({{3, 4}});
     bool stillOpen = false;
@@ -161,7 +161,6 @@ TEST_F(DeformationsFixture, EnterEscapeAndTheCloseRequestLeaveItOpen)
         Type(d, DeformRotationAngleField, "45");
         QTest::keyClick(d.Control(DeformRotationAngleField), Qt::Key_Return);
         QTest::keyClick(&d, Qt::Key_Enter, Qt::KeypadModifier);
-        QTest::keyClick(&d, Qt::Key_Escape);
         d.close();
         stillOpen = d.isVisible();
         for (QPushButton* b : d.findChildren<QPushButton*>()) {
@@ -172,6 +171,20 @@ TEST_F(DeformationsFixture, EnterEscapeAndTheCloseRequestLeaveItOpen)
     });
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(Points(doc.drawing), (std::vector<DrawingPoint>{{3, 4}}));
+}
+
+TEST_F(DeformationsFixture, EscapeCancelsAfterStepsAsCancelDoes)
+{
+    doc.drawing = MakeDrawing({{10, 20}, {-5, 3}});
+    const int result = Run([&](TemplateDialog& d) {
+        ClickBar(d.Bar(DeformZoomBar), QStyle::SC_ScrollBarAddPage);
+        Click(d, DeformMirrorButton);
+        ASSERT_NE(Points(doc.drawing), (std::vector<DrawingPoint>{{10, 20}, {-5, 3}}));
+        QTest::keyClick(d.Control(DeformRotationAngleField), Qt::Key_Escape);
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(Points(doc.drawing), (std::vector<DrawingPoint>{{10, 20}, {-5, 3}}));
+    EXPECT_FALSE(unsaved);
 }
 
 TEST_F(DeformationsFixture, CaptionsFollowTheLanguageAndTheDialogSitsByTheOwnersClientArea)

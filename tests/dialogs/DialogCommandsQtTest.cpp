@@ -89,7 +89,7 @@ TEST_F(CommandsTest, CtrlLOpensTheListWhoseEditOpensThePointDialogBesideIt)
     EXPECT_EQ(pointAt, listRight);
     EXPECT_EQ(State().doc.drawing[1], (DrawingPoint{199, 60}));
     EXPECT_EQ(State().highlightedPoint, -1);
-    EXPECT_FALSE(State().unsavedChanges); // the list and the point dialog leave it alone
+    EXPECT_TRUE(State().unsavedChanges); // the outline changed in the list's point dialog
 }
 
 TEST_F(CommandsTest, CtrlDOpensTheDeformationsWhoseOkMarksUnsavedChanges)
@@ -154,8 +154,8 @@ TEST_F(CommandsTest, OtherParametersChangeTheRunsLanguageAndHoverSound)
     EXPECT_EQ(State().hoverSound, 3);
     EXPECT_EQ(store->Value("Langue"), "1");
     EXPECT_EQ(ui.sounds, (std::vector<SystemSound>{SystemSound::Exclamation}));
-    // The menu keeps its labels until the next start; the dialogs follow at once.
-    EXPECT_EQ(window->menuBar()->actions().at(0)->text(), "&File");
+    // The menu, the dialogs and the tooltips follow at once.
+    EXPECT_EQ(window->menuBar()->actions().at(0)->text(), "&Fichier");
     QString caption;
     OnNextModal([&](TemplateDialog& d) {
         caption = d.windowTitle();
@@ -187,7 +187,9 @@ TEST_F(CommandsTest, TheTipOfTheDayOpensAtTheFirstActivationOnlyAndSetsTheMenuMa
     OnNextModal([&](TemplateDialog& d) {
         ++shown;
         tip = d.ControlText(TipField);
-        EXPECT_FALSE(d.ControlAs<QCheckBox>(TipStartupBox)->isChecked()); // read with default 0
+        // Shown because Tips is missing: the box agrees.
+        EXPECT_TRUE(d.ControlAs<QCheckBox>(TipStartupBox)->isChecked());
+        EXPECT_TRUE(window->MenuAction(CmdToggleTips)->isChecked());
         Click(d, TipStartupBox);
         Click(d, TipOkButton);
     });
@@ -196,8 +198,8 @@ TEST_F(CommandsTest, TheTipOfTheDayOpensAtTheFirstActivationOnlyAndSetsTheMenuMa
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(tip, "To invert sens dont modify drawing, only the sens of the cutting wire route");
     EXPECT_EQ(store->Value("NumTip"), "0");
-    EXPECT_EQ(store->Value("Tips"), "1");
-    EXPECT_TRUE(window->MenuAction(CmdToggleTips)->isChecked());
+    EXPECT_EQ(store->Value("Tips"), "0"); // the user's untick
+    EXPECT_FALSE(window->MenuAction(CmdToggleTips)->isChecked());
     // Another activation shows nothing more.
     QWidget other;
     other.show();

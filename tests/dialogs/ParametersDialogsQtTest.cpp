@@ -5,6 +5,7 @@
 #include "desktop/dialogs/GraphicsParametersDialog.h"
 #include "desktop/dialogs/OtherParametersDialog.h"
 #include "session/GraphicsParameters.h"
+#include "files/DefaultFolder.h"
 #include "session/OtherParameters.h"
 #include "settings/SettingsStore.h"
 
@@ -167,16 +168,16 @@ TEST_F(GraphicsFixture, ColourButtonsWriteTheChosenOrTheInitialColourAndShareThe
     EXPECT_EQ(marks.Couleur_Croix_Fin, 0x00FF00u);
 }
 
-TEST_F(GraphicsFixture, EnterClosesThroughFinAndEscapeDoesNothing)
+TEST_F(GraphicsFixture, EnterAndEscapeCloseThroughFinTheCloseRequestDoesNot)
 {
-    const int result = Run([&](GraphicsParametersDialog& d) {
-        QTest::keyClick(&d, Qt::Key_Escape);
-        EXPECT_TRUE(d.isVisible());
-        d.close();
-        EXPECT_TRUE(d.isVisible());
-        QTest::keyClick(d.Bar(GraphicsMarkSizeBar), Qt::Key_Return);
-    });
-    EXPECT_EQ(result, 1);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        const int result = Run([&](GraphicsParametersDialog& d) {
+            d.close();
+            EXPECT_TRUE(d.isVisible());
+            QTest::keyClick(d.Bar(GraphicsMarkSizeBar), key);
+        });
+        EXPECT_EQ(result, 1) << key;
+    }
     EXPECT_EQ(owner.repaints, 0);
 }
 
@@ -238,7 +239,7 @@ TEST_F(OtherFixture, OpensOnTheStoredFolderTheLanguageAndTheHoverSound)
             Click(d, OtherCancelButton);
         });
         EXPECT_EQ(checked, c.checked) << c.sound;
-        EXPECT_EQ(folder, "C:\\TORVELIN");
+        EXPECT_EQ(folder.toStdString(), PlatformDefaultFolder());
     }
     EXPECT_FALSE(Stored("Son"));
 }
@@ -315,7 +316,6 @@ TEST_F(OtherFixture, SearchPutsTheChosenFolderInTheFieldAndEnterMeansCancel)
         afterCancel = d.ControlText(OtherFolderField);
         Click(d, OtherSearchButton);
         afterPick = d.ControlText(OtherFolderField);
-        QTest::keyClick(&d, Qt::Key_Escape);
         d.close();
         EXPECT_TRUE(d.isVisible());
         EXPECT_TRUE(d.Button(OtherCancelButton)->isDefault());
@@ -323,10 +323,61 @@ TEST_F(OtherFixture, SearchPutsTheChosenFolderInTheFieldAndEnterMeansCancel)
     });
     EXPECT_EQ(result, 1);
     EXPECT_EQ(ui.folderRequests, 2);
-    EXPECT_EQ(afterCancel, "C:\\TORVELIN");
+    EXPECT_EQ(afterCancel.toStdString(), PlatformDefaultFolder());
     EXPECT_EQ(afterPick, "/home/pilot/profils");
     EXPECT_FALSE(Stored("REP_INSTALL"));
 }
+
+TEST_F(OtherFixture, EscapeClosesAsCancelStoringNothing)
+{
+    const int result = Run([&](TemplateDialog& d) {
+        Type(d, OtherFolderField, "/home/pilot/profils");
+        Click(d, OtherEnglishButton);
+        Click(d, 1020);
+        QTest::keyClick(d.Control(OtherFolderField), Qt::Key_Escape);
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_FALSE(Stored("REP_INSTALL"));
+    EXPECT_FALSE(Stored("Langue"));
+    EXPECT_FALSE(Stored("Son"));
+    EXPECT_EQ(language, 1);
+    EXPECT_EQ(hoverSound, 1);
+}
+
+#ifndef _WIN32
+TEST_F(OtherFixture, OkStoresNoDefaultFolderTheUserDidNotChooseAndNeverAWindowsPath)
+{
+    struct Case {
+        std::optional<std::string> stored;
+        const char* typed; // nullptr: the field as shown
+        std::optional<std::string> after;
+    };
+    const std::string home = PlatformDefaultFolder();
+    const Case cases[] = {
+        {std::nullopt, nullptr, std::nullopt},           // first start: the home folder shown, nothing written
+        {"C:\\TORVELIN", nullptr, "C:\\TORVELIN"},       // from Windows: shown as home, left as it was
+        {"/srv/ribs", nullptr, "/srv/ribs"},             // a stored folder stays stored
+        {std::nullopt, "/srv/ribs", "/srv/ribs"},        // a typed one is written
+        {"C:\\TORVELIN", "/srv/ribs", "/srv/ribs"},
+    };
+    for (const Case& c : cases) {
+        TempDir caseDir;
+        SettingsStore caseStore(caseDir.File("TorVelin.ini"));
+        if (c.stored)
+            WriteSetting(caseStore, "REP_INSTALL", *c.stored);
+        QString shown;
+        OnNextModal([&](TemplateDialog& d) {
+            shown = d.ControlText(OtherFolderField);
+            if (c.typed)
+                Type(d, OtherFolderField, c.typed);
+            Click(d, OtherOkButton);
+        });
+        RunOtherParametersDialog(owner.Owner(), caseStore, ui, language, hoverSound);
+        EXPECT_EQ(shown.toStdString(), c.stored && c.stored->front() == '/' ? *c.stored : home);
+        EXPECT_EQ(caseStore.Value("REP_INSTALL"), c.after) << c.stored.value_or("(none)");
+    }
+}
+#endif
 
 } // namespace
 } // namespace tv::test

@@ -127,11 +127,20 @@ TEST_F(PointFixture, EnterIsOkAndReadsFieldsThatNeverLostTheFocus)
     }
 }
 
-TEST_F(PointFixture, EscapeAndTheCloseRequestLeaveItOpenAndTheCloseRequestDropsTheMark)
+TEST_F(PointFixture, EscapeCancelsAsCancelDoes)
+{
+    const int result = Run(1, {0, 0}, [&](TemplateDialog& d) {
+        ClickBar(d.Bar(PointXBar), QStyle::SC_ScrollBarAddLine);
+        ASSERT_NE(doc.drawing[1], (DrawingPoint{50, 100}));
+        QTest::keyClick(d.Control(PointXField), Qt::Key_Escape);
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(doc.drawing[1], (DrawingPoint{50, 100}));
+}
+
+TEST_F(PointFixture, TheCloseRequestLeavesItOpenAndDropsTheMark)
 {
     Run(1, {0, 0}, [&](TemplateDialog& d) {
-        QTest::keyClick(d.Control(PointXField), Qt::Key_Escape);
-        EXPECT_TRUE(d.isVisible());
         EXPECT_EQ(highlighted, 1);
         d.close();
         EXPECT_TRUE(d.isVisible());

@@ -32,10 +32,12 @@ QString Tip(int language, int number)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-TEST_F(TipFixture, AnEmptyProfileShowsTipZeroUncheckedAndOkStoresTheNextNumber)
+TEST_F(TipFixture, AnEmptyProfileShowsTipZeroTickedAndOkStoresOnlyTheNextNumber)
 {
+    // Shown at a first start because Tips defaults to 1: the box says so, and
+    // OK without touching it leaves the choice unmade.
     QString shown;
-    bool checked = true;
+    bool checked = false;
     const int result = Run([&](TemplateDialog& d) {
         shown = d.ControlText(TipField);
         checked = d.ControlAs<QCheckBox>(TipStartupBox)->isChecked();
@@ -43,9 +45,39 @@ TEST_F(TipFixture, AnEmptyProfileShowsTipZeroUncheckedAndOkStoresTheNextNumber)
     });
     EXPECT_EQ(result, 1);
     EXPECT_EQ(shown, Tip(2, 0));
-    EXPECT_FALSE(checked);
-    EXPECT_EQ(store.Value("Tips"), "0");
+    EXPECT_TRUE(checked);
+    EXPECT_FALSE(store.Value("Tips"));
     EXPECT_EQ(store.Value("NumTip"), "1");
+}
+
+TEST_F(TipFixture, TipsIsWrittenOnlyWhenTheUserChangesTheBox)
+{
+    struct Case {
+        const char* stored; // nullptr: missing
+        bool untick;        // click the box once
+        std::optional<std::string> after;
+    };
+    const Case cases[] = {
+        {nullptr, false, std::nullopt},
+        {nullptr, true, "0"},
+        {"1", true, "0"},
+        {"0", true, "1"},
+        {"0", false, "0"},
+        {"7", false, "7"}, // any other number means shown, and stays as typed
+    };
+    for (const Case& c : cases) {
+        TempDir caseDir;
+        SettingsStore caseStore(caseDir.File("TorVelin.ini"));
+        if (c.stored)
+            WriteSetting(caseStore, "Tips", c.stored);
+        OnNextModal([&](TemplateDialog& d) {
+            if (c.untick)
+                Click(d, TipStartupBox);
+            Click(d, TipOkButton);
+        });
+        RunTipOfTheDayDialog(owner.Owner(), caseStore, language);
+        EXPECT_EQ(caseStore.Value("Tips"), c.after) << (c.stored ? c.stored : "(none)") << c.untick;
+    }
 }
 
 TEST_F(TipFixture, TheNumberRunsRoundThroughTheNextButtonAndAStrayNumberStartsAtTheFirstTip)
@@ -123,26 +155,32 @@ TEST_F(TipFixture, CaptionsAndTipsFollowTheLanguage)
     }
 }
 
-TEST_F(TipFixture, OnlyOkCloses)
+TEST_F(TipFixture, OkEnterAndEscapeCloseTheCloseRequestDoesNot)
 {
-    WriteSetting(store, "Tips", "1");
-    Run([&](TemplateDialog& d) {
-        QTest::keyClick(&d, Qt::Key_Escape);
-        d.close();
-        EXPECT_TRUE(d.isVisible());
-        EXPECT_TRUE(d.ControlAs<QCheckBox>(TipStartupBox)->isChecked());
-        EXPECT_FALSE(store.Value("NumTip")); // nothing stored before OK
-        QTest::keyClick(d.Control(TipField), Qt::Key_Return); // OK is the default button
-    });
-    EXPECT_EQ(store.Value("Tips"), "1");
-    EXPECT_EQ(store.Value("NumTip"), "1");
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        TempDir caseDir;
+        SettingsStore caseStore(caseDir.File("TorVelin.ini"));
+        WriteSetting(caseStore, "Tips", "1");
+        OnNextModal([&](TemplateDialog& d) {
+            d.close();
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_FALSE(caseStore.Value("NumTip")); // nothing stored before OK
+            Click(d, TipStartupBox);
+            QTest::keyClick(d.Control(TipField), key); // OK is the default button, and the way out
+        });
+        EXPECT_EQ(RunTipOfTheDayDialog(owner.Owner(), caseStore, language), 1) << key;
+        EXPECT_EQ(caseStore.Value("Tips"), "0") << key;
+        EXPECT_EQ(caseStore.Value("NumTip"), "1") << key;
+    }
 }
 
-TEST_F(TipFixture, TheAboutBoxClosesOnlyThroughOk)
+TEST_F(TipFixture, TheAboutBoxClosesThroughOkAndEscape)
 {
+    OnNextModal([&](TemplateDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); });
+    EXPECT_EQ(RunAboutDialog(owner.Owner()), 1);
+
     QStringList texts;
     OnNextModal([&](TemplateDialog& d) {
-        QTest::keyClick(&d, Qt::Key_Escape);
         d.close();
         EXPECT_TRUE(d.isVisible());
         texts << d.windowTitle();
