@@ -101,6 +101,7 @@ struct Row {
     TraceRequest request;
     TraceStatus expected;
     int count = 0; // profilesFound or maxPointCount when the refusal names one
+    std::vector<Vec> drawn; // for Ok without a truth: the closed polyline drawn
 };
 
 using RowMaker = std::function<Row()>;
@@ -228,6 +229,24 @@ std::vector<RowMaker> Rows()
         test::DrawOnePixelLine(p.grey, open, false);
         return Row{"a blunt tail left open", p, truth, {}, TraceStatus::Ok};
     });
+    for (const double chord : {3000.0})
+        rows.push_back([chord] {
+            // A rib template's outline with four spar notches, 4 % of the
+            // chord wide: traced with them, as drawn. (At chord 1000 the
+            // smoothing rounds the notches' corners by up to 2.3 px.)
+            const TrueCurve truth = Profile("clarky.dat", chord, 40, 40 + 0.15 * chord);
+            std::vector<Vec> drawn = truth.Points();
+            for (Vec& p : drawn)
+                for (const double at : {0.3, 0.65})
+                    if (p.x >= 40 + at * chord && p.x <= 40 + (at + 0.04) * chord)
+                        p.y += (p.y < 40 + 0.15 * chord ? 1 : -1) * (0.012 * chord + 2);
+            TracePicture p{test::BlankPage(static_cast<int>(chord + 80), static_cast<int>(0.3 * chord + 80), 255), 127};
+            test::DrawOnePixelLine(p.grey, drawn);
+            Row row{"a rib with four spar notches, chord " + std::to_string(static_cast<int>(chord)), p, std::nullopt,
+                    {}, TraceStatus::Ok};
+            row.drawn = drawn;
+            return row;
+        });
     rows.push_back([] {
         const TrueCurve truth = Profile("e387.dat", 300, 30, 60);
         Row row{"1000 points on a chord of 300 px", LinePage(380, 120, {&truth}), std::nullopt, {},
@@ -237,6 +256,21 @@ std::vector<RowMaker> Rows()
         return row;
     });
     return rows;
+}
+
+// The distances from the points to a closed polyline drawn densely.
+test::Figures DistancesTo(const std::vector<PicturePoint>& points, const std::vector<Vec>& drawn)
+{
+    test::Figures f;
+    for (const PicturePoint& q : points) {
+        double best = 1e300;
+        for (std::size_t k = 0; k < drawn.size(); ++k)
+            best = std::min(best, test::SegmentDistance(q.x, q.y, drawn[k], drawn[(k + 1) % drawn.size()]));
+        f.max = std::max(f.max, best);
+        f.rms += best * best;
+    }
+    f.rms = std::sqrt(f.rms / static_cast<double>(points.size()));
+    return f;
 }
 
 class MessyPlans : public testing::TestWithParam<std::size_t> {};
@@ -251,8 +285,8 @@ TEST_P(MessyPlans, TheProfileOrTheNamedRefusal)
     EXPECT_LT(seconds, 6.0) << row.what;
     EXPECT_EQ(r.status, row.expected) << row.what;
     if (r.status == TraceStatus::Ok) {
-        ASSERT_TRUE(row.truth) << row.what << ": traced what is not a profile";
-        const test::Figures f = test::DistancesTo(r.points, *row.truth);
+        ASSERT_TRUE(row.truth || !row.drawn.empty()) << row.what << ": traced what is not a profile";
+        const test::Figures f = row.truth ? test::DistancesTo(r.points, *row.truth) : DistancesTo(r.points, row.drawn);
         EXPECT_LE(f.max, 1.5) << row.what;
         EXPECT_LE(f.rms, 0.5) << row.what;
         std::printf("[ figures  ] %s: max %.3f px, rms %.3f px, %.2f s\n", row.what.c_str(), f.max, f.rms, seconds);

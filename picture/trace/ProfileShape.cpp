@@ -73,7 +73,7 @@ ProfileShape MeasureProfileShape(const InkLoop& loop, double lineWidth, double b
         return shape;
     }
 
-    const double step = std::max({2.0 * lineWidth, shape.chord / 60.0, 1.5});
+    const double step = std::max({2.0 * lineWidth, shape.chord / 25.0, 1.5});
     const std::vector<CurvePoint> walk = ResampleLoop(raw, step);
     const std::size_t n = walk.size();
     const double ux = (static_cast<double>(c.x) - b.x) / shape.chord, uy = (static_cast<double>(c.y) - b.y) / shape.chord;

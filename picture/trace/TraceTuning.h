@@ -22,16 +22,18 @@ struct TraceTuning {
     // (0.1 to 0.45 on the profiles tried, a drawn line's width included);
     // an ellipse, a bar or a dash has two alike ends (1).
     double maxTailToNose = 0.7;
-    // The turning of the outline, walked in steps of max(2 w, c / 60, 1.5
-    // px), in all its absolute value at most 2 pi plus this many radians: a
-    // profile turns once round, with a little back on a cambered lower
-    // surface (S1223 about 1.6); grain, a letter or a blob's zigzag turn
-    // many times.
-    double maxExtraTurning = 3.0;
+    // The turning of the outline, walked in steps of max(2 w, c / 25, 1.5
+    // px) (a twenty-fifth of the chord: a spar notch is mostly stepped
+    // over), swings under a quarter radian left out, in all its absolute
+    // value at most 2 pi plus this many radians: a clean profile turns once
+    // round with up to 1.5 more on a cambered lower surface; four spar
+    // notches of 2 to 6 % of the chord add 3 to 12; grain or a blob's
+    // zigzag turn round many times.
+    double maxExtraTurning = 14.0;
     // No bend sharper than this many radians over a twentieth of the chord
-    // away from the ends (the nose and tail): a letter's corner or a spike
-    // is not a smooth surface.
-    double maxSurfaceBend = 1.2;
+    // away from the ends (the nose and tail): a spar notch 6 % of the
+    // chord wide bends 1.2; a letter's corner or a spike bends more.
+    double maxSurfaceBend = 1.6;
     // The candidate's boundary, holes included, at least this share of the
     // boundary of all the picture's ink: one blob among thousands is grain.
     double minInkShare = 0.02;
