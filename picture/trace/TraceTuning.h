@@ -17,10 +17,11 @@ struct TraceTuning {
     // thickest real sections (struts, thick roots) stay near 0.25; a disc,
     // a square or a letter is near 1.
     double maxThicknessShare = 0.4;
-    // The thickness a tenth of the chord from the thinner end at most this
-    // share of the same a tenth from the other end: a tail against a nose
-    // (0.1 to 0.45 on the profiles tried, a drawn line's width included);
-    // an ellipse, a bar or a dash has two alike ends (1).
+    // The thickness between a twentieth and a tenth of the chord from the
+    // thinner end at most this share of the same at the other end: a tail
+    // against a nose (0.14 to 0.64 on the sixteen profiles drawn every way
+    // the tests draw them, a drawn line's width included); an ellipse, a bar
+    // or a dash has two alike ends (1).
     double maxTailToNose = 0.7;
     // The turning of the outline, walked in steps of max(2 w, c / 25, 1.5
     // px) (a twenty-fifth of the chord: a spar notch is mostly stepped
