@@ -141,6 +141,16 @@ std::vector<RowMaker> Rows()
         return Row{"an A4 page of text", p, std::nullopt, {}, TraceStatus::NotProfileShaped};
     });
     rows.push_back([] {
+        // A plan page: the same text above a rib of chord 1500.
+        const TrueCurve truth = Profile("clarky.dat", 1500, 400, 2900);
+        TracePicture p = LinePage(2480, 3508, {&truth});
+        const std::string line = "WAR OBE IRA WOE BAR ORE WIRE BOA ";
+        for (int row = 0; row < 60; ++row)
+            for (int k = 0; k < 3; ++k)
+                DrawText(p.grey, line, 150 + k * 700.0, 150 + row * 40.0, 28, 3);
+        return Row{"a rib below an A4 page of text", p, truth, {}, TraceStatus::Ok};
+    });
+    rows.push_back([] {
         TracePicture p{test::BlankPage(2000, 2000, 255), 127};
         for (int y = 10; y + 10 < 2000; y += 14)
             for (int x = 10; x + 20 < 2000; x += 25)

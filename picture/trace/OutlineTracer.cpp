@@ -257,7 +257,7 @@ Choice ChooseProfile(const std::vector<InkLoop>& loops, const CurveRequest& requ
             const double lineWidth = 2.0 * ink / out.perimeter;
             if (std::min(w, h) <= 0.5 * std::max(w, h) &&
                 std::max(w, h) >= std::max(tuning.minChordPixels, tuning.minChordWidths * lineWidth) &&
-                out.perimeter >= tuning.minInkShare * boundary &&
+                out.perimeter >= tuning.minOpenLineShare * boundary &&
                 (choice.openLine == loops.size() || out.perimeter > loops[choice.openLine].perimeter)) {
                 choice.openLine = k;
                 const Spread s = SpreadOf(out);

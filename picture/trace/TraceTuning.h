@@ -36,8 +36,14 @@ struct TraceTuning {
     // chord wide bends 1.2; a letter's corner or a spike bends more.
     double maxSurfaceBend = 1.6;
     // The candidate's boundary, holes included, at least this share of the
-    // boundary of all the picture's ink: one blob among thousands is grain.
-    double minInkShare = 0.02;
+    // boundary of all the picture's ink: one blob among thousands is grain,
+    // while a rib of chord 1500 on an A4 page of text at 300 dpi still makes
+    // about 1.3 % of it.
+    double minInkShare = 0.002;
+    // An open line is bridged only when it is at least this share: bridging
+    // costs a dozen retraces of its box, and a fragment of the profile is
+    // most of the ink (a cluster of grain is not).
+    double minOpenLineShare = 0.02;
     // Running along the picture's border (within a pixel of it) for more than
     // max(edgeRunPixels, edgeRunWidths * w, edgeRunChord * c): cut by the
     // border, whose straight edge would be traced as a surface.
