@@ -141,6 +141,15 @@ std::vector<RowMaker> Rows()
         return Row{"an A4 page of text", p, std::nullopt, {}, TraceStatus::NotProfileShaped};
     });
     rows.push_back([] {
+        // A small whole profile (a plan's detail, chord 200) beside a large
+        // one broken by a gap: the broken line is bridged first.
+        TrueCurve big = Profile("clarky.dat", 1000, 40, 150);
+        const TrueCurve small = Profile("e387.dat", 200, 400, 330);
+        TracePicture p = LinePage(1100, 400, {&big, &small});
+        Gap(p.grey, big, 0.3, 8.0);
+        return Row{"a small whole profile beside a broken large one", p, big, {}, TraceStatus::Ok};
+    });
+    rows.push_back([] {
         // A plan page: the same text above a rib of chord 1500.
         const TrueCurve truth = Profile("clarky.dat", 1500, 400, 2900);
         TracePicture p = LinePage(2480, 3508, {&truth});
