@@ -2,6 +2,7 @@
 #include "cli/CliOptions.h"
 
 #include "core/ViewTransform.h"
+#include "files/FileNames.h"
 #include "files/ScanFormat.h"
 #include "session/DialogSteps.h"
 
@@ -76,6 +77,11 @@ const OptionInfo* FindOption(std::string_view name)
             return &o;
     }
     return nullptr;
+}
+
+bool IsOutput(ActionKind kind)
+{
+    return kind == ActionKind::ExportDat || kind == ActionKind::SaveTvl || kind == ActionKind::ExportWng;
 }
 
 // "--open-dat --print" lacks its file rather than naming one "--print".
@@ -363,6 +369,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
         }
         if (!ParseArgument(*option, argument, action))
             return UsageError("malformed argument of " + std::string(option->name) + ": " + std::string(argument));
+        if (IsOutput(action.kind) && !HasFilePart(action.file))
+            return UsageError(std::string(option->name) + " needs a file name, not a folder: " + std::string(argument));
         if (!FoldPictureChoice(result.actions, action))
             return UsageError(std::string(option->name) + " must follow --open-picture F");
         if (action.kind == ActionKind::TraceSpacing || action.kind == ActionKind::TracePick) {
@@ -433,8 +441,13 @@ std::string UsageText()
            "An open action whose file cannot be found or read writes\n"
            "\"torvelin-cli: FILE: cannot open\" to standard error (FILE with the extension\n"
            "its reader forces) and the remaining actions still run.\n"
-           "Exit status: 0 no message, 1 at least one message, a file that cannot be\n"
-           "opened, or standard output lost; 2 usage error.\n";
+           "Notes are lines \"torvelin-cli: TEXT\" on standard error that say what the run\n"
+           "did and leave the exit status as it is: the automatic threshold, \"Outline not\n"
+           "closed\", \"The state folder cannot be used: the undo steps go to ...\", a\n"
+           "settings file too large to be read.\n"
+           "Exit status: 0 no message (notes do not count), 1 at least one message, a file\n"
+           "that cannot be opened, or standard output lost; 2 usage error (an output name\n"
+           "that names no file, such as dir/ or ., is one).\n";
     return out;
 }
 

@@ -19,7 +19,7 @@ MessageAnswer StreamUi::ShowMessageBox(const std::string& text, const std::strin
 
 void StreamUi::ShowNote(const std::string& text)
 {
-    const std::string line = std::string(ProgramName) + ": " + text + "\n";
+    const std::string line = "torvelin-cli: " + text + "\n";
     std::fwrite(line.data(), 1, line.size(), m_out);
     std::fflush(m_out);
 }

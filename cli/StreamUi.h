@@ -8,8 +8,9 @@
 namespace tv::cli {
 
 // Writes each box as one line "CAPTION: TEXT" and answers a Yes/No question
-// No, and each file a reader did not find as "torvelin-cli: FILE: cannot
-// open"; sounds are not played.
+// No, each file a reader did not find as "torvelin-cli: FILE: cannot open",
+// and each note as "torvelin-cli: TEXT", the prefix of every line the front
+// end itself writes; sounds are not played.
 class StreamUi : public UserInterface {
 public:
     explicit StreamUi(std::FILE* out) : m_out(out) {}
@@ -17,7 +18,7 @@ public:
     MessageAnswer ShowMessageBox(const std::string& text, const std::string& caption, MessageButtons buttons,
                                  MessageIcon icon) override;
     void PlaySound(SystemSound) override {}
-    // A note is written as a box is, but not counted.
+    // A note leaves the exit status as it is: it is not counted.
     void ShowNote(const std::string& text) override;
     void FileNotFound(const std::string& name) override;
 

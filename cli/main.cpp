@@ -4,6 +4,7 @@
 #include "cli/ProcessSetup.h"
 #include "cli/StreamUi.h"
 #include "core/NativeFile.h"
+#include "files/IniFile.h"
 #include "files/SettingsLocation.h"
 #include "files/SettingsKeys.h"
 #include "text/Messages.h"
@@ -60,12 +61,16 @@ int main(int argc, char** argv)
 
     // The one setting the front end reads, through the engine's own parser:
     // no toolkit is loaded on the way to the first action.
-    const int language = tv::ReadSettingsFileNumber(tv::UserSettingsFilePath(), tv::SettingLangue);
+    const std::string settingsPath = tv::UserSettingsFilePath();
+    const tv::IniFileContent settings = tv::ReadIniFile(settingsPath);
+    const int language = tv::SettingsNumberIn(settings.entries, tv::SettingLangue);
 
     auto state = std::make_unique<tv::AppState>();
     tv::cli::InitialiseState(*state, language);
     tv::cli::StreamUi ui(stderr);
     const tv::Messenger messenger{ui, state->interfaceLanguage};
+    if (settings.status == tv::IniFileContent::Status::TooLarge)
+        tv::ShowNote(messenger, tv::SettingsTroubleText(language, tv::SettingsTrouble::TooLarge, settingsPath));
 
     const tv::cli::RunResult result = tv::cli::RunActions(*state, messenger, line.actions, stdout, stderr);
     if (result.usageError)

@@ -23,11 +23,11 @@ std::string PathToUtf8(const std::filesystem::path& path);
 // file is refused before it is read, as one that cannot be read.
 constexpr std::uint64_t InputSizeLimit = std::uint64_t{256} << 20;
 
-// The whole content of a regular file of at most InputSizeLimit bytes.
+// The whole content of a regular file of at most limit bytes.
 // nullopt for a missing file, a folder, a pipe, a device or anything that is
 // not a regular file, for a larger file, for a read error and when memory
 // runs out: a named pipe would wait for a writer and /dev/zero never ends.
-std::optional<std::string> ReadRegularFile(const std::filesystem::path& path);
+std::optional<std::string> ReadRegularFile(const std::filesystem::path& path, std::uint64_t limit = InputSizeLimit);
 
 // Whether ReadRegularFile would open path (it opens it, checks, closes).
 bool IsReadableRegularFile(const std::filesystem::path& path);
@@ -35,6 +35,28 @@ bool IsReadableRegularFile(const std::filesystem::path& path);
 // Whether an existing file may be opened for writing by this user (opens it
 // without truncating, then closes it).
 bool CanOpenForWriting(const std::filesystem::path& path);
+
+// Whether the system lets this user follow the symbolic link at path, by
+// the rule of Linux's fs.protected_symlinks, applied whatever the system's
+// own setting: a link in a folder that is sticky and writable by anyone is
+// followed only when it belongs to this user or to the folder's owner, so
+// another user's link in /tmp never leads a write into this user's files.
+// True for anything else (not a link, other folders; always on Windows,
+// which has no such folders).
+bool MayFollowLink(const std::filesystem::path& path);
+
+// What tells one version of a file from the next without opening it: the
+// last modification (nanoseconds), the size and, on POSIX, the file number
+// (a replaced file has a new one). Links are followed.
+struct FileStamp {
+    std::int64_t modified = 0;
+    std::uint64_t size = 0;
+    std::uint64_t file = 0;
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
+// The stamp of the file at path; nullopt when nothing is there.
+std::optional<FileStamp> StampOf(const std::filesystem::path& path);
 
 class FolderHandle;
 
@@ -185,6 +207,9 @@ public:
     // Opens name (made when missing, never through a link) and locks it for
     // this process alone. Wait::No fails at once when another holds it.
     bool Acquire(const FolderHandle& folder, const std::string& name, Wait wait);
+    // After an Acquire with Wait::No failed: whether it failed because
+    // another holds the lock (rather than because the file cannot be used).
+    bool WasBusy() const { return m_busy; }
     // Replaces the lock file's content (the lock stays held).
     bool WriteText(std::string_view text);
     void Release();
@@ -196,6 +221,7 @@ private:
 #else
     int m_fd = -1;
 #endif
+    bool m_busy = false;
 };
 
 // The system's folder for temporary files ($TMPDIR or /tmp; GetTempPathW on

@@ -18,10 +18,10 @@ namespace fs = std::filesystem;
 namespace {
 
 // Reads a regular file already open; closes fd.
-std::optional<std::string> ReadOpenFile(int fd)
+std::optional<std::string> ReadOpenFile(int fd, std::uint64_t limit = InputSizeLimit)
 {
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) > InputSizeLimit) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) > limit) {
         ::close(fd);
         return std::nullopt;
     }
@@ -35,7 +35,7 @@ std::optional<std::string> ReadOpenFile(int fd)
             if (got < 0 && errno == EINTR)
                 continue;
             // The file may have grown since fstat: the limit holds for what is read.
-            if (got < 0 || data->size() + static_cast<std::size_t>(got) > InputSizeLimit) {
+            if (got < 0 || data->size() + static_cast<std::size_t>(got) > limit) {
                 data.reset();
                 break;
             }
@@ -81,14 +81,14 @@ fs::path HomeFolder()
 
 } // namespace
 
-std::optional<std::string> ReadRegularFile(const fs::path& path)
+std::optional<std::string> ReadRegularFile(const fs::path& path, std::uint64_t limit)
 {
     // O_NONBLOCK: opening a named pipe must not wait for a writer; the type
     // is checked on the open file, so nothing can be swapped in between.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return std::nullopt;
-    return ReadOpenFile(fd);
+    return ReadOpenFile(fd, limit);
 }
 
 bool IsReadableRegularFile(const fs::path& path)
@@ -109,6 +109,31 @@ bool CanOpenForWriting(const fs::path& path)
         return false;
     ::close(fd);
     return true;
+}
+
+bool MayFollowLink(const fs::path& path)
+{
+    struct stat link {};
+    if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode))
+        return true;
+    const fs::path parent = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    struct stat folder {};
+    if (::stat(parent.c_str(), &folder) != 0)
+        return false;
+    const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+    return !shared || link.st_uid == ::geteuid() || link.st_uid == folder.st_uid;
+}
+
+std::optional<FileStamp> StampOf(const fs::path& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    FileStamp stamp;
+    stamp.modified = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp.size = static_cast<std::uint64_t>(st.st_size);
+    stamp.file = static_cast<std::uint64_t>(st.st_ino);
+    return stamp;
 }
 
 bool OutputFile::CreateNew(const fs::path& path, std::optional<fs::perms> keepMode)
@@ -418,6 +443,7 @@ FileLock& FileLock::operator=(FileLock&& other) noexcept
 bool FileLock::Acquire(const FolderHandle& folder, const std::string& name, Wait wait)
 {
     Release();
+    m_busy = false;
     if (!folder.IsOpen())
         return false;
     const int fd = ::openat(folder.m_fd, name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
@@ -433,6 +459,7 @@ bool FileLock::Acquire(const FolderHandle& folder, const std::string& name, Wait
         r = ::flock(fd, LOCK_EX | (wait == Wait::No ? LOCK_NB : 0));
     while (r != 0 && errno == EINTR);
     if (r != 0) {
+        m_busy = errno == EWOULDBLOCK;
         ::close(fd);
         return false;
     }

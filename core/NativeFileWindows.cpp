@@ -23,14 +23,14 @@ HANDLE AsHandle(void* h)
 }
 
 // Reads a regular file already open; closes h.
-std::optional<std::string> ReadOpenFile(HANDLE h)
+std::optional<std::string> ReadOpenFile(HANDLE h, std::uint64_t limit = InputSizeLimit)
 {
     BY_HANDLE_FILE_INFORMATION info{};
     LARGE_INTEGER size{};
     // A pipe or a device (NUL, CON, COM1) is not a file to read.
     if (GetFileType(h) != FILE_TYPE_DISK || !GetFileInformationByHandle(h, &info) ||
         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !GetFileSizeEx(h, &size) ||
-        static_cast<std::uint64_t>(size.QuadPart) > InputSizeLimit) {
+        static_cast<std::uint64_t>(size.QuadPart) > limit) {
         CloseHandle(h);
         return std::nullopt;
     }
@@ -41,7 +41,7 @@ std::optional<std::string> ReadOpenFile(HANDLE h)
         char buf[65536];
         for (;;) {
             DWORD got = 0;
-            if (!ReadFile(h, buf, sizeof buf, &got, nullptr) || data->size() + got > InputSizeLimit) {
+            if (!ReadFile(h, buf, sizeof buf, &got, nullptr) || data->size() + got > limit) {
                 data.reset();
                 break;
             }
@@ -115,12 +115,12 @@ bool IsOwnRegularFile(const fs::path& path)
 
 } // namespace
 
-std::optional<std::string> ReadRegularFile(const fs::path& path)
+std::optional<std::string> ReadRegularFile(const fs::path& path, std::uint64_t limit)
 {
     const HANDLE h = OpenForReading(path, 0);
     if (h == INVALID_HANDLE_VALUE)
         return std::nullopt;
-    return ReadOpenFile(h);
+    return ReadOpenFile(h, limit);
 }
 
 bool IsReadableRegularFile(const fs::path& path)
@@ -133,6 +133,24 @@ bool IsReadableRegularFile(const fs::path& path)
                          !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
     CloseHandle(h);
     return regular;
+}
+
+bool MayFollowLink(const fs::path&)
+{
+    return true; // no folder here is shared the way a sticky /tmp is
+}
+
+std::optional<FileStamp> StampOf(const fs::path& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
+        return std::nullopt;
+    FileStamp stamp;
+    const std::uint64_t ticks =
+        (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
+    stamp.modified = static_cast<std::int64_t>(ticks) * 100;
+    stamp.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    return stamp;
 }
 
 bool CanOpenForWriting(const fs::path& path)
@@ -434,6 +452,7 @@ FileLock& FileLock::operator=(FileLock&& other) noexcept
 bool FileLock::Acquire(const FolderHandle& folder, const std::string& name, Wait wait)
 {
     Release();
+    m_busy = false;
     if (!folder.IsOpen() || !IsPlainName(name))
         return false;
     const HANDLE h = CreateFileW((folder.Path() / PathFromUtf8(name)).c_str(), GENERIC_READ | GENERIC_WRITE,
@@ -444,6 +463,7 @@ bool FileLock::Acquire(const FolderHandle& folder, const std::string& name, Wait
     OVERLAPPED at{};
     const DWORD flags = LOCKFILE_EXCLUSIVE_LOCK | (wait == Wait::No ? LOCKFILE_FAIL_IMMEDIATELY : 0);
     if (GetFileType(h) != FILE_TYPE_DISK || !LockFileEx(h, flags, 0, MAXDWORD, MAXDWORD, &at)) {
+        m_busy = GetLastError() == ERROR_LOCK_VIOLATION;
         CloseHandle(h);
         return false;
     }

@@ -129,6 +129,7 @@ MainWindow::MainWindow(SettingsStore& store, UserInterface& ui, int language)
     RunWindowSetUp(m_state, m_messenger, *this);
     ReadRecentFiles();
     ShowState();
+    WatchSettings();
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect avail = screen->availableGeometry();
@@ -139,8 +140,26 @@ MainWindow::MainWindow(SettingsStore& store, UserInterface& ui, int language)
 
 MainWindow::~MainWindow()
 {
+    m_store.SetTroubleListener(nullptr);
     if (m_qtTexts)
         QCoreApplication::removeTranslator(m_qtTexts);
+}
+
+void MainWindow::WatchSettings()
+{
+    // A trouble with the settings file is said once, in the status bar: it
+    // asks nothing of the user, and the change is kept all the same.
+    m_store.SetTroubleListener([this](SettingsTrouble trouble) {
+        ShowNote(FromUtf8(SettingsTroubleStatusText(m_state.interfaceLanguage, trouble)));
+    });
+    // A change that another program's lock kept back goes to the file at the
+    // next chance: one try a second, never waiting for the lock.
+    auto* retry = new QTimer(this);
+    connect(retry, &QTimer::timeout, this, [this] {
+        if (m_store.HasPending())
+            m_store.WritePending();
+    });
+    retry->start(1000);
 }
 
 QWidget* MainWindow::Client() const

@@ -118,6 +118,7 @@ private:
     // After the language changed: the menu, the status bar and Qt's texts.
     void FollowLanguageChange();
     void ShowNote(const QString& note);
+    void WatchSettings();
     // MainWindow_Picture.cpp
     void RunOpenPicture();
     void OpenPicture(const std::string& path);

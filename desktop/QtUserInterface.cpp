@@ -2,6 +2,7 @@
 #include "desktop/QtUserInterface.h"
 
 #include "desktop/Colours.h"
+#include "files/FileNames.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -219,6 +220,14 @@ std::optional<std::string> QtUserInterface::PickFile(const FileDialogRequest& re
             return std::nullopt;
         const QString chosen = QDir::toNativeSeparators(dialog.selectedFiles().first());
         const std::string name = chosen.toStdString();
+        // A folder is no name to save under: the writer would make a hidden
+        // ".DAT" in it. "sub/" typed comes back as "sub/.bmp", the default
+        // suffix put on nothing. The dialog stays open for a file name.
+        const bool suffixAlone = !request.defaultSuffix.empty() &&
+                                 QFileInfo(chosen).fileName().compare(
+                                     "." + FromUtf8(request.defaultSuffix), Qt::CaseInsensitive) == 0;
+        if (save && (!HasFilePart(name) || suffixAlone))
+            continue;
         if (save) {
             const QString written = FromUtf8(request.writtenName ? request.writtenName(name) : name);
             if (QFileInfo::exists(written)) {

@@ -4,10 +4,12 @@
 #include "desktop/MainWindow.h"
 #include "desktop/QtUserInterface.h"
 #include "desktop/StartLanguage.h"
+#include "files/SafeWriter.h"
 #include "settings/SettingsStore.h"
 
 #include <QApplication>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -58,6 +60,13 @@ int main(int argc, char* argv[])
     tv::ReportFileSizeLimitAsError();
 
     tv::SettingsStore store;
+    // What a write killed half-way left in the program's own folders; a
+    // minute old at least, so another running copy keeps the file it writes.
+    const std::int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
+                                 std::chrono::system_clock::now().time_since_epoch())
+                                 .count();
+    tv::RemoveLeftoverTemporaries(tv::PathFromUtf8(store.FilePath()).parent_path(), now);
+    tv::RemoveLeftoverTemporaries(tv::UserStateFolder(), now);
     // Without a Langue setting (a first start) the window speaks the user's
     // language; nothing is written until the user chooses one.
     const int language = tv::DesktopStartLanguage(store);

@@ -32,6 +32,12 @@ std::size_t FileNameStart(std::string_view path)
     return sep == std::string_view::npos ? 0 : sep + 1;
 }
 
+bool HasFilePart(std::string_view path)
+{
+    const std::string_view file = path.substr(FileNameStart(path));
+    return !file.empty() && file != "." && file != "..";
+}
+
 std::string ResolveReadPath(const std::string& path)
 {
     namespace fs = std::filesystem;

@@ -30,6 +30,11 @@ std::string WithExtension(std::string name, std::string_view ext);
 // Both count everywhere, as the names of these files come from Windows too.
 std::size_t FileNameStart(std::string_view path);
 
+// Whether path names a file: its final component is not empty, "." or
+// ".." (wing, dir/wing; not dir/, ., empty). A writer given a name without
+// one would make a hidden ".DAT" in the folder.
+bool HasFilePart(std::string_view path);
+
 // The path a reader opens: the path itself when it exists, else a file of the
 // same folder whose name matches it without regard to case (wing.tvl for
 // wing.TVL), else the path unchanged.

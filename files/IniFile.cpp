@@ -5,8 +5,10 @@
 #include "core/NativeFile.h"
 #include "files/SafeWriter.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
 
 namespace tv {
@@ -287,49 +289,129 @@ bool IsValidUtf8(std::string_view bytes)
     return true;
 }
 
+IniFileContent ReadIniFile(const std::string& path)
+{
+    IniFileContent content;
+    if (path.empty())
+        return content;
+    const std::filesystem::path file = PathFromUtf8(path);
+    content.stamp = StampOf(file);
+    if (!content.stamp)
+        return content;
+    if (content.stamp->size > IniFileSizeLimit) {
+        content.status = IniFileContent::Status::TooLarge;
+        return content;
+    }
+    // The limit holds for what is read too: the file may grow meanwhile.
+    const std::optional<std::string> bytes = ReadRegularFile(file, IniFileSizeLimit);
+    if (!bytes)
+        return content;
+    content.status = IniFileContent::Status::Read;
+    content.entries = ParseIniText(*bytes);
+    return content;
+}
+
 std::optional<std::string> ReadIniFileValue(const std::string& path, std::string_view section,
                                             std::string_view key)
 {
-    if (path.empty())
-        return std::nullopt;
-    const std::optional<std::string> bytes = ReadRegularFile(PathFromUtf8(path));
-    if (!bytes)
-        return std::nullopt;
-    return FindIniValue(ParseIniText(*bytes), section, key);
+    return FindIniValue(ReadIniFile(path).entries, section, key);
 }
 
-bool WriteIniFileValue(const std::string& path, std::string_view section, std::string_view key,
-                       std::string_view value)
+namespace {
+
+// Takes the lock without ever blocking in the system: a holder that never
+// lets go (a stopped process, a hung network share) costs at most patience.
+// With LockWait::WhileOthersWrite, patience counts from the last change of
+// file: a program busy writing it (and taking the lock back at once, so
+// that a try rarely finds it free) is waited for, up to ten times patience.
+bool TakeLockWithin(FileLock& lock, const FolderHandle& folder, const std::string& name,
+                    const std::filesystem::path& file, std::chrono::milliseconds patience, LockWait wait)
+{
+    const auto start = std::chrono::steady_clock::now();
+    auto until = start + patience;
+    std::optional<FileStamp> seen = StampOf(file);
+    for (;;) {
+        if (lock.Acquire(folder, name, FileLock::Wait::No))
+            return true;
+        const auto now = std::chrono::steady_clock::now();
+        if (wait == LockWait::WhileOthersWrite) {
+            if (std::optional<FileStamp> stamp = StampOf(file); stamp != seen) {
+                seen = stamp;
+                until = std::min(now + patience, start + 10 * patience);
+            }
+        }
+        if (!lock.WasBusy() || now >= until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+IniWriteResult Outcome(IniWriteOutcome outcome)
+{
+    IniWriteResult result;
+    result.outcome = outcome;
+    return result;
+}
+
+} // namespace
+
+IniWriteResult WriteIniFileValues(const std::string& path, std::string_view section,
+                                  const std::vector<IniChange>& changes, std::chrono::milliseconds patience,
+                                  LockWait wait)
 {
     namespace fs = std::filesystem;
     if (path.empty())
-        return false;
+        return Outcome(IniWriteOutcome::Failed);
     const fs::path file = PathFromUtf8(path);
+    if (const std::optional<FileStamp> stamp = StampOf(file); stamp && stamp->size > IniFileSizeLimit)
+        return Outcome(IniWriteOutcome::TooLarge);
     const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
     std::error_code ec;
     fs::create_directories(folder, ec);
     const std::optional<FolderHandle> held = FolderHandle::Open(folder / ".");
+    if (!held)
+        return Outcome(IniWriteOutcome::Failed);
     FileLock lock;
-    if (!held || !lock.Acquire(*held, PathToUtf8(file.filename()) + ".lock", FileLock::Wait::Yes))
-        return false;
+    if (!TakeLockWithin(lock, *held, PathToUtf8(file.filename()) + ".lock", file, patience, wait))
+        return Outcome(lock.WasBusy() ? IniWriteOutcome::Busy : IniWriteOutcome::Failed);
     std::string old;
     const fs::file_status status = fs::status(file, ec);
     const bool exists = fs::exists(status);
     if (exists) {
         // A pipe would hang the read and a device never ends: neither is a
         // settings file to replace.
-        std::optional<std::string> bytes = fs::is_regular_file(status) ? ReadRegularFile(file) : std::nullopt;
-        if (!bytes)
-            return false;
+        if (!fs::is_regular_file(status))
+            return Outcome(IniWriteOutcome::Failed);
+        std::optional<std::string> bytes = ReadRegularFile(file, IniFileSizeLimit);
+        if (!bytes) {
+            const std::optional<FileStamp> grown = StampOf(file);
+            return Outcome(grown && grown->size > IniFileSizeLimit ? IniWriteOutcome::TooLarge
+                                                                   : IniWriteOutcome::Failed);
+        }
         old = std::move(*bytes);
     }
-    const std::optional<std::string> text = SetIniValue(old, section, key, value);
-    if (!text)
-        return false;
-    if (exists && *text == old)
-        return true;
+    std::string text = old;
+    for (const IniChange& change : changes) {
+        std::optional<std::string> changed = SetIniValue(text, section, change.key, change.value);
+        if (!changed)
+            return Outcome(IniWriteOutcome::Failed);
+        text = std::move(*changed);
+    }
     TextFileWriter writer(path);
-    return writer.Create() && writer.Write(*text) && writer.Commit();
+    if (!(exists && text == old) && !(writer.Create() && writer.Write(text) && writer.Commit()))
+        return Outcome(IniWriteOutcome::Failed);
+    IniWriteResult result;
+    result.outcome = IniWriteOutcome::Written;
+    result.stamp = StampOf(file);
+    result.entries = ParseIniText(text);
+    return result;
+}
+
+bool WriteIniFileValue(const std::string& path, std::string_view section, std::string_view key,
+                       std::string_view value)
+{
+    return WriteIniFileValues(path, section, {{std::string(key), std::string(value)}},
+                              std::chrono::milliseconds(200)).outcome == IniWriteOutcome::Written;
 }
 
 } // namespace tv

@@ -2,7 +2,11 @@
 // changed by the same rules in both front ends.
 #pragma once
 
+#include "core/NativeFile.h"
+
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,19 +62,71 @@ bool IsValidIniSection(std::string_view section);
 // most U+10FFFF).
 bool IsValidUtf8(std::string_view bytes);
 
-// The value of key in section of the INI file at path (a regular file
-// only), or nullopt when the file or the key is missing.
+// Settings files hold a few hundred bytes. A larger one than this is no
+// settings file (a log or a disk image put in its place): it is not read,
+// so it cannot slow the start, and never written over.
+constexpr std::uint64_t IniFileSizeLimit = std::uint64_t{1} << 20;
+
+// What reading an INI file found. Missing also stands for anything that is
+// not a regular file (a pipe, a device, a folder) and for a read error.
+struct IniFileContent {
+    enum class Status { Missing, Read, TooLarge };
+    Status status = Status::Missing;
+    std::vector<IniEntry> entries;
+    // The file's stamp taken before it was read: a change made meanwhile
+    // shows as a newer stamp, never the other way round.
+    std::optional<FileStamp> stamp;
+};
+
+// Reads the INI file at path (ParseIniText), a regular file of at most
+// IniFileSizeLimit bytes; a larger one is refused by its size, unopened.
+IniFileContent ReadIniFile(const std::string& path);
+
+// The value of key in section of the INI file at path (ReadIniFile), or
+// nullopt when the file or the key is missing.
 std::optional<std::string> ReadIniFileValue(const std::string& path, std::string_view section,
                                             std::string_view key);
 
-// Sets key of section to value in the INI file at path (SetIniValue), made
-// with its folder when missing. The file is read again just before it is
-// changed, under an advisory lock on "<name>.lock" beside it (flock,
-// LockFileEx) held only for the read-modify-write, so two programs saving
-// at once keep each other's change; it is replaced through the safe writer
-// (a link is followed: its file is changed). False, with the file as it
-// was, when it cannot be read as a regular file (a pipe, a device, a
-// folder), cannot be written, or key or section cannot be one.
+struct IniChange {
+    std::string key;
+    std::string value;
+};
+
+enum class IniWriteOutcome {
+    Written,
+    Busy,     // another program held the lock the whole time: nothing written
+    TooLarge, // the file is over IniFileSizeLimit: left as it is
+    Failed,   // the file cannot be read as a regular file, or cannot be written
+};
+
+struct IniWriteResult {
+    IniWriteOutcome outcome = IniWriteOutcome::Failed;
+    // When Written: the file as it now stands, and its stamp taken under the
+    // lock, so a reader that keeps them misses no later change.
+    std::vector<IniEntry> entries;
+    std::optional<FileStamp> stamp;
+};
+
+// How long a write tries for the lock: patience at most, or (at exit, when a
+// change would otherwise be lost) patience since the file last changed, for
+// as long as another program keeps writing it, within ten times patience.
+enum class LockWait { Bounded, WhileOthersWrite };
+
+// Sets each key of section to its value in the INI file at path, in order
+// (SetIniValue), the file and its folder made when missing. The file is read
+// again just before it is changed, under an advisory lock on "<name>.lock"
+// beside it (flock, LockFileEx) held only for that read-modify-write, so two
+// programs saving at once keep each other's change. The lock is never
+// waited for inside the system: it is tried again every millisecond for
+// at most patience (see LockWait), then Busy. The file is replaced through
+// the safe writer (a link is followed where MayFollowLink allows). Anything but
+// Written leaves the file as it was; a change whose key or section cannot be
+// one fails them all.
+IniWriteResult WriteIniFileValues(const std::string& path, std::string_view section,
+                                  const std::vector<IniChange>& changes, std::chrono::milliseconds patience,
+                                  LockWait wait = LockWait::Bounded);
+
+// One change, with the patience a window can afford (about 200 ms).
 bool WriteIniFileValue(const std::string& path, std::string_view section, std::string_view key,
                        std::string_view value);
 

@@ -25,10 +25,15 @@ namespace {
 
 // Where a write through path lands: a symbolic link is followed, as opening
 // it for writing would, so the link stays and its file gets the new text.
-fs::path FinalTarget(fs::path p)
+// nullopt when a link on the way may not be followed (MayFollowLink): a
+// link another user put in a shared folder must not choose which of this
+// user's files is replaced.
+std::optional<fs::path> FinalTarget(fs::path p)
 {
     std::error_code ec;
     for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(p, ec)); ++hops) {
+        if (!MayFollowLink(p))
+            return std::nullopt;
         const fs::path link = fs::read_symlink(p, ec);
         if (ec)
             break;
@@ -37,14 +42,50 @@ fs::path FinalTarget(fs::path p)
     return p;
 }
 
+constexpr std::string_view TemporaryPrefix = ".tv";
+constexpr std::string_view TemporarySuffix = ".tmp";
+constexpr int TemporaryDigits = 8;
+
+// A short name of its own, so that it fits beside a target whose name is
+// already at the length limit.
+std::string TemporaryName()
+{
+    return std::string(TemporaryPrefix) + RandomHexName(TemporaryDigits) + std::string(TemporarySuffix);
+}
+
 } // namespace
+
+bool IsWriterTemporaryName(std::string_view name)
+{
+    if (name.size() != TemporaryPrefix.size() + TemporaryDigits + TemporarySuffix.size() ||
+        !name.starts_with(TemporaryPrefix) || !name.ends_with(TemporarySuffix))
+        return false;
+    const std::string_view digits = name.substr(TemporaryPrefix.size(), TemporaryDigits);
+    return digits.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
+int RemoveLeftoverTemporaries(const fs::path& folder, std::int64_t nowSeconds)
+{
+    const std::optional<FolderHandle> held = FolderHandle::Open(folder);
+    if (!held)
+        return 0;
+    int removed = 0;
+    for (const std::string& name : held->Names()) {
+        if (!IsWriterTemporaryName(name) || !held->HoldsOwnRegularFile(name))
+            continue;
+        const std::optional<std::int64_t> modified = held->ModifiedTime(name);
+        if (modified && *modified < nowSeconds - 60 && held->Remove(name))
+            ++removed;
+    }
+    return removed;
+}
 
 bool TextFileWriter::CreateInFolder()
 {
     if (m_folder->Holds(m_name) && !m_folder->HoldsOwnRegularFile(m_name))
         return false;
     for (int attempt = 0; attempt < 20; ++attempt) {
-        const std::string candidate = ".tv" + RandomHexName(8) + ".tmp";
+        const std::string candidate = TemporaryName();
         if (m_file.CreateNewIn(*m_folder, candidate)) {
             m_tempName = candidate;
             return true;
@@ -61,7 +102,10 @@ bool TextFileWriter::Create()
         return CreateInFolder();
     std::error_code ec;
     const fs::path named = PathFromUtf8(m_path);
-    m_target = FinalTarget(named);
+    std::optional<fs::path> target = FinalTarget(named);
+    if (!target)
+        return false;
+    m_target = std::move(*target);
     const fs::file_status status = fs::status(m_target, ec);
     m_targetExists = fs::exists(status);
     if (m_targetExists && !fs::is_regular_file(status)) {
@@ -76,12 +120,10 @@ bool TextFileWriter::Create()
     // file is refused, though its folder would let a rename replace it.
     if (m_targetExists && !CanOpenForWriting(m_target))
         return false;
-    // A short name of its own, so that it fits beside a target whose name is
-    // already at the length limit.
     const fs::path folder = m_target.has_parent_path() ? m_target.parent_path() : fs::path(".");
     const std::optional<fs::perms> mode = m_targetExists ? std::optional(status.permissions()) : std::nullopt;
     for (int attempt = 0; attempt < 20; ++attempt) {
-        const fs::path candidate = folder / (".tv" + RandomHexName(8) + ".tmp");
+        const fs::path candidate = folder / TemporaryName();
         if (m_file.CreateNew(candidate, mode)) {
             m_tempPath = candidate;
             // The new file replaces the old one's identity: it keeps its owner

@@ -3,6 +3,7 @@
 
 #include "core/NativeFile.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -19,7 +20,9 @@ enum class WriteFailure { None, CannotCreate, CannotWrite };
 // the target's permissions and, where the process may, its owner and group.
 // The rename gives the name a new file: other hard links to the old one keep
 // the old text. A symbolic link at the name is followed (the file it names
-// is replaced, the link stays), as opening the name for writing would. A
+// is replaced, the link stays), as opening the name for writing would, but
+// only where the system lets this user follow it (MayFollowLink): another
+// user's link in a sticky shared folder cannot be created through. A
 // device is written directly; a folder, a pipe, a file that may not be
 // written, and a folder that takes no new file cannot be created: the
 // existing file is then never written in place, since a write in place
@@ -65,6 +68,18 @@ private:
     bool m_targetExists = false;
     bool m_failed = false;
 };
+
+// Whether name is one of the writer's temporary files: ".tv", eight
+// hexadecimal digits, ".tmp".
+bool IsWriterTemporaryName(std::string_view name);
+
+// Removes from folder the temporary files a run that was killed while
+// writing left there: names of the writer's pattern, regular files (not
+// links) of this user, last changed more than a minute before nowSeconds
+// (since 1970), so a write under way in another run keeps its file. Nothing
+// else in the folder, and nothing below it, is touched. Returns how many
+// were removed.
+int RemoveLeftoverTemporaries(const std::filesystem::path& folder, std::int64_t nowSeconds);
 
 // Shows MsgCannotCreate or MsgCannotWrite with the path, as failure says.
 void ReportWriteFailure(const Messenger& messenger, WriteFailure failure, const std::string& path);

@@ -16,7 +16,12 @@ std::int32_t SettingTextToNumber(std::string_view text)
 
 std::int32_t ReadSettingsFileNumber(const std::string& path, const NumberSetting& setting)
 {
-    const std::optional<std::string> text = ReadIniFileValue(path, SettingsSection, setting.key);
+    return SettingsNumberIn(ReadIniFile(path).entries, setting);
+}
+
+std::int32_t SettingsNumberIn(const std::vector<IniEntry>& entries, const NumberSetting& setting)
+{
+    const std::optional<std::string> text = FindIniValue(entries, SettingsSection, setting.key);
     return text ? SettingTextToNumber(*text) : setting.defaultValue;
 }
 

@@ -2,10 +2,13 @@
 // setting's text is read as a number.
 #pragma once
 
+#include "files/IniFile.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tv {
 
@@ -53,5 +56,7 @@ std::int32_t SettingTextToNumber(std::string_view text);
 // as ReadSettingNumber reads it: the default when the file or the key is
 // missing. For a front end that needs no settings store.
 std::int32_t ReadSettingsFileNumber(const std::string& path, const NumberSetting& setting);
+// The same from a file already read (ReadIniFile).
+std::int32_t SettingsNumberIn(const std::vector<IniEntry>& entries, const NumberSetting& setting);
 
 } // namespace tv

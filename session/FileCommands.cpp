@@ -215,8 +215,8 @@ bool ExportNamedFile(AppState& state, const Messenger& messenger, int id, const 
 
 void SaveNamedProject(AppState& state, const Messenger& messenger, const std::string& path)
 {
-    state.fileName = path;
-    SaveProjectFile(state.doc, messenger, state.fileName);
+    state.fileName = ProjectSaveName(path);
+    WriteProjectFile(state.doc, messenger, state.fileName);
 }
 
 void ResetCoordinates(AppState& state, const Messenger& messenger)

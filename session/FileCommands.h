@@ -88,7 +88,8 @@ bool RunExportCommand(AppState& state, const Messenger& messenger, int id);
 bool ExportNamedFile(AppState& state, const Messenger& messenger, int id, const std::string& path);
 
 // The project file (.TVL) written at path, put into the buffer first (its
-// extension is forced there); the unsaved-changes state is left alone.
+// extension is forced there), an empty outline too, as the window's Save
+// project writes it; the unsaved-changes state is left alone.
 void SaveNamedProject(AppState& state, const Messenger& messenger, const std::string& path);
 
 // Reset (102): the Drawing emptied, as one journalled change (Undo brings

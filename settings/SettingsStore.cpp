@@ -4,20 +4,54 @@
 #include "core/AsciiCase.h"
 #include "files/SettingsLocation.h"
 
+#include <algorithm>
+
 namespace tv {
+
+namespace {
+
+// What a window can afford to wait at a change, and what is worth waiting at
+// exit rather than lose a change.
+constexpr std::chrono::milliseconds WritePatience{200};
+constexpr std::chrono::milliseconds ExitPatience{1000};
+
+} // namespace
 
 SettingsStore::SettingsStore() : SettingsStore(UserSettingsFilePath()) {}
 
-SettingsStore::SettingsStore(const std::string& iniPath) : m_path(iniPath) {}
+SettingsStore::SettingsStore(const std::string& iniPath) : m_path(iniPath)
+{
+    Refresh();
+}
+
+SettingsStore::~SettingsStore()
+{
+    m_listener = nullptr;
+    Flush(ExitPatience, LockWait::WhileOthersWrite);
+}
+
+void SettingsStore::Refresh()
+{
+    const std::optional<FileStamp> stamp = StampOf(PathFromUtf8(m_path));
+    if (m_read && stamp == m_stamp)
+        return;
+    IniFileContent content = ReadIniFile(m_path);
+    m_entries = std::move(content.entries);
+    m_stamp = content.stamp;
+    m_read = true;
+    if (content.status == IniFileContent::Status::TooLarge)
+        Report(SettingsTrouble::TooLarge);
+}
 
 std::optional<std::string> SettingsStore::Value(std::string_view key)
 {
     if (!IsValidIniKey(key))
         return std::nullopt;
-    if (std::optional<std::string> kept = FindIniValue(m_unsaved, SettingsSection, key))
-        return kept;
-    // Read at each call, so what another program wrote meanwhile is seen.
-    return ReadIniFileValue(m_path, SettingsSection, key);
+    for (const IniChange& kept : m_pending)
+        if (EqualNoCase(kept.key, key))
+            return kept.value;
+    Refresh();
+    return FindIniValue(m_entries, SettingsSection, key);
 }
 
 bool SettingsStore::Write(std::string_view key, std::string_view text)
@@ -25,11 +59,65 @@ bool SettingsStore::Write(std::string_view key, std::string_view text)
     if (!IsValidIniKey(key))
         return false;
     const std::string_view line = text.substr(0, text.find_first_of("\r\n"));
-    std::erase_if(m_unsaved, [&](const IniEntry& e) { return EqualNoCase(e.key, key); });
-    if (WriteIniFileValue(m_path, SettingsSection, key, line))
+    std::erase_if(m_pending, [&](const IniChange& c) { return EqualNoCase(c.key, key); });
+    m_pending.push_back({std::string(key), std::string(line)});
+    // While the lock is known to be held, one try: a drag across a scroll bar
+    // writes at every step and must not wait at each.
+    return Flush(m_lockBusy ? std::chrono::milliseconds(0) : WritePatience);
+}
+
+bool SettingsStore::WritePending()
+{
+    return Flush(std::chrono::milliseconds(0));
+}
+
+bool SettingsStore::Flush(std::chrono::milliseconds patience, LockWait wait)
+{
+    if (m_pending.empty())
         return true;
-    m_unsaved.push_back({std::string(SettingsSection), std::string(key), std::string(line)});
+    IniWriteResult result = WriteIniFileValues(m_path, SettingsSection, m_pending, patience, wait);
+    m_lockBusy = result.outcome == IniWriteOutcome::Busy;
+    switch (result.outcome) {
+    case IniWriteOutcome::Written:
+        // The file as written, with what others wrote before: nothing to read again.
+        m_pending.clear();
+        m_entries = std::move(result.entries);
+        m_stamp = result.stamp;
+        m_read = true;
+        return true;
+    case IniWriteOutcome::Busy:
+        Report(SettingsTrouble::Busy);
+        return false;
+    case IniWriteOutcome::TooLarge:
+        Report(SettingsTrouble::TooLarge);
+        return false;
+    case IniWriteOutcome::Failed:
+        Report(SettingsTrouble::CannotWrite);
+        return false;
+    }
     return false;
+}
+
+void SettingsStore::Report(SettingsTrouble trouble)
+{
+    if (std::find(m_met.begin(), m_met.end(), trouble) != m_met.end())
+        return;
+    m_met.push_back(trouble);
+    if (m_listener)
+        m_listener(trouble);
+    else
+        m_untold.push_back(trouble);
+}
+
+void SettingsStore::SetTroubleListener(std::function<void(SettingsTrouble)> listener)
+{
+    m_listener = std::move(listener);
+    if (!m_listener)
+        return;
+    const std::vector<SettingsTrouble> untold = std::move(m_untold);
+    m_untold.clear();
+    for (const SettingsTrouble trouble : untold)
+        m_listener(trouble);
 }
 
 std::string ReadSettingText(SettingsStore& store, std::string_view key, std::string_view defaultText,

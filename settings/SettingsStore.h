@@ -1,12 +1,14 @@
 // The persistent settings: one-line text values of the section TORVELIN in the
-// user's INI file, read and written one key at a time.
+// user's INI file, kept in memory and written one key at a time.
 #pragma once
 
 #include "files/IniFile.h"
 #include "files/SettingsKeys.h"
+#include "text/Messages.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,8 +21,17 @@ namespace tv {
 // a device in its place reads as missing, never waits), values are taken as
 // typed (a hand-edited REP_INSTALL=C:\TORVELIN reads as C:\TORVELIN), and a
 // write changes that key's line only, under a lock, through the safe writer
-// (WriteIniFileValue): comments, other sections and other encodings stay
+// (WriteIniFileValues): comments, other sections and other encodings stay
 // byte for byte.
+//
+// The file is read once and kept in memory: a read opens nothing, it only
+// looks at the file's stamp (modification time, size) and reads the file
+// again when another program changed it. A file over IniFileSizeLimit is
+// not read (the defaults apply) and never written over. A write never
+// blocks the caller for long: when another program holds the lock for more
+// than about 200 ms, the value is kept in memory and written at the next
+// write, at WritePending or when the store goes (at exit); until the lock is
+// free again, later writes try it once and do not wait.
 class SettingsStore {
 public:
     // The per-user file: ~/.config/TorVelin/TorVelin.ini on Linux (or under
@@ -28,6 +39,9 @@ public:
     SettingsStore();
     // A given INI file (tests, tools).
     explicit SettingsStore(const std::string& iniPath);
+    // Writes what is still kept back, waiting for the lock a little longer
+    // (a second, or as long as another program keeps writing, within ten).
+    ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
 
@@ -36,16 +50,36 @@ public:
     std::optional<std::string> Value(std::string_view key);
     // Stores text under key at once, replacing every spelling of the key that
     // differs only in case. A value is one line: text from its first line
-    // break on is not stored. False when the key cannot be a key or the file
-    // could not be written; the value is then kept for this run (Value gives
-    // it), as the callers' in-memory copies are.
+    // break on is not stored. True when the value reached the file. False
+    // when the key cannot be a key, or when the file could not be written:
+    // the value is then kept for this run (Value gives it) and written with
+    // the next chance.
     bool Write(std::string_view key, std::string_view text);
+    // One try, without waiting, at writing the values kept back; true when
+    // none is left.
+    bool WritePending();
+    bool HasPending() const { return !m_pending.empty(); }
+
+    // Told once per kind of trouble met in this run (a trouble met before
+    // the listener was set is told when it is set).
+    void SetTroubleListener(std::function<void(SettingsTrouble)> listener);
 
     std::string FilePath() const { return m_path; }
 
 private:
+    void Refresh();
+    bool Flush(std::chrono::milliseconds patience, LockWait wait = LockWait::Bounded);
+    void Report(SettingsTrouble trouble);
+
     std::string m_path;
-    std::vector<IniEntry> m_unsaved; // written values that did not reach the file
+    std::vector<IniEntry> m_entries;   // the file's, as last read
+    std::optional<FileStamp> m_stamp;  // of the file as last read
+    bool m_read = false;               // false: read the file at the next Value
+    std::vector<IniChange> m_pending;  // written values that did not reach the file yet
+    bool m_lockBusy = false;           // the last try found the lock held by another
+    std::function<void(SettingsTrouble)> m_listener;
+    std::vector<SettingsTrouble> m_met; // each kind once
+    std::vector<SettingsTrouble> m_untold;
 };
 
 // The stored text, or the default when the key is missing, cut to at most

@@ -9,9 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <limits>
+#include <tuple>
 
+#ifdef __linux__
+#include <sys/inotify.h>
+#endif
 #ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -262,6 +267,132 @@ TEST_F(SettingsStoreTest, AChangeKeepsEveryOtherLineByteForByte)
     }
 }
 
+
+// A settings file of 2 MB is no settings file: it is not read (every reader
+// gets its default), a change stays in memory, and the file is never
+// rewritten; the listener hears of it once.
+TEST_F(SettingsStoreTest, AFileOverOneMebibyteIsNeitherReadNorWritten)
+{
+    std::string big = "[TORVELIN]\nLangue=1\nTaille_Croix=9\n";
+    big.resize(2 << 20, ';');
+    WriteFile(ini, big);
+    SettingsStore store(ini);
+    std::vector<SettingsTrouble> heard;
+    store.SetTroubleListener([&](SettingsTrouble t) { heard.push_back(t); });
+    EXPECT_EQ(heard, std::vector<SettingsTrouble>{SettingsTrouble::TooLarge}) << "met at start, told when asked";
+    EXPECT_EQ(ReadSettingNumber(store, SettingLangue), 2);
+    EXPECT_EQ(ReadSettingTextAsNumber(store, SettingTailleCroix), 5);
+    EXPECT_FALSE(WriteSetting(store, "Langue", "1"));
+    EXPECT_FALSE(WriteSetting(store, "Tips", "0"));
+    EXPECT_EQ(ReadSettingNumber(store, SettingLangue), 1) << "kept for the run";
+    EXPECT_EQ(heard.size(), 1u);
+    EXPECT_EQ(ReadFile(ini), big);
+    EXPECT_EQ(SettingsTroubleText(2, SettingsTrouble::TooLarge, ini),
+              "The settings file " + ini +
+                  " is larger than 1 MiB: it is not read, the default settings apply and it is left as it is.");
+}
+
+// A 250 MB file in the settings file's place costs the start nothing: it is
+// refused by its size, unread. (A sparse file: quick to make.)
+TEST_F(SettingsStoreTest, AHugeFileDoesNotSlowTheStart)
+{
+    WriteFile(ini, "[TORVELIN]\nLangue=1\n");
+    std::filesystem::resize_file(ini, std::uintmax_t{250} << 20);
+    const auto start = std::chrono::steady_clock::now();
+    SettingsStore store(ini);
+    const std::int32_t language = ReadSettingNumber(store, SettingLangue);
+    const std::int32_t size = ReadSettingTextAsNumber(store, SettingTailleCroix);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(language, 2);
+    EXPECT_EQ(size, 5);
+    EXPECT_EQ(ReadSettingsFileNumber(ini, SettingLangue), 2) << "the command line's reader too";
+    EXPECT_LT(took, std::chrono::milliseconds(100));
+}
+
+#ifdef __linux__
+// The paint's four reads at every frame open no file: the values come from
+// memory. A change from outside is still seen at the next read.
+TEST_F(SettingsStoreTest, ReadsComeFromMemory)
+{
+    WriteFile(ini, "[TORVELIN]\nTaille_Croix=7\nCouleur_Trait=255\n");
+    SettingsStore store(ini);
+    EXPECT_EQ(ReadSettingTextAsNumber(store, SettingTailleCroix), 7);
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, dir.Path().c_str(), IN_OPEN | IN_ACCESS), 0);
+    const auto opens = [&] {
+        int count = 0;
+        alignas(inotify_event) char buf[4096];
+        for (ssize_t got; (got = read(watch, buf, sizeof buf)) > 0;)
+            for (char* p = buf; p < buf + got; p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len)
+                ++count;
+        return count;
+    };
+    for (int frame = 0; frame < 1000; ++frame) {
+        ReadSettingTextAsNumber(store, SettingTailleCroix);
+        ReadSettingTextAsNumber(store, SettingCouleurCroixFin);
+        ReadSettingTextAsNumber(store, SettingCouleurCroixPoint);
+        ReadSettingTextAsNumber(store, SettingCouleurTrait);
+    }
+    EXPECT_EQ(opens(), 0) << "1000 frames opened the settings file";
+    ASSERT_TRUE(WriteSetting(store, "Couleur_Croix_Fin", "65280"));
+    opens();
+    EXPECT_EQ(ReadSettingTextAsNumber(store, SettingCouleurCroixFin), 65280);
+    EXPECT_EQ(opens(), 0) << "its own write is known without reading the file back";
+
+    WriteFile(ini, "[TORVELIN]\nTaille_Croix=12\n");
+    EXPECT_EQ(ReadSettingTextAsNumber(store, SettingTailleCroix), 12);
+    EXPECT_EQ(ReadSettingTextAsNumber(store, SettingCouleurTrait), 0);
+    close(watch);
+}
+#endif
+
+#ifndef _WIN32
+// Another program holds the settings lock (flock ... sleep 900): a change
+// returns within 300 ms, is kept in memory, is said once, and reaches the
+// file once the holder lets go.
+TEST_F(SettingsStoreTest, AHeldLockDelaysTheWriteNotTheWindow)
+{
+    WriteFile(ini, "[TORVELIN]\nNumTip=3\n");
+    test::LockHolder holder(ini + ".lock");
+    ASSERT_TRUE(holder.Held());
+    SettingsStore store(ini);
+    std::vector<SettingsTrouble> heard;
+    store.SetTroubleListener([&](SettingsTrouble t) { heard.push_back(t); });
+    // The first change waits up to about 200 ms; the next ones, with the lock
+    // known to be held, try once (a scroll bar's drag writes at every step).
+    for (const auto& [key, value, bound] : {std::tuple{"Tips", "0", 300}, std::tuple{"NumTip", "4", 100},
+                                            std::tuple{"NumTip", "4", 100}}) {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(WriteSetting(store, key, value));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(bound)) << key;
+    }
+    EXPECT_FALSE(store.WritePending());
+    EXPECT_EQ(ReadSettingNumber(store, SettingTips), 0);
+    EXPECT_EQ(ReadSettingNumber(store, SettingNumTip), 4);
+    EXPECT_EQ(heard, std::vector<SettingsTrouble>{SettingsTrouble::Busy}) << "said once";
+    EXPECT_EQ(ReadFile(ini), "[TORVELIN]\nNumTip=3\n");
+
+    ASSERT_TRUE(holder.Release());
+    EXPECT_TRUE(store.WritePending());
+    EXPECT_FALSE(store.HasPending());
+    EXPECT_EQ(ReadFile(ini), "[TORVELIN]\nNumTip=4\nTips=0\n");
+}
+
+// What is still kept back when the store goes (the program ends) is written then.
+TEST_F(SettingsStoreTest, WhatWasKeptBackIsWrittenAtTheEnd)
+{
+    test::LockHolder holder(ini + ".lock", 400);
+    ASSERT_TRUE(holder.Held());
+    {
+        SettingsStore store(ini);
+        EXPECT_FALSE(WriteSetting(store, "Langue", "1"));
+    }
+    EXPECT_TRUE(holder.Release());
+    EXPECT_EQ(ReadSettingsFileNumber(ini, SettingLangue), 1);
+}
+#endif
+
 #ifndef _WIN32
 // A named pipe or a link to /dev/zero in the settings file's place: the
 // program starts with its defaults at once, and nothing replaces them.
@@ -283,22 +414,26 @@ TEST_F(SettingsStoreTest, APipeOrADeviceIsNoSettingsFile)
 }
 
 // Two programs changing different keys at once: each change is made on the
-// file as the other left it, so none is lost.
+// file as the other left it, so none is lost. A change that found the lock
+// busy for too long is written with the next one, or at the end.
 TEST_F(SettingsStoreTest, TwoProgramsSavingAtOnceKeepBothChanges)
 {
     WriteFile(ini, "; shared\n[TORVELIN]\n");
     constexpr int Rounds = 150;
     const pid_t child = fork();
     if (child == 0) {
-        SettingsStore store(ini);
-        bool ok = true;
-        for (int i = 0; i < Rounds; ++i)
-            ok = WriteSettingNumber(store, "Child" + std::to_string(i), i) && ok;
-        _exit(ok ? 0 : 1);
+        {
+            SettingsStore store(ini);
+            for (int i = 0; i < Rounds; ++i)
+                WriteSettingNumber(store, "Child" + std::to_string(i), i);
+        }
+        _exit(0);
     }
-    SettingsStore store(ini);
-    for (int i = 0; i < Rounds; ++i)
-        EXPECT_TRUE(WriteSettingNumber(store, "Parent" + std::to_string(i), i));
+    {
+        SettingsStore store(ini);
+        for (int i = 0; i < Rounds; ++i)
+            WriteSettingNumber(store, "Parent" + std::to_string(i), i);
+    }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);

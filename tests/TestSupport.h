@@ -17,6 +17,13 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 namespace tv::test {
 
 struct ShownMessage {
@@ -222,5 +229,60 @@ inline std::string ReadFile(const std::string& path)
     s << in.rdbuf();
     return s.str();
 }
+
+#ifndef _WIN32
+// Another process holding an advisory lock on path (as `flock path sleep 900`
+// does) from construction until Release, or until releaseAfterMs have passed
+// when given.
+class LockHolder {
+public:
+    explicit LockHolder(const std::string& path, int releaseAfterMs = -1)
+    {
+        int ready[2];
+        if (pipe(ready) != 0 || pipe(m_go) != 0)
+            return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            const int fd = open(path.c_str(), O_RDWR | O_CREAT, 0600);
+            if (fd < 0 || flock(fd, LOCK_EX) != 0)
+                _exit(1);
+            (void)!write(ready[1], "r", 1);
+            if (releaseAfterMs >= 0)
+                usleep(static_cast<useconds_t>(releaseAfterMs) * 1000);
+            else
+                (void)!read(m_go[0], &m_byte, 1);
+            _exit(0);
+        }
+        m_held = m_pid > 0 && read(ready[0], &m_byte, 1) == 1;
+        close(ready[0]);
+        close(ready[1]);
+    }
+    ~LockHolder() { Release(); }
+    LockHolder(const LockHolder&) = delete;
+    LockHolder& operator=(const LockHolder&) = delete;
+
+    // Whether the other process took the lock.
+    bool Held() const { return m_held; }
+    // Lets go (the process ends); true when it ended well.
+    bool Release()
+    {
+        if (m_pid <= 0)
+            return false;
+        (void)!write(m_go[1], "g", 1);
+        int status = 0;
+        const bool ended = waitpid(m_pid, &status, 0) == m_pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        m_pid = -1;
+        close(m_go[0]);
+        close(m_go[1]);
+        return ended;
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_go[2] = {-1, -1};
+    char m_byte = 0;
+    bool m_held = false;
+};
+#endif
 
 } // namespace tv::test

@@ -68,6 +68,42 @@ std::string SnapshotFolderFallbackText(int language, const std::string& folder)
            " and cannot be recovered after a crash.";
 }
 
+std::string SettingsTroubleText(int language, SettingsTrouble trouble, const std::string& path)
+{
+    const bool french = language == 1;
+    switch (trouble) {
+    case SettingsTrouble::Busy:
+        return french ? "Le fichier des réglages " + path +
+                            " est verrouillé par un autre programme : la modification est gardée et sera écrite dès qu'il sera libre."
+                      : "The settings file " + path +
+                            " is locked by another program: the change is kept and will be written once it is free.";
+    case SettingsTrouble::TooLarge:
+        return french ? "Le fichier des réglages " + path +
+                            " dépasse 1 Mio : il n'est pas lu, les réglages par défaut s'appliquent et il reste tel quel."
+                      : "The settings file " + path +
+                            " is larger than 1 MiB: it is not read, the default settings apply and it is left as it is.";
+    case SettingsTrouble::CannotWrite:
+        break;
+    }
+    return french ? "Le fichier des réglages " + path +
+                        " ne peut pas être écrit : les modifications valent pour cette session seulement."
+                  : "The settings file " + path + " cannot be written: the changes hold for this run only.";
+}
+
+std::string SettingsTroubleStatusText(int language, SettingsTrouble trouble)
+{
+    const bool french = language == 1;
+    switch (trouble) {
+    case SettingsTrouble::Busy:
+        return french ? "Réglages verrouillés : écrits plus tard" : "Settings locked: written later";
+    case SettingsTrouble::TooLarge:
+        return french ? "Réglages de plus de 1 Mio : non lus" : "Settings over 1 MiB: not read";
+    case SettingsTrouble::CannotWrite:
+        break;
+    }
+    return french ? "Réglages non enregistrés" : "Settings not saved";
+}
+
 void ShowPointLimitMessage(const Messenger& messenger)
 {
     messenger.ui.ShowMessageBox("Pas plus de " + std::to_string(MaxPoints) + " points", "Erreur",

@@ -42,6 +42,18 @@ void ShowNote(const Messenger& messenger, const std::string& text);
 // The note that the snapshots went to folder, the state folder being unusable.
 std::string SnapshotFolderFallbackText(int language, const std::string& folder);
 
+// What can keep a change of the settings from their file.
+enum class SettingsTrouble {
+    Busy,        // another program holds its lock: the change waits in memory
+    TooLarge,    // the file is too large to be settings: not read, not written
+    CannotWrite, // the file cannot be written: the change holds for this run
+};
+
+// The note about the settings file at path.
+std::string SettingsTroubleText(int language, SettingsTrouble trouble, const std::string& path);
+// The same, short enough for the status bar's first part.
+std::string SettingsTroubleStatusText(int language, SettingsTrouble trouble);
+
 // "Pas plus de 3000 points" under "Erreur", French in both languages.
 void ShowPointLimitMessage(const Messenger& messenger);
 

@@ -150,6 +150,11 @@ TEST_F(CliTest, UsageErrorsRunNothing)
         {"--print", "--trace", "160", "--pick", "10"},
         {"--print", "--print=yes"},
         {"--print", "--export-dat", ""},
+        // A name with no file part would write a hidden ".DAT" in the folder.
+        {"--append", "1,1", "--export-dat", "out/"},
+        {"--append", "1,1", "--export-dat", "."},
+        {"--append", "1,1", "--save-tvl", "out/.."},
+        {"--append", "1,1", "--export-wng", "out/."},
         {},
     };
     for (const auto& args : cases) {
@@ -160,6 +165,42 @@ TEST_F(CliTest, UsageErrorsRunNothing)
         ExpectUsageErrorLines(r.err);
     }
     EXPECT_FALSE(std::filesystem::exists(File("config/TorVelin/TorVelin.ini")));
+    EXPECT_FALSE(HasFile(".DAT"));
+    EXPECT_FALSE(HasFile("out/.DAT"));
+}
+
+// --save-tvl writes what the window's Save project writes, for an empty
+// outline too: the view's lines, no point.
+TEST_F(CliTest, AnEmptyOutlineIsSavedAsTheEmptyProject)
+{
+    const CliResult r = Run({"--save-tvl", "empty"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(ReadFile(File("empty.TVL")), "OffsetZero 10 300 0\r\nOffsetImage 0 0\r\n");
+}
+
+// A settings file over 1 MiB is not read: a note says so, the defaults
+// apply (English), the exit status stays 0 and the file is left as it is.
+TEST_F(CliTest, ASettingsFileTooLargeToReadIsANote)
+{
+    std::filesystem::create_directories(File("config/TorVelin"));
+    const std::string ini = File("config/TorVelin/TorVelin.ini");
+    std::string big = "[TORVELIN]\r\nLangue=1\r\n";
+    big.resize(std::size_t{2} << 20, ';');
+    WriteFile(ini, big);
+    const CliResult r = Run({"--open-dat", "missing.dat"});
+    EXPECT_EQ(r.status, 1) << "the missing file counts, the note does not";
+#ifdef _WIN32
+    const std::string shown = r.err.substr(0, r.err.find(" is larger"));
+    EXPECT_EQ(shown.rfind("torvelin-cli: The settings file ", 0), 0u) << r.err;
+    EXPECT_EQ(shown.substr(shown.size() - 12), "TorVelin.ini") << r.err;
+#else
+    const std::string shown = "torvelin-cli: The settings file " + ini;
+#endif
+    EXPECT_EQ(r.err, shown + " is larger than 1 MiB: it is not read, the default settings apply and it is left as "
+                             "it is.\ntorvelin-cli: missing.DAT: cannot open\n");
+    EXPECT_EQ(Run({"--print"}).status, 0);
+    EXPECT_EQ(ReadFile(ini), big);
 }
 
 TEST_F(CliTest, ATraceWithoutAPictureSaysSoAndStopsTheRun)
@@ -378,7 +419,7 @@ TEST_F(CliTest, NoUsableStateOrTemporaryFolderFallsBackOnce)
                              "out.dat"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(HasFile("out.DAT"));
-    EXPECT_EQ(r.err.rfind("TorVelin: The state folder cannot be used: the undo steps go to " + File("cache") +
+    EXPECT_EQ(r.err.rfind("torvelin-cli: The state folder cannot be used: the undo steps go to " + File("cache") +
                               "/TorVelin/torvelin-",
                           0),
               0u)

@@ -220,6 +220,7 @@ TEST_F(WindowTest, FileGivenBeforeTheFirstPaintIsPlacedFromThePaintedOrigin)
     test::WriteFile(dir.File("wing.bmp"), test::MakeBmp({.width = 160, .height = 80,
                                                           .palette = {0xFFFFFF, 0x000000},
                                                           .pixel = [](int x, int y) { return y == 20 && x < 100; }}));
+    window.reset(); // the window speaks to the store it was given: it goes first
     store = std::make_unique<SettingsStore>(Ini());
     window = std::make_unique<MainWindow>(*store, ui.ui, 2);
     window->resize(900, 700);

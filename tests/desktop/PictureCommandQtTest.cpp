@@ -263,6 +263,7 @@ TEST_F(PictureCommandTest, APictureNamedOnTheCommandLineOpensThroughItsDialog)
 // window that has been painted once.
 TEST_F(PictureCommandTest, APictureGivenAtStartIsPreviewedInsideTheWindow)
 {
+    window.reset(); // the window speaks to the store it was given: it goes first
     store = std::make_unique<SettingsStore>(dir.File("TorVelin.ini"));
     window = std::make_unique<MainWindow>(*store, ui.ui, 2);
     window->resize(900, 700);

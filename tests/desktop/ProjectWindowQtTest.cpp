@@ -247,6 +247,7 @@ TEST_F(ProjectWindowTest, KilledRunIsOfferedAndRecoveredPointForPoint)
     ASSERT_TRUE(test::KillChildOnceReady("ProjectWindowTest.ChildEditsAndWaitsToBeKilled", ready));
 
     // As main does: asked for before the window shows, put once it has painted.
+    window.reset(); // the window speaks to the store it was given: it goes first
     store = std::make_unique<SettingsStore>(Ini());
     window = std::make_unique<MainWindow>(*store, ui.ui, 2);
     ui.ui.answers.push_back(MessageAnswer::Yes);

@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <filesystem>
 #include <functional>
 
 namespace tv {
@@ -112,7 +113,8 @@ TEST(QtUserInterface, SaveDialogAsksBeforeReplacingTheWrittenFile)
         } else if (auto* box = qobject_cast<QMessageBox*>(w)) {
             ++questions;
             EXPECT_TRUE(box->text().contains("wing.DAT")) << box->text().toStdString();
-            WhenModalOpens(step);
+            if (questions == 1)
+                WhenModalOpens(step); // No: the dialog comes back; Yes ends it, and nothing may wait past the test
             box->button(questions == 1 ? QMessageBox::No : QMessageBox::Yes)->click();
         }
     };
@@ -121,6 +123,36 @@ TEST(QtUserInterface, SaveDialogAsksBeforeReplacingTheWrittenFile)
     EXPECT_EQ(ui.PickSaveFile(request), dir.File("wing.bmp"));
     EXPECT_EQ(questions, 2);
     EXPECT_EQ(dialogs, 2);
+}
+
+// A folder is no name to save under ("." or "sub/" typed, or a name of an
+// existing folder): the dialog stays open until a file name is given, so
+// the writer never makes a hidden ".DAT" in a folder.
+TEST(QtUserInterface, SaveDialogTakesNoFolderForAName)
+{
+    test::TempDir dir;
+    std::filesystem::create_directory(dir.Path() / "sub");
+    QtUserInterface ui;
+    FileDialogRequest request{dir.File("wing.DAT"), {{"Fichiers DAT (*.DAT)", "*.dat"}}};
+    const QStringList typed = {".", "sub/", "..", "wing"};
+    int step = 0;
+    std::function<void(QWidget*)> type = [&](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        if (!dialog || step >= typed.size()) {
+            if (dialog)
+                dialog->reject();
+            return;
+        }
+        dialog->findChild<QLineEdit*>("fileNameEdit")->setText(typed[step++]);
+        if (step < typed.size())
+            WhenModalOpens(type);
+        static_cast<QDialog*>(dialog)->accept();
+    };
+    WhenModalOpens(type);
+    const std::optional<std::string> chosen = ui.PickSaveFile(request);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(step, typed.size());
+    EXPECT_EQ(std::filesystem::path(*chosen).filename(), "wing.bmp") << *chosen;
 }
 
 } // namespace

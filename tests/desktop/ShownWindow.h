@@ -27,6 +27,7 @@ protected:
     // The window in that language, painted once, so the origin is placed.
     void Open(int language)
     {
+        window.reset(); // the window speaks to the store it was given: it goes first
         store = std::make_unique<SettingsStore>(dir.File("TorVelin.ini"));
         window = std::make_unique<MainWindow>(*store, ui.ui, language);
         ui.language = language;

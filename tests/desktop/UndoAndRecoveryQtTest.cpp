@@ -322,6 +322,7 @@ TEST_F(UndoWindowTest, AKilledRunComesBackAsLastSeenOverItsPicture)
     ASSERT_TRUE(test::KillChildOnceReady("UndoWindowTest.ChildDeformsAndWaitsToBeKilled", ready,
                                          {{"TORVELIN_TEST_FOLDER", QString::fromStdString(dir.Path().string())}}));
 
+    window.reset(); // the window speaks to the store it was given: it goes first
     store = std::make_unique<SettingsStore>(Ini());
     window = std::make_unique<MainWindow>(*store, ui.ui, 2);
     ui.ui.answers.push_back(MessageAnswer::Yes);

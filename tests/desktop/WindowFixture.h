@@ -30,6 +30,7 @@ protected:
 
     void Open(int language = 2)
     {
+        window.reset(); // the window speaks to the store it was given: it goes first
         store = std::make_unique<SettingsStore>(Ini());
         window = std::make_unique<MainWindow>(*store, ui.ui, language);
         ui.language = language;

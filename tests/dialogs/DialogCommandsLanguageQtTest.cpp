@@ -117,6 +117,7 @@ protected:
     {
         dir = std::make_unique<TempDir>();
         WriteFile(dir->File("TorVelin.ini"), "[TORVELIN]\r\nTips=0\r\n");
+        window.reset(); // the window speaks to the store it was given: it goes first
         store = std::make_unique<SettingsStore>(dir->File("TorVelin.ini"));
         if (window)
             window->close();

@@ -35,6 +35,7 @@ protected:
     void Open(const std::string& settings = "[TORVELIN]\r\nTips=0\r\n")
     {
         WriteFile(dir.File("TorVelin.ini"), settings);
+        window.reset(); // the window speaks to the store it was given: it goes first
         store = std::make_unique<SettingsStore>(dir.File("TorVelin.ini"));
         window = std::make_unique<MainWindow>(*store, ui, language);
         window->resize(900, 700);
