@@ -43,11 +43,11 @@ constexpr std::array Options = {
     OptionInfo{"--threshold", ActionKind::PictureThreshold, ArgForm::Threshold, "N|auto",
                "after --open-picture: ink at or below grey N (default auto)"},
     OptionInfo{"--despeckle", ActionKind::PictureDespeckle, ArgForm::Count, "N",
-               "after --open-picture: remove ink specks under N pixels"},
+               "after --open-picture: remove ink specks under N pixels (the bitmap, not --trace)"},
     OptionInfo{"--keep-all", ActionKind::PictureKeepAll, ArgForm::None, "",
-               "after --open-picture: keep every ink island, not only the largest"},
+               "after --open-picture: keep every ink island in the bitmap (not --trace)"},
     OptionInfo{"--no-thin", ActionKind::PictureNoThin, ArgForm::None, "",
-               "after --open-picture: keep the lines as thick as they are"},
+               "after --open-picture: keep the bitmap's lines as thick (not --trace)"},
     OptionInfo{"--append", ActionKind::Append, ArgForm::Pair, "X,Y", "append a point, as a click does"},
     OptionInfo{"--move", ActionKind::Move, ArgForm::Triple, "I,X,Y", "move point I"},
     OptionInfo{"--delete", ActionKind::Delete, ArgForm::Int, "I", "delete point I"},
@@ -61,6 +61,8 @@ constexpr std::array Options = {
                "trace the picture opened before into N points (20 ... 3000)"},
     OptionInfo{"--spacing", ActionKind::TraceSpacing, ArgForm::Spacing, "cosine|even",
                "after --trace: closer at the edges (cosine, the default) or even steps"},
+    OptionInfo{"--pick", ActionKind::TracePick, ArgForm::Pair, "X,Y",
+               "after --trace: trace the profile at or nearest picture pixel X,Y"},
     OptionInfo{"--step", ActionKind::Step, ArgForm::Step, "OP", "one deformation step (below)"},
     OptionInfo{"--export-dat", ActionKind::ExportDat, ArgForm::File, "F", "write the coordinate file (F.DAT)"},
     OptionInfo{"--save-tvl", ActionKind::SaveTvl, ArgForm::File, "F", "write the project file (F.TVL)"},
@@ -301,12 +303,16 @@ bool FoldPictureChoice(std::vector<Action>& actions, const Action& choice)
     return true;
 }
 
-// --spacing changes the --trace just before it; false when there is none.
-bool FoldTraceSpacing(std::vector<Action>& actions, const Action& spacing)
+// --spacing and --pick change the --trace just before them; false when
+// there is none.
+bool FoldTraceChoice(std::vector<Action>& actions, const Action& choice)
 {
     if (actions.empty() || actions.back().kind != ActionKind::Trace)
         return false;
-    actions.back().trace.spacing = spacing.trace.spacing;
+    if (choice.kind == ActionKind::TraceSpacing)
+        actions.back().trace.spacing = choice.trace.spacing;
+    else // the pixel's centre, x right and y down from the picture's top-left corner
+        actions.back().trace.curve.pick = PicturePoint{choice.a + 0.5, choice.b + 0.5};
     return true;
 }
 
@@ -367,9 +373,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
             return UsageError(std::string(option->name) + " needs a file name, not a folder: " + std::string(argument));
         if (!FoldPictureChoice(result.actions, action))
             return UsageError(std::string(option->name) + " must follow --open-picture F");
-        if (action.kind == ActionKind::TraceSpacing) {
-            if (!FoldTraceSpacing(result.actions, action))
-                return UsageError("--spacing must follow --trace N");
+        if (action.kind == ActionKind::TraceSpacing || action.kind == ActionKind::TracePick) {
+            if (!FoldTraceChoice(result.actions, action))
+                return UsageError(std::string(option->name) + " must follow --trace N");
             continue;
         }
         if (!IsPictureChoice(action.kind))
@@ -418,8 +424,17 @@ std::string UsageText()
            "--trace follows the whole outline of the picture opened before it, at the\n"
            "picture's full resolution whatever the client size and zoom, and puts N points\n"
            "into the drawing from the trailing edge round and back, as the window's\n"
-           "\"Trace the outline\" does. When it finds no closed outline it says so in one\n"
-           "line, leaves the drawing as it was and stops: the actions after it do not run.\n"
+           "\"Trace the outline\" does. It refuses, in one line that says why and what to\n"
+           "do, leaves the drawing as it was and stops the run (the actions after it do\n"
+           "not run) when the picture holds no profile-shaped outline (letters, specks,\n"
+           "grain), when the profile touches the picture's edge or another outline, when\n"
+           "its line does not close, when it holds several profiles and none is picked\n"
+           "(--pick X,Y after it: the pixel X columns from the left and Y rows from the\n"
+           "top, in or near the one to trace), or when N is more than the outline holds\n"
+           "(it names the most that fit).\n"
+           "--despeckle, --keep-all and --no-thin change the black-and-white bitmap the\n"
+           "window shows and --recognise reads; --trace reads the picture's evened grey\n"
+           "and its threshold, so they change nothing in a trace.\n"
            "--open-picture writes the automatic threshold it chose to standard error as\n"
            "\"torvelin-cli: FILE: threshold N (automatic)\"; it needs the picture module\n"
            "(libtorvelin_picture) beside torvelin-cli or in its library folder.\n"

@@ -43,6 +43,8 @@ enum class ActionKind {
     Trace,
     // The spacing of the --trace before it, folded into it.
     TraceSpacing,
+    // The profile the --trace before it takes, folded into it.
+    TracePick,
     Step,
     ExportDat,
     SaveTvl,

@@ -177,6 +177,7 @@ constexpr std::array ActionRows{
               }},
     ActionRow{ActionKind::Trace, Trace},
     ActionRow{ActionKind::TraceSpacing, [](Run&, const Action&) {}}, // folded into its --trace
+    ActionRow{ActionKind::TracePick, [](Run&, const Action&) {}},    // folded into its --trace
     ActionRow{ActionKind::Step, Step},
     ActionRow{ActionKind::ExportDat, [](Run& r, const Action& a) { Export(r, CmdExportDat, a); }},
     ActionRow{ActionKind::SaveTvl, [](Run& r, const Action& a) { SaveNamedProject(r.state, r.messenger, a.file); }},

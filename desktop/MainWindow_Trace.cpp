@@ -170,7 +170,7 @@ void MainWindow::ShowLatestTrace()
     if (shown->status == TraceStatus::SeveralProfiles)
         line = TraceTextOf(language, TraceText::PickRib);
     else if (shown->problem)
-        line = QString::fromStdString(TraceProblemText(language, *shown->problem));
+        line = QString::fromStdString(TraceProblemText(language, *shown->problem, shown->problemCount));
     m_traceDialog->ShowProblem(line);
     if (shown->status == TraceStatus::Ok && std::exchange(m_fitOnNextPreview, false)) {
         FitDrawingInView(m_state, AreaBesideTraceDialog());

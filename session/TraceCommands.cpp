@@ -47,26 +47,40 @@ std::optional<TraceProblem> TraceProblemOf(TraceStatus status)
     case TraceStatus::Cancelled: return std::nullopt;
     case TraceStatus::NoInk: return TraceProblem::NoInk;
     case TraceStatus::TooMuchWork: return TraceProblem::TooMuchWork;
-    case TraceStatus::NotClosed:
-    case TraceStatus::NotProfileShaped:
-    case TraceStatus::TouchesEdge:
-    case TraceStatus::SeveralProfiles:
-    case TraceStatus::TooManyPoints: break;
+    case TraceStatus::NotClosed: return TraceProblem::NotClosed;
+    case TraceStatus::NotProfileShaped: return TraceProblem::NotProfileShaped;
+    case TraceStatus::TouchesEdge: return TraceProblem::TouchesEdge;
+    case TraceStatus::SeveralProfiles: return TraceProblem::SeveralProfiles;
+    case TraceStatus::TooManyPoints: return TraceProblem::TooManyPoints;
+    case TraceStatus::ProfilesTouch: return TraceProblem::ProfilesTouch;
     }
     return TraceProblem::NotClosed;
 }
 
-void ShowTraceProblem(const Messenger& messenger, TraceProblem problem)
+void ShowTraceProblem(const Messenger& messenger, TraceProblem problem, int count)
 {
-    messenger.ui.ShowMessageBox(TraceProblemText(messenger.language, problem), ProgramName, MessageButtons::Ok,
-                                MessageIcon::Exclamation);
+    messenger.ui.ShowMessageBox(TraceProblemText(messenger.language, problem, count), ProgramName,
+                                MessageButtons::Ok, MessageIcon::Exclamation);
+}
+
+std::optional<TraceRefusal> TraceRefusalOf(const TracedOutline& traced)
+{
+    const std::optional<TraceProblem> problem = TraceProblemOf(traced.status);
+    if (!problem)
+        return std::nullopt;
+    int count = 0;
+    if (*problem == TraceProblem::SeveralProfiles)
+        count = traced.profilesFound;
+    else if (*problem == TraceProblem::TooManyPoints)
+        count = traced.maxPointCount;
+    return TraceRefusal{*problem, count};
 }
 
 bool ApplyTrace(AppState& state, const Messenger& messenger, const TracedOutline& traced)
 {
     if (traced.status != TraceStatus::Ok) {
-        if (const std::optional<TraceProblem> problem = TraceProblemOf(traced.status))
-            ShowTraceProblem(messenger, *problem);
+        if (const std::optional<TraceRefusal> refusal = TraceRefusalOf(traced))
+            ShowTraceProblem(messenger, refusal->problem, refusal->count);
         return false;
     }
     // An Ok trace holds the requested count, at most MaxPoints; an empty or

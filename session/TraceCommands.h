@@ -32,7 +32,15 @@ Drawing DrawingOfTrace(const TracedOutline& traced, ImageOffset offset);
 std::optional<TraceProblem> TraceProblemOf(TraceStatus status);
 
 // Shows the message of a trace that changed nothing.
-void ShowTraceProblem(const Messenger& messenger, TraceProblem problem);
+void ShowTraceProblem(const Messenger& messenger, TraceProblem problem, int count = 0);
+
+// Why a trace changed nothing, and the number its message names (how many
+// profiles, how many points fit); nullopt for Ok and Cancelled.
+struct TraceRefusal {
+    TraceProblem problem = TraceProblem::NotClosed;
+    int count = 0;
+};
+std::optional<TraceRefusal> TraceRefusalOf(const TracedOutline& traced);
 
 // Puts a finished trace into the Drawing. When it is Ok the Drawing becomes
 // its points as one journalled change (the outline before it is recorded

@@ -133,7 +133,10 @@ std::optional<ShownTrace> ShowTracePreview(AppState& state, TracePreview& previe
     ShownTrace shown;
     shown.status = stations.status;
     shown.profilesFound = curve.profilesFound;
-    shown.problem = TraceProblemOf(stations.status);
+    if (const std::optional<TraceRefusal> refusal = TraceRefusalOf(stations)) {
+        shown.problem = refusal->problem;
+        shown.problemCount = refusal->count;
+    }
     state.doc.drawing = stations.status == TraceStatus::Ok ? DrawingOfTrace(stations, state.doc.imageOffset)
                                                            : preview.before;
     shown.pointCount = stations.status == TraceStatus::Ok ? state.doc.drawing.count : 0;

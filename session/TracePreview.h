@@ -81,6 +81,7 @@ struct ShownTrace {
     int pointCount = 0;    // in the Drawing, when Ok
     int profilesFound = 0; // with SeveralProfiles
     std::optional<TraceProblem> problem;
+    int problemCount = 0; // the number the problem's message names
 };
 
 // Shows the stations of the curve found for request (which CurveNeeded says

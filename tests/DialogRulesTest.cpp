@@ -86,8 +86,9 @@ TEST(DeformationSteps, ButtonsApplyTheirOperationAndOnlyTheMirrorIsJournalled)
         {DeformRotateButton, "90", {{2, -5}, {2, 5}, {-2, 5}}, 0},
         {DeformRotateButton, "", {{-5, -2}, {5, -2}, {5, 2}}, 0},
         // The longest span (0, 0) - (10, 4) ends at its larger x; (10, 0)
-        // makes that a blunt tail, whose middle goes on the axis.
-        {DeformChordButton, "", {{0, 0}, {10, -2}, {11, 2}}, 0},
+        // makes that a blunt tail, whose middle goes on the axis; the list
+        // then runs from the tail over the upper surface.
+        {DeformChordButton, "", {{11, 2}, {0, 0}, {10, -2}}, 0},
     };
     for (const Case& c : cases) {
         Document doc;

@@ -364,14 +364,14 @@ TEST(OutlineTracer, NoClosedOutlineIsNeverOkAndOtherInkIsNeverTraced)
     TracePicture datum = OnePixelPicture(truth);
     for (int x = 0; x < 1120; ++x)
         test::SetInk(datum.grey, x, 150); // the chord line drawn out past both edges
-    rows.push_back({"a datum line through the profile", datum, TraceStatus::NotClosed});
+    rows.push_back({"a datum line through the profile", datum, TraceStatus::NotProfileShaped});
     TracePicture axes = OnePixelPicture(truth);
     const long axisX = static_cast<long>(std::floor(truth.MinX()));
     for (int y = 10; y < axes.grey.height; ++y)
         test::SetInk(axes.grey, axisX, y); // the nose on the y axis
     for (int x = static_cast<int>(axisX); x < 1100; ++x)
         test::SetInk(axes.grey, x, axes.grey.height - 10);
-    rows.push_back({"axes touching the nose", axes, TraceStatus::NotClosed});
+    rows.push_back({"axes touching the nose", axes, TraceStatus::NotProfileShaped});
     // A ruler laid beside a filled rib, turned: the rib is traced, not the ruler.
     TracePicture ruler{test::BlankPage(1400, 700, 255), 127};
     test::FillOutline(ruler.grey, truth.Points(), 0);
@@ -406,13 +406,13 @@ TEST(OutlineTracer, NoClosedOutlineIsNeverOkAndOtherInkIsNeverTraced)
     for (int y = 20; y <= 380; ++y)
         for (int x : {20, 21, 778, 779})
             test::SetInk(frame.grey, x, y);
-    rows.push_back({"a frame", frame, TraceStatus::NotClosed});
+    rows.push_back({"a frame", frame, TraceStatus::NotProfileShaped});
     TracePicture disc{test::BlankPage(400, 400, 255), 127};
     for (int y = 0; y < 400; ++y)
         for (int x = 0; x < 400; ++x)
             if (std::hypot(x - 200, y - 200) < 150)
                 test::SetInk(disc.grey, x, y);
-    rows.push_back({"a filled disc", disc, TraceStatus::NotClosed});
+    rows.push_back({"a filled disc", disc, TraceStatus::NotProfileShaped});
     for (const Row& row : rows) {
         const TracedOutline r = TraceOutline(row.picture, TraceRequest{});
         EXPECT_EQ(r.status, row.expected) << row.what;
@@ -483,10 +483,10 @@ TEST(OutlineTracer, EvenSpacingAndPointsOffThePixelCentres)
     }
 }
 
-// More points than the outline has pixels (3000 on a chord of 300 px): still
-// exactly that many, each at a pixel centre near the curve, none equal to
-// the one before.
-TEST(OutlineTracer, MorePointsThanPixelsStillGivesThemAll)
+// More points than the outline has pixels (3000 on a chord of 300 px): a
+// refusal naming the most it holds; that many are each at a pixel centre
+// near the curve, none equal to the one before, none stepping back along it.
+TEST(OutlineTracer, MorePointsThanTheOutlineHoldsAreRefusedWithTheMostThatFit)
 {
     Placement place;
     place.chord = 300;
@@ -497,14 +497,31 @@ TEST(OutlineTracer, MorePointsThanPixelsStillGivesThemAll)
     test::DrawOnePixelLine(picture.grey, truth.Points());
     TraceRequest request;
     request.pointCount = MaxTracePoints;
+    const TracedOutline refused = TraceOutline(picture, request);
+    ASSERT_EQ(refused.status, TraceStatus::TooManyPoints);
+    EXPECT_TRUE(refused.points.empty());
+    // About one point per pixel of an outline of some 610 px.
+    EXPECT_GT(refused.maxPointCount, 300);
+    EXPECT_LT(refused.maxPointCount, 620);
+    request.pointCount = refused.maxPointCount;
     const TracedOutline r = TraceOutline(picture, request);
     ASSERT_EQ(r.status, TraceStatus::Ok);
-    ASSERT_EQ(r.points.size(), static_cast<std::size_t>(MaxTracePoints));
+    ASSERT_EQ(r.points.size(), static_cast<std::size_t>(refused.maxPointCount));
+    double lastArc = -1.0;
+    int backwards = 0;
     for (std::size_t i = 0; i < r.points.size(); ++i) {
         const PicturePoint a = r.points[i], b = r.points[(i + 1) % r.points.size()];
         EXPECT_FALSE(a.x == b.x && a.y == b.y) << i;
+        double arc = 0.0;
+        truth.Distance(a.x, a.y, &arc);
+        if (i > 0 && arc < lastArc - 0.25 && arc > 0.05 * truth.Perimeter())
+            ++backwards;
+        lastArc = arc;
     }
+    EXPECT_EQ(backwards, 0);
     EXPECT_LE(test::DistancesTo(r.points, truth).max, 2.5);
+    request.pointCount = refused.maxPointCount + 1;
+    EXPECT_EQ(TraceOutline(picture, request).status, TraceStatus::TooManyPoints);
 }
 
 // A 4000 x 3000 picture of nested one-pixel frames two pixels apart: twenty

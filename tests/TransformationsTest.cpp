@@ -6,6 +6,7 @@
 #include "core/Drawing.h"
 #include "core/Numeric.h"
 #include "core/UndoJournal.h"
+#include "picture/trace/OutlineTracer.h"
 #include "tests/ProfileCurve.h"
 #include "tests/TestSupport.h"
 
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -283,7 +285,7 @@ TEST(Transformations, ChordOnAxisUndoesAnyTurnAndPlace)
         {"e387.dat", -1.5, -20.0, 900.0, true},
         {"n0012.dat", 12.0, 0.0, 0.0, false},
         {"sd7062.dat", 90.0, 40.0, 40.0, false},
-        {"mh32.dat", 181.5, 3000.0, 10.0, false}, // nose to the right
+        {"mh32.dat", 181.5, 3000.0, 10.0, false}, // photographed upside down
         {"goe398.dat", -30.0, 5.0, -5.0, true},   // 33 points only
     };
     for (const auto& c : cases) {
@@ -293,6 +295,12 @@ TEST(Transformations, ChordOnAxisUndoesAnyTurnAndPlace)
             ReverseCuttingOrder(level);
             ReverseCuttingOrder(turned);
         }
+        // Turned over (photographed upside down): the mirror step first, as
+        // the guide says; the chord on the axis then mirrors the nose-right
+        // rib into place.
+        if (std::abs(c.degrees) > 100.0)
+            for (int i = 0; i < turned.count; ++i)
+                turned[i].y = -turned[i].y;
         ASSERT_TRUE(PutChordOnAxis(level));
         ASSERT_TRUE(PutChordOnAxis(turned)) << c.file;
         // The nose at the origin, the middle of the tail on +x, nothing
@@ -323,13 +331,45 @@ TEST(Transformations, ChordOnAxisUndoesAnyTurnAndPlace)
             }
         }
         EXPECT_LE(std::abs(tailLow + tailHigh), 2) << c.file << " " << c.degrees;
+        // From the tail over the upper surface, whatever the order given.
+        EXPECT_GE(turned[0].x, maxX - 2) << c.file << " " << c.degrees;
+        EXPECT_GT(turned[turned.count / 4].y, 0) << c.file << " " << c.degrees;
+        EXPECT_LT(turned[3 * turned.count / 4].y, 0) << c.file << " " << c.degrees;
         for (int i = 0; i < turned.count; ++i) {
             // Two roundings to the grid, and a nose found on whole-unit
-            // points: within two units (a thousandth of the chord).
-            EXPECT_LE(std::abs(turned[i].x - level[i].x), 2) << c.file << " " << c.degrees << " point " << i;
-            EXPECT_LE(std::abs(turned[i].y - level[i].y), 2) << c.file << " " << c.degrees << " point " << i;
+            // points: within two units (a thousandth of the chord) of the
+            // same point of the level one (the tail's point may be the
+            // one beside it).
+            const int j = std::clamp(i, 0, level.count - 1);
+            double nearest = 1e9;
+            for (int k = std::max(0, j - 1); k <= std::min(level.count - 1, j + 1); ++k)
+                nearest = std::min(nearest, std::hypot(turned[i].x - level[k].x, turned[i].y - level[k].y));
+            EXPECT_LE(nearest, 2.9) << c.file << " " << c.degrees << " point " << i;
         }
     }
+}
+
+// A rib drawn with its nose on the right is mirrored onto the axis: the
+// cambered side that was up stays up, and the list runs from the tail over it.
+TEST(Transformations, ChordOnAxisMirrorsARibDrawnNoseRight)
+{
+    const Drawing level = [] {
+        Drawing d = TurnedProfile("s1223.dat", 2000.0, 0.0, 0.0, 0.0);
+        PutChordOnAxis(d);
+        return d;
+    }();
+    Drawing noseRight = TurnedProfile("s1223.dat", 2000.0, 0.0, 0.0, 0.0);
+    for (int i = 0; i < noseRight.count; ++i)
+        noseRight[i].x = 2500 - noseRight[i].x;
+    ASSERT_TRUE(PutChordOnAxis(noseRight));
+    ASSERT_EQ(noseRight.count, level.count);
+    for (int i = 0; i < noseRight.count; ++i) {
+        double nearest = 1e9;
+        for (int k = 0; k < level.count; ++k)
+            nearest = std::min(nearest, std::hypot(noseRight[i].x - level[k].x, noseRight[i].y - level[k].y));
+        EXPECT_LE(nearest, 2.9) << "point " << i;
+    }
+    EXPECT_GT(noseRight[noseRight.count / 4].y, 100); // S1223's upper surface, well above the chord
 }
 
 TEST(Transformations, ChordOnAxisOfASmallOutline)
@@ -338,8 +378,9 @@ TEST(Transformations, ChordOnAxisOfASmallOutline)
     // is the thin end although the order starts at the nose.
     Drawing d = MakeDrawing({{10, 20}, {0, 40}, {20, 60}, {200, 210}, {410, 320}, {230, 200}, {40, 10}, {30, 0}});
     ASSERT_TRUE(PutChordOnAxis(d));
-    EXPECT_EQ(d[0], (DrawingPoint{0, 0}));
-    EXPECT_EQ(d[4], (DrawingPoint{500, 0}));
+    // From the tail, (410, 320), over the upper surface (the side of (20, 60)).
+    EXPECT_EQ(d[0], (DrawingPoint{500, 0}));
+    EXPECT_EQ(d[4], (DrawingPoint{0, 0}));
     // (20, 60) - (10, 20) = (10, 40) turned by -atan(3/4): (32, 26).
     EXPECT_EQ(d[2], (DrawingPoint{32, 26}));
 
@@ -354,6 +395,46 @@ TEST(Transformations, ChordOnAxisOfASmallOutline)
     Drawing two = MakeDrawing({{100, 0}, {0, 100}});
     ASSERT_TRUE(PutChordOnAxis(two));
     EXPECT_EQ(Points(two), (std::vector<DrawingPoint>{{141, 0}, {0, 0}}));
+}
+
+} // namespace
+} // namespace tv
+
+namespace tv {
+namespace {
+
+// On a traced 3000 px rib the leading edge is the point farthest from the
+// tail to three pixels, also on S1223's drooped nose (where the point
+// farthest ahead along the chord lay 10 px round from it, turning the
+// chord by a quarter of a degree).
+TEST(Transformations, TheChordRunsToTheNosePointFarthestFromTheTail)
+{
+    for (const char* file : {"s1223.dat", "e387.dat", "clarky.dat", "mh32.dat", "naca2412.dat", "ag35.dat"}) {
+        test::Placement place;
+        place.chord = 3000;
+        place.left = 50;
+        place.middle = 550;
+        const test::TrueCurve truth(test::ReadProfileFile(file), place);
+        TracePicture picture{test::BlankPage(3100, 900, 255), 127};
+        test::DrawOnePixelLine(picture.grey, truth.Points());
+        const TracedOutline traced = TraceOutline(picture, TraceRequest{});
+        ASSERT_EQ(traced.status, TraceStatus::Ok) << file;
+        Drawing d;
+        for (const PicturePoint& p : traced.points)
+            d[d.count++] = {RoundHalfUp(p.x - 0.5), RoundHalfUp(0.5 - p.y)}; // drawing y up
+        const std::optional<ChordLine> chord = FindChordLine(d);
+        ASSERT_TRUE(chord) << file;
+        const test::Vec le{truth.LeadingEdge().x - 0.5, 0.5 - truth.LeadingEdge().y};
+        const test::Vec te{truth.TrailingEdge().x - 0.5, 0.5 - truth.TrailingEdge().y};
+        EXPECT_LE(std::hypot(chord->leadX - le.x, chord->leadY - le.y), 3.0) << file;
+        const double turn = std::atan2(chord->tailY - chord->leadY, chord->tailX - chord->leadX) -
+                            std::atan2(te.y - le.y, te.x - le.x);
+        // S1223's lower surface ends 5 px short and 3 px above the tail:
+        // the tail's middle, and with it the chord, lies a little above.
+        EXPECT_LE(std::abs(turn) * 180.0 / std::acos(-1.0), 0.1) << file;
+        std::printf("[ figures  ] %s: leading edge %.2f px off, chord turned %.3f degrees\n", file,
+                    std::hypot(chord->leadX - le.x, chord->leadY - le.y), turn * 180.0 / std::acos(-1.0));
+    }
 }
 
 } // namespace

@@ -77,9 +77,10 @@ std::string PictureTextFor(int language, PictureText text)
     return {};
 }
 
-std::string TraceProblemText(int language, TraceProblem problem)
+std::string TraceProblemText(int language, TraceProblem problem, int count)
 {
     const bool french = language == 1;
+    const std::string n = std::to_string(count);
     switch (problem) {
     case TraceProblem::NoPicture:
         return french ? "Aucune image à tracer : ouvrez d'abord une image." : "No picture to trace: open a picture first.";
@@ -87,11 +88,43 @@ std::string TraceProblemText(int language, TraceProblem problem)
         return french ? "Rien d'assez sombre à tracer dans l'image ; le dessin reste tel quel."
                       : "Nothing dark enough to trace in the picture; the drawing stays as it was.";
     case TraceProblem::NotClosed:
-        return french ? "Aucun contour fermé dans l'image ; le dessin reste tel quel."
-                      : "No closed outline in the picture; the drawing stays as it was.";
+        return french ? "Le contour ne se ferme pas : une coupure du trait est trop large. Fermez-la sur l'image, "
+                        "essayez un autre seuil ou placez les points à la main ; le dessin reste tel quel."
+                      : "The outline does not close: a gap in its line is too wide. Close it on the picture, try "
+                        "another threshold or put the points in by hand; the drawing stays as it was.";
     case TraceProblem::TooMuchWork:
         return french ? "Image trop lourde à tracer (temps ou mémoire) ; le dessin reste tel quel."
                       : "The picture is too heavy to trace (time or memory); the drawing stays as it was.";
+    case TraceProblem::NotProfileShaped:
+        return french ? "Aucun contour en forme de profil dans l'image (seulement des lettres, des taches, du grain "
+                        "ou d'autres formes). Essayez un autre seuil, désignez le profil (un clic dessus, ou --pick "
+                        "X,Y) ou placez les points à la main ; le dessin reste tel quel."
+                      : "No profile-shaped outline in the picture (only letters, specks, grain or other shapes). Try "
+                        "another threshold, point at the profile (a click on it, or --pick X,Y) or put the points "
+                        "in by hand; the drawing stays as it was.";
+    case TraceProblem::TouchesEdge:
+        return french ? "Le contour touche le bord de l'image : le profil est coupé par le bord. Prenez une image qui "
+                        "le montre en entier avec du blanc autour, ou placez les points à la main ; le dessin reste "
+                        "tel quel."
+                      : "The outline touches the picture's edge: the profile is cut by the border. Use a picture "
+                        "that shows it whole with paper round it, or put the points in by hand; the drawing stays "
+                        "as it was.";
+    case TraceProblem::SeveralProfiles:
+        return french ? "Plusieurs contours (" + n +
+                            ") : choisissez-en un (un clic sur la nervure à tracer, ou --pick X,Y) ; le dessin reste "
+                            "tel quel."
+                      : "Several outlines (" + n +
+                            "): choose one (a click on the rib to trace, or --pick X,Y); the drawing stays as it was.";
+    case TraceProblem::TooManyPoints:
+        return french ? "Plus de points que le contour n'en contient : au plus " + n +
+                            " sur ce contour. Demandez-en " + n + " ou moins ; le dessin reste tel quel."
+                      : "More points than the outline holds: at most " + n + " on this outline. Ask for " + n +
+                            " or fewer; the drawing stays as it was.";
+    case TraceProblem::ProfilesTouch:
+        return french ? "Des contours se touchent : ils seraient tracés comme un seul. Séparez-les sur l'image (ou "
+                        "recadrez sur un profil), ou placez les points à la main ; le dessin reste tel quel."
+                      : "Outlines touch one another: they would be traced as one. Separate them on the picture (or "
+                        "crop it to one profile), or put the points in by hand; the drawing stays as it was.";
     }
     return {};
 }

@@ -38,12 +38,19 @@ std::string PictureTextFor(int language, PictureText text);
 enum class TraceProblem {
     NoPicture,   // no image open
     NoInk,       // nothing dark enough
-    NotClosed,   // no closed outline
+    NotClosed,   // the line does not close: a gap too wide
     TooMuchWork, // the bound on time or memory, or memory ran out
+    NotProfileShaped, // ink, but nothing shaped as a profile
+    TouchesEdge,      // the profile is cut by the picture's border
+    SeveralProfiles,  // several profiles and none chosen (count: how many)
+    TooManyPoints,    // more points asked than the outline holds (count: how many fit)
+    ProfilesTouch,    // outlines drawn touching one another
 };
 
-// The message of the trace command; French for language 1, English otherwise.
-std::string TraceProblemText(int language, TraceProblem problem);
+// The message of the trace command, naming the cause and what to do;
+// count is the number the problem names, if any. French for language 1,
+// English otherwise.
+std::string TraceProblemText(int language, TraceProblem problem, int count = 0);
 
 // The texts of the trace dialog, its progress bar and its notes.
 enum class TraceText {

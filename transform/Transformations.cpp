@@ -221,18 +221,18 @@ bool Solve(double (&m)[N][N], double (&t)[N])
 // from the tail hardly changes over several points, so the farthest grid
 // point is uncertain by about the square root of the nose radius, which
 // turns the chord by a visible angle. A quintic fitted across the front
-// fiftieth of the chord, in the frame of the chord, gives its farthest point
-// to a fraction of a unit: lower degrees are pulled off by the camber's
-// asymmetry (a cubic by 0.5 to 1.7 px on traced noses), a shorter span
-// holds too few points for the noise of whole-unit coordinates.
-Vec RefinedLeadingEdge(const Drawing& drawing, Vec tail, Vec lead)
+// span (a share of the chord), in the frame of the chord, gives its farthest
+// point to a fraction of a unit: lower degrees are pulled off by the
+// camber's asymmetry (a cubic by 0.5 to 1.7 px on traced noses), a shorter
+// span holds too few points for the noise of whole-unit coordinates.
+Vec RefinedLeadingEdge(const Drawing& drawing, Vec tail, Vec lead, double span)
 {
     constexpr int Terms = 6;
     for (int pass = 0; pass < 3; ++pass) {
         const double length = std::hypot(lead.x - tail.x, lead.y - tail.y);
         const Vec along{(lead.x - tail.x) / length, (lead.y - tail.y) / length};
         const Vec across{-along.y, along.x};
-        const double depth = std::max(3.0, length / 50.0);
+        const double depth = std::max(3.0, length * span);
         // Least squares of u = sum c_k w^k over the nose's points, w = v /
         // depth, of the order of one, keeping the normal equations' powers
         // to w^10 well conditioned.
@@ -263,16 +263,21 @@ Vec RefinedLeadingEdge(const Drawing& drawing, Vec tail, Vec lead)
         // Some points to spare, or the fit follows the grid's noise.
         if (n < Terms + 4 || !Solve(m, t))
             return lead;
-        // The fit's highest point across the nose's own span.
+        // The fit's point farthest from the tail (at u = -length, v = 0)
+        // across the nose's own span: on a drooped nose (S1223) the point
+        // farthest ahead along the chord lies some pixels round from it.
         double bestU = -1e300;
         double bestV = 0.0;
+        double bestReach = -1.0;
         int bestS = 0;
         for (int s = 0; s <= 400; ++s) {
             const double v = lowV + (highV - lowV) * s / 400.0;
             double u = 0.0;
             for (int k = Terms - 1; k >= 0; --k)
                 u = u * v / depth + t[k];
-            if (u > bestU) {
+            const double reach = (u + length) * (u + length) + v * v;
+            if (reach > bestReach) {
+                bestReach = reach;
                 bestU = u;
                 bestV = v;
                 bestS = s;
@@ -285,6 +290,19 @@ Vec RefinedLeadingEdge(const Drawing& drawing, Vec tail, Vec lead)
         lead = {lead.x + bestU * along.x + bestV * across.x, lead.y + bestU * along.y + bestV * across.y};
     }
     return lead;
+}
+
+// The distance from a point to the closed polyline through the points.
+double DistanceToOutline(const Drawing& drawing, Vec at)
+{
+    double best = 1e300;
+    for (int i = 0; i < drawing.count; ++i) {
+        const Vec a = Of(drawing[i]), b = Of(drawing[(i + 1) % drawing.count]);
+        const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+        const double t = len2 > 0.0 ? std::clamp(((at.x - a.x) * dx + (at.y - a.y) * dy) / len2, 0.0, 1.0) : 0.0;
+        best = std::min(best, std::hypot(a.x + t * dx - at.x, a.y + t * dy - at.y));
+    }
+    return best;
 }
 
 // The middle of a blunt tail: of the points within a few units of the tail
@@ -322,7 +340,13 @@ std::optional<ChordLine> FindChordLine(const Drawing& drawing)
     Vec tail = tailPoint;
     Vec lead = Of(drawing[ends.leadingEdge]);
     for (int pass = 0; pass < 2; ++pass) {
-        lead = RefinedLeadingEdge(drawing, tail, lead);
+        // The front fiftieth, unless its fit leaves the outline where the
+        // front two-hundredth's stays on it: a drooped nose's lower surface
+        // (S1223) bends the longer fit ahead of the nose and 10 units round
+        // it, turning the chord by a quarter of a degree.
+        const Vec wide = RefinedLeadingEdge(drawing, tail, lead, 1.0 / 50.0);
+        const Vec close = RefinedLeadingEdge(drawing, tail, lead, 1.0 / 200.0);
+        lead = DistanceToOutline(drawing, wide) > DistanceToOutline(drawing, close) + 0.5 ? close : wide;
         tail = TailMiddle(drawing, tailPoint, lead);
     }
     return ChordLine{lead.x, lead.y, tail.x, tail.y};
@@ -333,8 +357,17 @@ bool PutChordOnAxis(Drawing& drawing)
     const std::optional<ChordLine> chord = FindChordLine(drawing);
     if (!chord)
         return false;
-    const Vec lead{chord->leadX, chord->leadY};
-    const Vec tail{chord->tailX, chord->tailY};
+    Vec lead{chord->leadX, chord->leadY};
+    Vec tail{chord->tailX, chord->tailY};
+    // A rib drawn with its nose to the right is mirrored, not turned over:
+    // the side that is up in the picture stays up. (One photographed upside
+    // down is put right by the mirror step first.)
+    if (tail.x - lead.x < -0.2 * std::hypot(tail.x - lead.x, tail.y - lead.y)) {
+        for (int i = 0; i < drawing.count; ++i)
+            drawing[i].x = SaturateToInt32(-std::int64_t{drawing[i].x});
+        lead.x = -lead.x;
+        tail.x = -tail.x;
+    }
     const double angle = std::atan2(tail.y - lead.y, tail.x - lead.x);
     const double c = std::cos(angle);
     const double s = std::sin(angle);
@@ -344,6 +377,25 @@ bool PutChordOnAxis(Drawing& drawing)
         drawing[i].x = RoundHalfUp(x * c + y * s);
         drawing[i].y = RoundHalfUp(y * c - x * s);
     }
+    // From the trailing edge over the upper surface: the point nearest the
+    // tail first, then round counter-clockwise (y up).
+    const double length = std::hypot(tail.x - lead.x, tail.y - lead.y);
+    int first = 0;
+    double nearest = 1e300;
+    double twiceArea = 0.0;
+    for (int i = 0; i < drawing.count; ++i) {
+        const double d = std::hypot(drawing[i].x - length, static_cast<double>(drawing[i].y));
+        if (d < nearest) {
+            nearest = d;
+            first = i;
+        }
+        const DrawingPoint a = drawing[i], b = drawing[(i + 1) % drawing.count];
+        twiceArea += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
+    }
+    DrawingPoint* points = &drawing[0];
+    std::rotate(points, points + first, points + drawing.count);
+    if (twiceArea < 0.0)
+        std::reverse(points + 1, points + drawing.count);
     return true;
 }
 

@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tv {
 namespace {
 
@@ -115,6 +117,17 @@ void TraceDialog::ShowProblem(const QString& text)
 {
     m_problem->setText(text);
     m_problem->setVisible(!text.isEmpty());
+    // A refusal names its cause and remedy in a few lines: the dialog grows
+    // to hold them rather than squeezing the rows above.
+    layout()->activate();
+    const int needed = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width()) : sizeHint().height();
+    if (needed > height()) {
+        // Placed low over the window: it grows upward, its buttons stay put.
+        const int grow = needed - height();
+        resize(width(), needed);
+        if (isWindow())
+            move(x(), std::max(0, y() - grow));
+    }
 }
 
 void TraceDialog::ShowSearching(bool searching, double done)

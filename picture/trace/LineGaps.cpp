@@ -22,7 +22,14 @@ bool InkAt(const GreyImage& g, std::int32_t x, std::int32_t y, int threshold)
 
 // The box's part of the picture, and which of its pixels lie within radius
 // of ink.
-GreyImage WidenedPart(const GreyImage& grey, int threshold, PixelBox& box, int radius, std::vector<std::uint8_t>& widened)
+// Every 32 rows, whether to go on.
+bool Asked(const std::function<bool()>& goOn, std::int32_t row)
+{
+    return row % 32 != 0 || !goOn || goOn();
+}
+
+GreyImage WidenedPart(const GreyImage& grey, int threshold, PixelBox& box, int radius, std::vector<std::uint8_t>& widened,
+                      const std::function<bool()>& goOn)
 {
     box.left = std::max(0, box.left);
     box.top = std::max(0, box.top);
@@ -48,7 +55,9 @@ GreyImage WidenedPart(const GreyImage& grey, int threshold, PixelBox& box, int r
             ++dx;
         span[static_cast<std::size_t>(dy)] = dx;
     }
-    for (std::int32_t y = 0; y < h; ++y)
+    for (std::int32_t y = 0; y < h; ++y) {
+        if (!Asked(goOn, y))
+            return {};
         for (std::int32_t x = 0; x < w; ++x) {
             if (!ink(x, y) || (ink(x - 1, y) && ink(x + 1, y) && ink(x, y - 1) && ink(x, y + 1)))
                 continue;
@@ -63,25 +72,29 @@ GreyImage WidenedPart(const GreyImage& grey, int threshold, PixelBox& box, int r
                           std::uint8_t{1});
             }
         }
+    }
     return part;
 }
 
 } // namespace
 
-GreyImage WidenInk(const GreyImage& grey, int threshold, PixelBox& box, int radius)
+GreyImage WidenInk(const GreyImage& grey, int threshold, PixelBox& box, int radius, const std::function<bool()>& goOn)
 {
     std::vector<std::uint8_t> widened;
-    GreyImage part = WidenedPart(grey, threshold, box, radius, widened);
+    GreyImage part = WidenedPart(grey, threshold, box, radius, widened, goOn);
     for (std::size_t i = 0; i < widened.size(); ++i)
         if (widened[i] && part.pixels[i] > threshold)
             part.pixels[i] = 0;
     return part;
 }
 
-GreyImage BridgeInkGaps(const GreyImage& grey, int threshold, PixelBox& box, int radius)
+GreyImage BridgeInkGaps(const GreyImage& grey, int threshold, PixelBox& box, int radius,
+                        const std::function<bool()>& goOn)
 {
     std::vector<std::uint8_t> widened;
-    GreyImage part = WidenedPart(grey, threshold, box, radius, widened);
+    GreyImage part = WidenedPart(grey, threshold, box, radius, widened, goOn);
+    if (part.pixels.empty())
+        return part;
     const std::int32_t w = part.width, h = part.height;
     // The pixel steps along sixteen directions, both ways, out to radius.
     constexpr int Directions = 16;
@@ -100,7 +113,9 @@ GreyImage BridgeInkGaps(const GreyImage& grey, int threshold, PixelBox& box, int
         return false;
     };
     std::vector<std::size_t> bridge;
-    for (std::int32_t y = 0; y < h; ++y)
+    for (std::int32_t y = 0; y < h; ++y) {
+        if (!Asked(goOn, y))
+            return {};
         for (std::int32_t x = 0; x < w; ++x) {
             const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
             if (!widened[i] || part.pixels[i] <= threshold)
@@ -111,6 +126,7 @@ GreyImage BridgeInkGaps(const GreyImage& grey, int threshold, PixelBox& box, int
                     break;
                 }
         }
+    }
     for (const std::size_t i : bridge)
         part.pixels[i] = 0;
     return part;

@@ -5,6 +5,7 @@
 #include "picture/GreyImage.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace tv {
 
@@ -19,13 +20,16 @@ struct PixelBox {
 // The box's part of the picture with its ink (grey at or below threshold)
 // widened by a disc of the given radius, as full ink (0): a line becomes a
 // round-pen line 2 * radius wider, and gaps up to 2 * radius wide close. The
-// box is clipped to the picture.
-GreyImage WidenInk(const GreyImage& grey, int threshold, PixelBox& box, int radius);
+// box is clipped to the picture. goOn is asked every few rows; when it
+// answers false the part comes back empty.
+GreyImage WidenInk(const GreyImage& grey, int threshold, PixelBox& box, int radius,
+                   const std::function<bool()>& goOn = {});
 
 // The same part with only the paper between two pieces of ink filled: the
 // pixels within radius of ink that have ink within radius both ways along
 // one of sixteen directions. A gap up to about 2 * radius wide fills as wide
 // as the line's ends, and the line elsewhere keeps its own edge and grey.
-GreyImage BridgeInkGaps(const GreyImage& grey, int threshold, PixelBox& box, int radius);
+GreyImage BridgeInkGaps(const GreyImage& grey, int threshold, PixelBox& box, int radius,
+                        const std::function<bool()>& goOn = {});
 
 } // namespace tv

@@ -190,9 +190,18 @@ std::vector<CurvePoint> SmoothLoop(const std::vector<CurvePoint>& loop, double s
 
 std::vector<CurvePoint> OffsetInward(const std::vector<CurvePoint>& loop, double distance, double step)
 {
-    const std::size_t n = loop.size();
-    if (n < 8 || distance <= 0.0)
+    if (distance <= 0.0)
         return loop;
+    return OffsetInward(loop, std::vector<double>(loop.size(), distance), step);
+}
+
+std::vector<CurvePoint> OffsetInward(const std::vector<CurvePoint>& loop, const std::vector<double>& distances,
+                                     double step)
+{
+    const std::size_t n = loop.size();
+    if (n < 8 || distances.size() != n)
+        return loop;
+    const double distance = *std::max_element(distances.begin(), distances.end());
     const double side = SignedArea(loop) > 0.0 ? 1.0 : -1.0;
     std::vector<CurvePoint> moved(n);
     for (std::size_t i = 0; i < n; ++i) {
@@ -205,7 +214,7 @@ std::vector<CurvePoint> OffsetInward(const std::vector<CurvePoint>& loop, double
             ty /= len;
         }
         // The inside is on the left of the walk when the area is positive.
-        moved[i] = {loop[i].x - side * ty * distance, loop[i].y + side * tx * distance};
+        moved[i] = {loop[i].x - side * ty * distances[i], loop[i].y + side * tx * distances[i]};
     }
     // At a convex corner sharper than the offset the moved curve crosses
     // itself: keep the path through the crossing, drop the little loop.

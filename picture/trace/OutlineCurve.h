@@ -5,12 +5,30 @@
 #include "picture/trace/InkContours.h"
 #include "picture/trace/OutlineTracer.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace tv {
 
 // The curve's points are the picture's points.
 using CurvePoint = PicturePoint;
+
+// The index of the loop's point farthest from (x, y) (the first of equals).
+template <class Point>
+std::size_t FarthestPoint(const std::vector<Point>& loop, double x, double y)
+{
+    std::size_t best = 0;
+    double bestDistance = -1.0;
+    for (std::size_t i = 0; i < loop.size(); ++i) {
+        const double dx = static_cast<double>(loop[i].x) - x, dy = static_cast<double>(loop[i].y) - y;
+        const double d = dx * dx + dy * dy;
+        if (d > bestDistance) {
+            bestDistance = d;
+            best = i;
+        }
+    }
+    return best;
+}
 
 // Points about step apart along the closed polyline (at least 8), the first
 // at its first point.
@@ -29,6 +47,9 @@ double SignedArea(const std::vector<CurvePoint>& loop);
 // The curve moved by distance toward its inside along its normals, with the
 // little loops a sharp convex corner makes cut away, evenly resampled.
 std::vector<CurvePoint> OffsetInward(const std::vector<CurvePoint>& loop, double distance, double step);
+// The same with a distance for each point (a line of uneven width).
+std::vector<CurvePoint> OffsetInward(const std::vector<CurvePoint>& loop, const std::vector<double>& distances,
+                                     double step);
 
 // The closed curve (evenly spaced) ordered from its trailing edge over the
 // upper surface (smaller y) and resampled by the request; Ok with exactly

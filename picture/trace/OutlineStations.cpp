@@ -1,5 +1,6 @@
 // The traced curve ordered from its trailing edge and cut into the stations a cutter follows.
 #include "picture/trace/OutlineCurve.h"
+#include "picture/trace/TraceTuning.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,16 +24,7 @@ double Distance(CurvePoint a, CurvePoint b)
 
 std::size_t FarthestFrom(const std::vector<CurvePoint>& loop, CurvePoint from)
 {
-    std::size_t best = 0;
-    double bestDistance = -1.0;
-    for (std::size_t i = 0; i < loop.size(); ++i) {
-        const double d = Distance(loop[i], from);
-        if (d > bestDistance) {
-            bestDistance = d;
-            best = i;
-        }
-    }
-    return best;
+    return FarthestPoint(loop, from.x, from.y);
 }
 
 // The angle at loop[i] between the points span samples before and after it:
@@ -270,6 +262,14 @@ TracedOutline StationsOnLoop(const std::vector<CurvePoint>& input, double step, 
     }
 
     const EvenCurve curve(loop);
+    // More points than the curve has pixels would repeat pixels or step
+    // back along it.
+    const double fits = std::floor(DefaultTraceTuning.pointsPerPixel * curve.Length());
+    if (static_cast<double>(count) > fits) {
+        result.status = TraceStatus::TooManyPoints;
+        result.maxPointCount = static_cast<int>(std::clamp(fits, 0.0, static_cast<double>(MaxTracePoints)));
+        return result;
+    }
     const double upperLength = curve.Length() * static_cast<double>(nose) / static_cast<double>(n);
     const double lowerLength = curve.Length() - upperLength;
     const int upperCount = count / 2;

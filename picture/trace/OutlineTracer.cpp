@@ -5,6 +5,7 @@
 #include "picture/trace/InkContours.h"
 #include "picture/trace/LineGaps.h"
 #include "picture/trace/OutlineCurve.h"
+#include "picture/trace/ProfileShape.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +31,7 @@ struct Candidate {
     bool drawnLine = false; // else a filled shape
     double lineWidth = 0.0;
     double area = 0.0;
+    std::vector<std::size_t> insides; // a drawn line's holes
 };
 
 struct Holes {
@@ -111,10 +113,13 @@ double LengthAwayFromHoles(const std::vector<InkLoop>& loops, std::size_t outsid
     return away;
 }
 
-// How much of the rectangle along its principal axis and across it the
-// loop fills: about 0.7 for a profile, 0.79 for an ellipse, near 1 for a box
-// or a ruler however turned.
-double Boxiness(const InkLoop& loop)
+// The loop's extent along its principal axis and across it.
+struct Spread {
+    double along = 0.0;
+    double across = 0.0;
+};
+
+Spread SpreadOf(const InkLoop& loop)
 {
     double mx = 0.0, my = 0.0;
     for (const ContourPoint& p : loop.points) {
@@ -141,22 +146,69 @@ double Boxiness(const InkLoop& loop)
         lowV = std::min(lowV, v);
         highV = std::max(highV, v);
     }
-    const double box = (highU - lowU) * (highV - lowV);
+    return {highU - lowU, highV - lowV};
+}
+
+// How much of the rectangle along its principal axis and across it the
+// loop fills: about 0.7 for a profile, 0.79 for an ellipse, near 1 for a box
+// or a ruler however turned.
+double Boxiness(const InkLoop& loop)
+{
+    const Spread s = SpreadOf(loop);
+    const double box = s.along * s.across;
     return box > 0.0 ? loop.area / box : 1.0;
 }
 
-// The outsides that may be the profile: a drawn line round an empty inside,
-// or a solid shape, elongated as a profile is (thickness under 40 % of the
-// chord), not a frame, a filled box or a ruler. The largest wins, unless a larger
-// drawn line has other ink joined to it. openLine is the longest thin line
-// with no inside, if any (loops.size() if none).
-bool ChooseProfile(const std::vector<InkLoop>& loops, Candidate& chosen, std::size_t& openLine)
+// How far a pick is from the loop: the distance to its boundary, a loop
+// round the pick before any other (of a rib and the sheeting line drawn
+// inside it, the one whose line is nearer the click).
+double PickDistance(const InkLoop& loop, PicturePoint at)
 {
-    openLine = loops.size();
+    double best = 1e300;
+    for (const ContourPoint& p : loop.points)
+        best = std::min(best, std::hypot(static_cast<double>(p.x) - at.x, static_cast<double>(p.y) - at.y));
+    const bool inside = LoopContains(loop, static_cast<float>(at.x), static_cast<float>(at.y));
+    return inside ? best : best + 1e12;
+}
+
+// What the choice among the loops found.
+struct Choice {
+    TraceStatus status = TraceStatus::NotProfileShaped; // Ok: chosen is the profile
+    Candidate chosen;
+    int profiles = 0; // with SeveralProfiles
+    // The longest thin line with no inside, elongated as a profile is
+    // (loops.size() if none), and whether to bridge it before taking chosen.
+    std::size_t openLine = 0;
+    bool bridgeFirst = false;
+};
+
+// The outsides that may be the profile: a drawn line round an empty inside,
+// or a solid shape, profile-shaped (ProfileShape), not a frame, a filled box
+// or a ruler, with nothing joined to it. Several comparable ones are a
+// question for the user unless the request picks one.
+Choice ChooseProfile(const std::vector<InkLoop>& loops, const CurveRequest& request, int width, int height,
+                     const std::function<bool()>& goOn, bool& cancelled)
+{
+    const TraceTuning& tuning = DefaultTraceTuning;
+    Choice choice;
+    choice.openLine = loops.size();
+    cancelled = false;
     const std::vector<Holes> holes = HolesOfEachOutside(loops);
-    bool found = false;
-    double joined = 0.0; // the largest drawn line with something joined to it
+    double boundary = 0.0;
+    for (const InkLoop& loop : loops)
+        boundary += loop.perimeter;
+    std::vector<Candidate> found;
+    std::vector<double> chords;
+    double joined = 0.0;      // the largest drawn line with something joined to it
+    double alongBorder = 0.0; // the longest chord of a profile-like loop cut by the border
+    double touching = 0.0;    // the largest drawn line round two insides
+    double openExtent = 0.0;
+    bool openCurved = false;
     for (std::size_t k = 0; k < loops.size(); ++k) {
+        if (k % 256 == 0 && !goOn()) {
+            cancelled = true;
+            return choice;
+        }
         const InkLoop& out = loops[k];
         if (out.area <= 0.0)
             continue;
@@ -182,20 +234,96 @@ bool ChooseProfile(const std::vector<InkLoop>& loops, Candidate& chosen, std::si
                 joined = std::max(joined, out.area);
                 continue;
             }
+            // Round two insides alike: two profiles drawn touching.
+            double first = 0.0, second = 0.0;
+            for (const std::size_t hole : holes[k].loops) {
+                const double a = -loops[hole].area;
+                if (a > first) {
+                    second = first;
+                    first = a;
+                } else {
+                    second = std::max(second, a);
+                }
+            }
+            if (second >= tuning.touchingHoleShare * first &&
+                std::sqrt(second) >= 0.25 * std::max(tuning.minChordPixels, tuning.minChordWidths * c.lineWidth)) {
+                touching = std::max(touching, out.area);
+                continue;
+            }
         } else if (2.0 * ink / out.perimeter < std::max(3.0, 0.02 * std::sqrt(diagonal2))) {
             // A thin open line: no inside to trace round. Elongated as a
             // profile is, it may be one broken by gaps (an axis's L is not).
+            // Long enough to be one, and a real share of the ink (grain is not).
+            const double lineWidth = 2.0 * ink / out.perimeter;
             if (std::min(w, h) <= 0.5 * std::max(w, h) &&
-                (openLine == loops.size() || out.perimeter > loops[openLine].perimeter))
-                openLine = k;
+                std::max(w, h) >= std::max(tuning.minChordPixels, tuning.minChordWidths * lineWidth) &&
+                out.perimeter >= tuning.minOpenLineShare * boundary &&
+                (choice.openLine == loops.size() || out.perimeter > loops[choice.openLine].perimeter)) {
+                choice.openLine = k;
+                const Spread s = SpreadOf(out);
+                openExtent = s.along;
+                openCurved = s.across >= tuning.curvedOpenWidths * lineWidth + 2.0;
+            }
             continue;
         }
-        if (!found || c.area > chosen.area) {
-            chosen = c;
-            found = true;
+        const ProfileShape shape = MeasureProfileShape(out, c.drawnLine ? c.lineWidth : 0.0,
+                                                       boundary > 0.0 ? (out.perimeter + holes[k].perimeter) / boundary
+                                                                      : 0.0,
+                                                       width, height, tuning);
+        if (shape.verdict == ShapeVerdict::AlongBorder)
+            alongBorder = std::max(alongBorder, shape.chord);
+        if (shape.verdict != ShapeVerdict::Profile)
+            continue;
+        if (c.drawnLine)
+            c.insides = holes[k].loops;
+        found.push_back(c);
+        chords.push_back(shape.chord);
+    }
+
+    if (found.empty()) {
+        if (touching > 0.0)
+            choice.status = TraceStatus::ProfilesTouch;
+        else if (alongBorder > 0.0 && alongBorder >= openExtent)
+            choice.status = TraceStatus::TouchesEdge;
+        else if (choice.openLine < loops.size())
+            choice.status = TraceStatus::NotClosed;
+        else
+            choice.status = TraceStatus::NotProfileShaped;
+        return choice;
+    }
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < found.size(); ++i)
+        if (chords[i] > chords[best])
+            best = i;
+    // A letter beside a broken profile: the profile is the open line.
+    choice.bridgeFirst = choice.openLine < loops.size() && openCurved && openExtent > tuning.openLineFirst * chords[best];
+    if (request.pick) {
+        double nearest = 1e300;
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            const double d = PickDistance(loops[found[i].loop], *request.pick);
+            if (d < nearest) {
+                nearest = d;
+                best = i;
+            }
+        }
+        choice.bridgeFirst = false;
+    } else {
+        int comparable = 0;
+        for (const double chord : chords)
+            comparable += chord >= tuning.comparableChordShare * chords[best];
+        if (comparable > 1) {
+            choice.status = TraceStatus::SeveralProfiles;
+            choice.profiles = comparable;
+            return choice;
         }
     }
-    return found && chosen.area > joined;
+    choice.chosen = found[best];
+    if (choice.chosen.area <= joined || choice.chosen.area <= touching) {
+        choice.status = choice.chosen.area <= touching ? TraceStatus::ProfilesTouch : TraceStatus::NotProfileShaped;
+        return choice;
+    }
+    choice.status = TraceStatus::Ok;
+    return choice;
 }
 
 // Whether some point of the loop lies in the box (an axis's L spans the
@@ -212,13 +340,114 @@ bool Overlap(const InkLoop& loop, const PixelBox& box)
     return false;
 }
 
+enum class Bridged { Yes, No, Cancelled };
+
+// The drawn profile in a part of the picture (box: where it lies), its
+// outside and insides back in picture pixels.
+bool ProfileInPart(const GreyImage& part, const PixelBox& box, int threshold, const std::function<bool()>& goOn,
+                   Candidate& chosen, std::vector<ContourPoint>& outline, std::vector<std::vector<ContourPoint>>& insides)
+{
+    InkContours contours =
+        TraceInkContours(part, threshold, MinLoopCrossings, MaxLoopPoints, [&](double) { return goOn(); });
+    if (contours.status != ContourStatus::Ok)
+        return false;
+    bool cancelled = false;
+    const Choice choice = ChooseProfile(contours.loops, CurveRequest{}, part.width, part.height, goOn, cancelled);
+    if (cancelled || choice.status != TraceStatus::Ok || !choice.chosen.drawnLine)
+        return false;
+    chosen = choice.chosen;
+    outline = std::move(contours.loops[chosen.loop].points);
+    insides.clear();
+    for (const std::size_t h : chosen.insides)
+        insides.push_back(std::move(contours.loops[h].points));
+    const auto shift = [&](std::vector<ContourPoint>& points) {
+        for (ContourPoint& p : points) {
+            p.x += static_cast<float>(box.left);
+            p.y += static_cast<float>(box.top);
+        }
+    };
+    shift(outline);
+    for (std::vector<ContourPoint>& inside : insides)
+        shift(inside);
+    return true;
+}
+
+// A blunt tail left open: the open line's two ends (where its outside
+// turns straight back within a width or two) joined by a straight line of
+// its width, when they lie close enough for a tail.
+Bridged CloseOpenTail(const TracePicture& picture, const InkLoop& open, std::vector<ContourPoint>& outline,
+                      std::vector<std::vector<ContourPoint>>& insides, Candidate& chosen,
+                      const std::function<bool()>& goOn)
+{
+    const TraceTuning& tuning = DefaultTraceTuning;
+    const double lineWidth = 2.0 * open.area / open.perimeter;
+    const std::vector<CurvePoint> walk = ResampleLoop(open.points, 1.0);
+    const std::size_t n = walk.size();
+    const auto k = static_cast<std::size_t>(std::ceil(2.0 * lineWidth + 2.0));
+    if (n < 4 * k + 8)
+        return Bridged::No;
+    // The ends: where the points k before and k after lie within the
+    // line's width of each other; the sharpest of each run.
+    std::vector<std::pair<std::size_t, double>> ends;
+    bool inRun = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        const CurvePoint a = walk[(i + n - k) % n], b = walk[(i + k) % n];
+        const double gap = std::hypot(a.x - b.x, a.y - b.y);
+        if (gap <= lineWidth + 1.5) {
+            if (!inRun)
+                ends.push_back({i, gap});
+            else if (gap < ends.back().second)
+                ends.back() = {i, gap};
+            inRun = true;
+        } else {
+            inRun = false;
+        }
+    }
+    // A run across the walk's start is one end.
+    if (ends.size() == 3 && inRun && ends.front().first < k)
+        ends.erase(ends.begin());
+    if (ends.size() != 2)
+        return Bridged::No;
+    const CurvePoint a = walk[ends[0].first], b = walk[ends[1].first];
+    const Spread spread = SpreadOf(open);
+    if (std::hypot(a.x - b.x, a.y - b.y) > tuning.openTailShare * spread.along)
+        return Bridged::No;
+    if (!goOn())
+        return Bridged::Cancelled;
+    const int margin = static_cast<int>(4 * lineWidth) + 8;
+    PixelBox box{static_cast<std::int32_t>(open.minX) - margin, static_cast<std::int32_t>(open.minY) - margin,
+                 static_cast<std::int32_t>(open.maxX) + margin + 1, static_cast<std::int32_t>(open.maxY) + margin + 1};
+    GreyImage part = WidenInk(picture.grey, picture.threshold, box, 0, goOn); // a copy of the box
+    if (part.pixels.empty())
+        return Bridged::Cancelled;
+    const double half = std::max(0.75, lineWidth / 2.0);
+    const CurvePoint pa{a.x - box.left, a.y - box.top}, pb{b.x - box.left, b.y - box.top};
+    const auto x0 = static_cast<std::int32_t>(std::floor(std::min(pa.x, pb.x) - half - 1));
+    const auto x1 = static_cast<std::int32_t>(std::ceil(std::max(pa.x, pb.x) + half + 1));
+    const auto y0 = static_cast<std::int32_t>(std::floor(std::min(pa.y, pb.y) - half - 1));
+    const auto y1 = static_cast<std::int32_t>(std::ceil(std::max(pa.y, pb.y) + half + 1));
+    const double dx = pb.x - pa.x, dy = pb.y - pa.y, len2 = dx * dx + dy * dy;
+    for (std::int32_t y = std::max(0, y0); y <= std::min(part.height - 1, y1); ++y)
+        for (std::int32_t x = std::max(0, x0); x <= std::min(part.width - 1, x1); ++x) {
+            const double cx = x + 0.5, cy = y + 0.5;
+            const double t = len2 > 0.0 ? std::clamp(((cx - pa.x) * dx + (cy - pa.y) * dy) / len2, 0.0, 1.0) : 0.0;
+            if (std::hypot(pa.x + t * dx - cx, pa.y + t * dy - cy) <= half)
+                part.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(part.width) +
+                            static_cast<std::size_t>(x)] = 0;
+        }
+    if (!ProfileInPart(part, box, picture.threshold, goOn, chosen, outline, insides))
+        return Bridged::No;
+    chosen.lineWidth = lineWidth;
+    return Bridged::Yes;
+}
+
 // A drawn line broken by small gaps: the box round the longest open line
 // and the ink near it, widened by growing discs until a profile's loop goes
 // round, as a thicker drawn line. The loop comes back in picture pixels.
-enum class Bridged { Yes, No, Cancelled };
 
 Bridged BridgeGaps(const TracePicture& picture, const std::vector<InkLoop>& loops, std::size_t openLine,
-                   std::vector<ContourPoint>& outline, Candidate& chosen, const std::function<bool()>& goOn)
+                   std::vector<ContourPoint>& outline, std::vector<std::vector<ContourPoint>>& insides,
+                   Candidate& chosen, const std::function<bool()>& goOn)
 {
     const int margin = 4 * MaxGapRadius + 2;
     PixelBox box{static_cast<std::int32_t>(loops[openLine].minX) - margin,
@@ -244,23 +473,16 @@ Bridged BridgeGaps(const TracePicture& picture, const std::vector<InkLoop>& loop
     }
     const auto widenedLoop = [&](int radius, std::vector<ContourPoint>& loop, bool fillGapsOnly) {
         PixelBox clipped = box;
-        InkContours widened =
-            TraceInkContours(fillGapsOnly ? BridgeInkGaps(picture.grey, picture.threshold, clipped, radius)
-                                          : WidenInk(picture.grey, picture.threshold, clipped, radius),
-                             picture.threshold, MinLoopCrossings, MaxLoopPoints, {});
-        std::size_t stillOpen = 0;
-        if (widened.status != ContourStatus::Ok || !ChooseProfile(widened.loops, chosen, stillOpen) ||
-            !chosen.drawnLine)
+        const GreyImage part = fillGapsOnly ? BridgeInkGaps(picture.grey, picture.threshold, clipped, radius, goOn)
+                                            : WidenInk(picture.grey, picture.threshold, clipped, radius, goOn);
+        if (part.pixels.empty())
+            return false;
+        if (!ProfileInPart(part, clipped, picture.threshold, goOn, chosen, loop, insides))
             return false;
         // Filling also fills the inside where the surfaces run closer than
         // the gap: the line's width is then the open line's own.
         if (fillGapsOnly)
             chosen.lineWidth = 2.0 * loops[openLine].area / loops[openLine].perimeter;
-        loop = std::move(widened.loops[chosen.loop].points);
-        for (ContourPoint& p : loop) {
-            p.x += static_cast<float>(clipped.left);
-            p.y += static_cast<float>(clipped.top);
-        }
         return true;
     };
     // The first width that closes the loop leaves the bridge pinched to a
@@ -288,6 +510,103 @@ Bridged BridgeGaps(const TracePicture& picture, const std::vector<InkLoop>& loop
     return Bridged::No;
 }
 
+// Half the drawn line's width at each point of its outside: half the
+// distance to its inside where that lies within two widths, half the mean
+// width elsewhere (the round ends, the tail's single stroke), smoothed over
+// two widths along the line. A line of even width (a pen, a print) keeps
+// its mean half width all round: only an uneven one (pencil) follows it.
+std::vector<double> HalfWidths(const std::vector<CurvePoint>& outside,
+                               const std::vector<std::vector<ContourPoint>>& insides, double lineWidth, double step)
+{
+    const std::size_t n = outside.size();
+    std::vector<double> half(n, lineWidth / 2.0);
+    if (n < 8 || insides.empty())
+        return half;
+    const double reach = 2.0 * lineWidth + 2.0;
+    double minX = outside[0].x, minY = outside[0].y, maxX = minX, maxY = minY;
+    for (const CurvePoint& p : outside) {
+        minX = std::min(minX, p.x);
+        minY = std::min(minY, p.y);
+        maxX = std::max(maxX, p.x);
+        maxY = std::max(maxY, p.y);
+    }
+    const auto cellsX = static_cast<std::size_t>((maxX - minX) / reach) + 1;
+    const auto cellsY = static_cast<std::size_t>((maxY - minY) / reach) + 1;
+    const auto cellOf = [&](double x, double y) {
+        const auto cx = std::min(cellsX - 1, static_cast<std::size_t>(std::max(0.0, (x - minX) / reach)));
+        const auto cy = std::min(cellsY - 1, static_cast<std::size_t>(std::max(0.0, (y - minY) / reach)));
+        return cy * cellsX + cx;
+    };
+    // The inside's segments by the cell of their first point.
+    std::vector<std::vector<std::pair<ContourPoint, ContourPoint>>> cells(cellsX * cellsY);
+    for (const std::vector<ContourPoint>& inside : insides)
+        for (std::size_t k = 0; k < inside.size(); ++k)
+            cells[cellOf(inside[k].x, inside[k].y)].push_back({inside[k], inside[(k + 1) % inside.size()]});
+    // Half the distance to the inside straight across, or -1.
+    const auto measure = [&](std::size_t i) {
+        const CurvePoint p = outside[i];
+        const std::size_t c = cellOf(p.x, p.y);
+        const std::size_t cx = c % cellsX, cy = c / cellsX;
+        double best2 = reach * reach, bestX = 0.0, bestY = 0.0;
+        for (std::size_t y = cy > 0 ? cy - 1 : 0; y <= std::min(cellsY - 1, cy + 1); ++y)
+            for (std::size_t x = cx > 0 ? cx - 1 : 0; x <= std::min(cellsX - 1, cx + 1); ++x)
+                for (const auto& [a, b] : cells[y * cellsX + x]) {
+                    const double dx = static_cast<double>(b.x) - a.x, dy = static_cast<double>(b.y) - a.y;
+                    const double len2 = dx * dx + dy * dy;
+                    const double t = len2 > 0.0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0, 1.0) : 0.0;
+                    const double ex = a.x + t * dx - p.x, ey = a.y + t * dy - p.y;
+                    if (ex * ex + ey * ey < best2) {
+                        best2 = ex * ex + ey * ey;
+                        bestX = ex;
+                        bestY = ey;
+                    }
+                }
+        const double best = std::sqrt(best2);
+        // Straight across the line, not toward the inside's far tip (at the
+        // tail, where the surfaces run into one stroke).
+        const CurvePoint before = outside[(i + n - 2) % n], after = outside[(i + 2) % n];
+        const double tx = after.x - before.x, ty = after.y - before.y;
+        const double across = best > 0.0 ? std::abs(tx * bestX + ty * bestY) / (std::hypot(tx, ty) * best) : 1.0;
+        return best < reach && across < 0.5 ? best / 2.0 : -1.0;
+    };
+    // Even or not, from every eighth point; an even line is done there.
+    double sum = 0.0, sum2 = 0.0;
+    int count = 0, tried = 0;
+    for (std::size_t i = 0; i < n; i += 8, ++tried) {
+        const double v = measure(i);
+        if (v >= 0.0) {
+            sum += v;
+            sum2 += v * v;
+            ++count;
+        }
+    }
+    if (count < tried / 2)
+        return half;
+    const double mean = sum / count;
+    const double spread = std::sqrt(std::max(0.0, sum2 / count - mean * mean));
+    if (spread <= std::max(0.25 * mean, 0.4))
+        return half;
+    std::vector<double> measured(n);
+    for (std::size_t i = 0; i < n; ++i)
+        measured[i] = measure(i);
+    const auto span = static_cast<std::ptrdiff_t>(std::max(2.0, std::round(2.0 * lineWidth / step)));
+    const auto m = static_cast<std::ptrdiff_t>(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        double total = 0.0;
+        int seen = 0;
+        for (std::ptrdiff_t k = -span; k <= span; ++k) {
+            const double v = measured[static_cast<std::size_t>(((static_cast<std::ptrdiff_t>(i) + k) % m + m) % m)];
+            if (v >= 0.0) {
+                total += v;
+                ++seen;
+            }
+        }
+        if (seen > span)
+            half[i] = total / seen;
+    }
+    return half;
+}
+
 TracedCurve Failed(TraceStatus status)
 {
     TracedCurve result;
@@ -295,7 +614,7 @@ TracedCurve Failed(TraceStatus status)
     return result;
 }
 
-TracedCurve FindCurve(const TracePicture& picture, const TraceProgress& progress)
+TracedCurve FindCurve(const TracePicture& picture, const CurveRequest& request, const TraceProgress& progress)
 {
     const auto stepDone = [&](double done) { return !progress || progress(done); };
     // Every pixel ink: one block, no outline in it.
@@ -311,18 +630,35 @@ TracedCurve FindCurve(const TracePicture& picture, const TraceProgress& progress
     if (!contours.anyInk || contours.loops.empty())
         return Failed(TraceStatus::NoInk);
 
+    const auto goOn = [&] { return stepDone(0.8); };
+    bool cancelled = false;
+    const Choice choice =
+        ChooseProfile(contours.loops, request, picture.grey.width, picture.grey.height, goOn, cancelled);
+    if (cancelled)
+        return Failed(TraceStatus::Cancelled);
     Candidate chosen;
-    std::size_t openLine = 0;
     std::vector<ContourPoint> outline;
-    if (ChooseProfile(contours.loops, chosen, openLine)) {
+    std::vector<std::vector<ContourPoint>> insides;
+    if (choice.status == TraceStatus::Ok && !choice.bridgeFirst) {
+        chosen = choice.chosen;
         outline = contours.loops[chosen.loop].points;
+        for (const std::size_t h : chosen.insides)
+            insides.push_back(contours.loops[h].points);
+    } else if (choice.openLine < contours.loops.size() && (choice.status == TraceStatus::NotClosed || choice.bridgeFirst)) {
+        const Bridged bridged = BridgeGaps(picture, contours.loops, choice.openLine, outline, insides, chosen, goOn);
+        if (bridged == Bridged::Cancelled)
+            return Failed(TraceStatus::Cancelled);
+        if (bridged == Bridged::No) {
+            const Bridged closed = CloseOpenTail(picture, contours.loops[choice.openLine], outline, insides, chosen, goOn);
+            if (closed == Bridged::Cancelled)
+                return Failed(TraceStatus::Cancelled);
+            if (closed == Bridged::No)
+                return Failed(TraceStatus::NotClosed);
+        }
     } else {
-        if (openLine == contours.loops.size())
-            return Failed(TraceStatus::NotClosed);
-        const Bridged bridged =
-            BridgeGaps(picture, contours.loops, openLine, outline, chosen, [&] { return stepDone(0.8); });
-        if (bridged != Bridged::Yes)
-            return Failed(bridged == Bridged::Cancelled ? TraceStatus::Cancelled : TraceStatus::NotClosed);
+        TracedCurve refused = Failed(choice.status);
+        refused.profilesFound = choice.profiles;
+        return refused;
     }
     if (!stepDone(0.85))
         return Failed(TraceStatus::Cancelled);
@@ -332,10 +668,13 @@ TracedCurve FindCurve(const TracePicture& picture, const TraceProgress& progress
     result.drawnLine = chosen.drawnLine;
     result.lineWidth = chosen.lineWidth;
     result.points = SmoothLoop(ResampleLoop(outline, CurveStep), CurveStep);
+    if (!stepDone(0.9))
+        return Failed(TraceStatus::Cancelled);
     // A drawn line's outside lies half its width outside its centre, all
     // round, even where the two surfaces run into one stroke at the tail.
     if (chosen.drawnLine)
-        result.points = OffsetInward(result.points, chosen.lineWidth / 2.0, CurveStep);
+        result.points = OffsetInward(result.points, HalfWidths(result.points, insides, chosen.lineWidth, CurveStep),
+                                     CurveStep);
     if (!stepDone(0.95))
         return Failed(TraceStatus::Cancelled);
     result.status = TraceStatus::Ok;
@@ -353,9 +692,8 @@ TracedOutline FailedOutline(TraceStatus status)
 
 TracedCurve FindOutlineCurve(const TracePicture& picture, const CurveRequest& request, const TraceProgress& progress)
 {
-    (void)request;
     try {
-        return FindCurve(picture, progress);
+        return FindCurve(picture, request, progress);
     } catch (const std::bad_alloc&) {
         return Failed(TraceStatus::TooMuchWork);
     } catch (const std::length_error&) {
@@ -365,8 +703,11 @@ TracedCurve FindOutlineCurve(const TracePicture& picture, const CurveRequest& re
 
 TracedOutline StationsOnCurve(const TracedCurve& curve, const TraceRequest& request)
 {
-    if (curve.status != TraceStatus::Ok)
-        return FailedOutline(curve.status);
+    if (curve.status != TraceStatus::Ok) {
+        TracedOutline refused = FailedOutline(curve.status);
+        refused.profilesFound = curve.profilesFound;
+        return refused;
+    }
     try {
         return StationsOnLoop(curve.points, curve.step, request);
     } catch (const std::bad_alloc&) {
@@ -379,8 +720,11 @@ TracedOutline StationsOnCurve(const TracedCurve& curve, const TraceRequest& requ
 TracedOutline TraceOutline(const TracePicture& picture, const TraceRequest& request, const TraceProgress& progress)
 {
     const TracedCurve curve = FindOutlineCurve(picture, request.curve, progress);
-    if (curve.status != TraceStatus::Ok)
-        return FailedOutline(curve.status);
+    if (curve.status != TraceStatus::Ok) {
+        TracedOutline refused = FailedOutline(curve.status);
+        refused.profilesFound = curve.profilesFound;
+        return refused;
+    }
     TracedOutline result = StationsOnCurve(curve, request);
     if (result.status == TraceStatus::Ok && progress && !progress(1.0))
         return FailedOutline(TraceStatus::Cancelled);

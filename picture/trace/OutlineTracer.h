@@ -53,6 +53,7 @@ enum class TraceStatus {
     TouchesEdge,      // the outline runs along the picture's edge (cut by it)
     SeveralProfiles,  // several comparable profiles and none picked (profilesFound says how many)
     TooManyPoints,    // more points asked than the outline holds (maxPointCount says how many fit)
+    ProfilesTouch,    // outlines drawn touching: one loop round several profiles
 };
 
 // The profile's outline as a smooth closed curve, before it is cut into
@@ -76,6 +77,7 @@ struct TracedOutline {
     std::vector<PicturePoint> points;
     int leadingEdgeIndex = 0; // the point farthest from the trailing edge
     int maxPointCount = 0;    // with TooManyPoints: the largest count the outline holds
+    int profilesFound = 0;    // with SeveralProfiles: how many
 };
 
 // Called now and then with the share of the work done (0 to 1); returning

@@ -146,6 +146,8 @@ TEST_F(CliTest, UsageErrorsRunNothing)
         {"--print", "--spacing", "even"}, // only after a --trace
         {"--print", "--trace", "160", "--print", "--spacing", "even"},
         {"--print", "--trace", "160", "--spacing", "cos"},
+        {"--print", "--pick", "10,20"}, // only after a --trace
+        {"--print", "--trace", "160", "--pick", "10"},
         {"--print", "--print=yes"},
         {"--print", "--export-dat", ""},
         // A name with no file part would write a hidden ".DAT" in the folder.

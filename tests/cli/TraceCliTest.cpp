@@ -156,6 +156,38 @@ TEST_F(TraceCli, APhonePhotoWithTheRibOffCentreTracesWhole)
     ExpectWholeProfile(DatPoints(ReadFile(File("even.DAT"))), truth, 120, 1.45, 0.62);
 }
 
+TEST_F(TraceCli, SeveralRibsOnAPageAreAQuestionThatPickAnswers)
+{
+    // Two ribs of a tapered wing drawn one above the other, 300 dpi.
+    test::Placement root, tip;
+    root.chord = 1200;
+    root.left = 60;
+    root.middle = 160;
+    tip.chord = 900;
+    tip.left = 60;
+    tip.middle = 440;
+    const TrueCurve rootCurve(test::ReadProfileFile("sd7062.dat"), root);
+    const TrueCurve tipCurve(test::ReadProfileFile("sd7062.dat"), tip);
+    GreyImage page = test::BlankPage(1320, 560, 255);
+    test::DrawOnePixelLine(page, rootCurve.Points());
+    test::DrawOnePixelLine(page, tipCurve.Points());
+    WriteFile(File("plan.bmp"), BmpOf(page, true));
+    const CliResult asked = Run({"--open-image", "plan.bmp", "--trace", "160", "--export-dat", "rib", "--print"});
+    EXPECT_EQ(asked.status, 1);
+    const std::string expected =
+        "TorVelin: Several outlines (2): choose one (a click on the rib to trace, or --pick X,Y); the drawing stays as "
+        "it was.\n";
+    EXPECT_EQ(asked.err.substr(asked.err.size() - std::min(asked.err.size(), expected.size())), expected) << asked.err;
+    EXPECT_FALSE(std::filesystem::exists(File("rib.DAT")));
+    // A pixel inside the tip rib, a third of the way along it.
+    const CliResult picked = Run({"--open-image", "plan.bmp", "--trace", "160", "--pick", "360,440", "--step",
+                                  "chord-on-axis", "--export-dat", "rib"});
+    ASSERT_EQ(picked.status, 0) << picked.err;
+    // The other rib lies 280 px away; the Drawing's whole units at a chord
+    // of 900 make the rest (measured 1.2 px, 0.68 RMS).
+    ExpectWholeProfile(DatPoints(ReadFile(File("rib.DAT"))), tipCurve, 160, 1.5, 0.75);
+}
+
 TEST_F(TraceCli, NoClosedOutlineSaysSoInOneLineAndWritesNothing)
 {
     test::Placement place;
@@ -174,7 +206,9 @@ TEST_F(TraceCli, NoClosedOutlineSaysSoInOneLineAndWritesNothing)
         args.insert(args.end(), {"--trace", "160", "--export-dat", "part", "--print"});
         const CliResult r = Run(args);
         EXPECT_EQ(r.status, 1);
-        const std::string expected = "TorVelin: No closed outline in the picture; the drawing stays as it was.\n";
+        const std::string expected = "TorVelin: The outline does not close: a gap in its line is too wide. Close it on "
+                                     "the picture, try another threshold or put the points in by hand; the drawing "
+                                     "stays as it was.\n";
         EXPECT_EQ(r.err.substr(r.err.size() - std::min(r.err.size(), expected.size())), expected) << r.err;
         EXPECT_EQ(r.out, "") << "the run stops at the failed trace";
         EXPECT_FALSE(std::filesystem::exists(File("part.DAT")));

@@ -1,0 +1,88 @@
+// The tracer's limits in one place. Lengths are in units of the measured
+// line width (w, 0 for a filled shape) and of the candidate's own chord (c),
+// with a floor in pixels where a picture's own grain sets one.
+#pragma once
+
+namespace tv {
+
+struct TraceTuning {
+    // --- What a profile looks like.
+
+    // Chord at least max(minChordPixels, minChordWidths * w): below about 40 px
+    // a profile's nose and tail are a few pixels and no trace of it is worth a
+    // cutter's time; 12 widths keep a thick pen's blob or a letter's stroke out.
+    double minChordPixels = 40.0;
+    double minChordWidths = 12.0;
+    // The deepest section across the chord at most this share of it: the
+    // thickest real sections (struts, thick roots) stay near 0.25; a disc,
+    // a square or a letter is near 1.
+    double maxThicknessShare = 0.4;
+    // The thickness between a twentieth and a tenth of the chord from the
+    // thinner end at most this share of the same at the other end: a tail
+    // against a nose (0.14 to 0.64 on the sixteen profiles drawn every way
+    // the tests draw them, a drawn line's width included); an ellipse, a bar
+    // or a dash has two alike ends (1).
+    double maxTailToNose = 0.7;
+    // The turning of the outline, walked in steps of max(2 w, c / 25, 1.5
+    // px) (a twenty-fifth of the chord: a spar notch is mostly stepped
+    // over), swings under a quarter radian left out, in all its absolute
+    // value at most 2 pi plus this many radians: a clean profile turns once
+    // round with up to 1.5 more on a cambered lower surface; four spar
+    // notches of 2 to 6 % of the chord add 3 to 12; grain or a blob's
+    // zigzag turn round many times.
+    double maxExtraTurning = 14.0;
+    // No bend sharper than this many radians over a twentieth of the chord
+    // away from the ends (the nose and tail): a spar notch 6 % of the
+    // chord wide bends 1.2; a letter's corner or a spike bends more.
+    double maxSurfaceBend = 1.6;
+    // The candidate's boundary, holes included, at least this share of the
+    // boundary of all the picture's ink: one blob among thousands is grain,
+    // while a rib of chord 1500 on an A4 page of text at 300 dpi still makes
+    // about 1.3 % of it.
+    double minInkShare = 0.002;
+    // An open line is bridged only when it is at least this share: bridging
+    // costs a dozen retraces of its box, and a fragment of the profile is
+    // most of the ink (a cluster of grain is not).
+    double minOpenLineShare = 0.02;
+    // Running along the picture's border (within a pixel of it) for more than
+    // max(edgeRunPixels, edgeRunWidths * w, edgeRunChord * c): cut by the
+    // border, whose straight edge would be traced as a surface.
+    double edgeRunPixels = 6.0;
+    double edgeRunWidths = 3.0;
+    double edgeRunChord = 0.01;
+
+    // --- Several profiles.
+
+    // Candidates whose chord is at least this share of the largest's are
+    // comparable (a tapered wing's tip rib against its root: 0.4 to 1):
+    // with no pick, two or more are a question for the user.
+    double comparableChordShare = 0.3;
+    // A drawn line round two insides each at least this share of the
+    // larger: two profiles that touch, never traced as one loop round both.
+    double touchingHoleShare = 0.2;
+
+    // --- Broken lines.
+
+    // An open line is tried for bridging before any closed candidate when
+    // its extent is more than this many times the candidate's chord (a
+    // letter beside a broken profile), and is a curve, not a straight
+    // stroke, when it spans at least curvedOpenWidths widths across its
+    // own length.
+    double openLineFirst = 2.0;
+    double curvedOpenWidths = 4.0;
+    // A blunt tail left open: the two ends of the open line joined by a
+    // straight line when they are at most this share of its extent apart
+    // (a blunt tail is 0.5 to 3 % of the chord).
+    double openTailShare = 0.06;
+
+    // --- Stations.
+
+    // The most points an outline holds: this many per pixel of its length.
+    // A pixel-centred point steps 1 to 1.41 px between neighbours on an
+    // 8-connected curve; more points than that repeat or run backwards.
+    double pointsPerPixel = 0.7;
+};
+
+inline constexpr TraceTuning DefaultTraceTuning{};
+
+} // namespace tv
