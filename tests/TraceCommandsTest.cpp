@@ -167,11 +167,12 @@ TEST(TraceCommands, TheTracerReadsTheEvenedGreyOrTheBitmapsBlack)
     const std::optional<ImageDib> dib = DecodeImageDib(test::MakeBmp(layout));
     ASSERT_TRUE(dib);
     const TracePicture picture = BitmapTracePicture(*dib);
-    ASSERT_EQ(picture.grey.width, 9);
-    ASSERT_EQ(picture.grey.height, 3);
+    ASSERT_EQ(picture.bits.width, 9);
+    ASSERT_EQ(picture.bits.height, 3);
+    EXPECT_TRUE(picture.grey.pixels.empty()); // no grey page beside the bits
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 9; ++x)
-            EXPECT_EQ(picture.grey.pixels[static_cast<std::size_t>(y * 9 + x)], x == y + 2 ? 0 : 255) << x << "," << y;
+            EXPECT_EQ(picture.bits.Ink(x, y), x == y + 2) << x << "," << y;
 
     // The picture command keeps the evened grey and its threshold; closing
     // or replacing the bitmap drops it.
@@ -205,7 +206,7 @@ TEST(TraceCommands, TheTracerReadsTheEvenedGreyOrTheBitmapsBlack)
     state.image = *dib;
     const std::shared_ptr<const TracePicture> made = PictureToTrace(state);
     ASSERT_TRUE(made);
-    EXPECT_EQ(made->grey.pixels, picture.grey.pixels);
+    EXPECT_EQ(made->bits.words, picture.bits.words);
     EXPECT_EQ(PictureToTrace(state), made); // made once
 }
 

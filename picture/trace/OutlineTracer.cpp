@@ -38,29 +38,18 @@ struct Holes {
     std::vector<std::size_t> loops;
 };
 
-// The ink island each hole belongs to: the smallest outside that holds it.
+// The ink island each hole belongs to, as the contour scan found it.
 std::vector<Holes> HolesOfEachOutside(const std::vector<InkLoop>& loops)
 {
     std::vector<Holes> holes(loops.size());
-    for (const InkLoop& hole : loops) {
-        if (hole.area >= 0.0)
+    for (std::size_t k = 0; k < loops.size(); ++k) {
+        const InkLoop& hole = loops[k];
+        if (hole.area >= 0.0 || hole.owner < 0 || static_cast<std::size_t>(hole.owner) >= loops.size())
             continue;
-        std::size_t owner = loops.size();
-        for (std::size_t k = 0; k < loops.size(); ++k) {
-            const InkLoop& out = loops[k];
-            if (out.area <= -hole.area || out.minX > hole.minX || out.maxX < hole.maxX || out.minY > hole.minY ||
-                out.maxY < hole.maxY)
-                continue;
-            if (owner < loops.size() && loops[owner].area <= out.area)
-                continue;
-            if (LoopContains(out, hole.points[0].x, hole.points[0].y))
-                owner = k;
-        }
-        if (owner < loops.size()) {
-            holes[owner].area += -hole.area;
-            holes[owner].perimeter += hole.perimeter;
-            holes[owner].loops.push_back(static_cast<std::size_t>(&hole - loops.data()));
-        }
+        Holes& of = holes[static_cast<std::size_t>(hole.owner)];
+        of.area += -hole.area;
+        of.perimeter += hole.perimeter;
+        of.loops.push_back(k);
     }
     return holes;
 }
@@ -245,8 +234,7 @@ Bridged BridgeGaps(const TracePicture& picture, const std::vector<InkLoop>& loop
     const auto widenedLoop = [&](int radius, std::vector<ContourPoint>& loop, bool fillGapsOnly) {
         PixelBox clipped = box;
         InkContours widened =
-            TraceInkContours(fillGapsOnly ? BridgeInkGaps(picture.grey, picture.threshold, clipped, radius)
-                                          : WidenInk(picture.grey, picture.threshold, clipped, radius),
+            TraceInkContours(fillGapsOnly ? BridgeInkGaps(picture, clipped, radius) : WidenInk(picture, clipped, radius),
                              picture.threshold, MinLoopCrossings, MaxLoopPoints, {});
         std::size_t stillOpen = 0;
         if (widened.status != ContourStatus::Ok || !ChooseProfile(widened.loops, chosen, stillOpen) ||
@@ -301,7 +289,7 @@ TracedCurve FindCurve(const TracePicture& picture, const TraceProgress& progress
     // Every pixel ink: one block, no outline in it.
     if (picture.threshold >= 255 && !picture.grey.pixels.empty())
         return Failed(TraceStatus::NotClosed);
-    const InkContours contours = TraceInkContours(picture.grey, picture.threshold, MinLoopCrossings, MaxLoopPoints,
+    const InkContours contours = TraceInkContours(picture, MinLoopCrossings, MaxLoopPoints,
                                                   [&](double done) { return stepDone(0.8 * done); });
     if (contours.status == ContourStatus::Cancelled)
         return Failed(TraceStatus::Cancelled);

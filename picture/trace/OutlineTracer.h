@@ -2,9 +2,11 @@
 #pragma once
 
 #include "picture/GreyImage.h"
+#include "picture/trace/InkContours.h"
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace tv {
@@ -43,11 +45,17 @@ struct TraceRequest {
 };
 
 // The picture as the tracer reads it: the grey at full resolution with its
-// paper evened out, and the cut's threshold (ink at or below it). A one-bit
-// bitmap is 0 for ink and 255 for paper with the threshold 127.
+// paper evened out, and the cut's threshold (ink at or below it); or a
+// one-bit bitmap as its packed page, with no grey, read as the grey 0 for
+// ink and 255 for paper with the threshold 127.
 struct TracePicture {
+    TracePicture() = default;
+    TracePicture(GreyImage evened, int cut) : grey(std::move(evened)), threshold(cut) {}
+
     GreyImage grey;
     int threshold = 127;
+    PackedInkPage bits;    // a one-bit bitmap's ink (then grey is empty)
+    bool tooLarge = false; // a bitmap beyond the picture size limit, not read: too much work
 };
 
 enum class TraceStatus {
