@@ -54,7 +54,10 @@ std::optional<ImageDib> DecodeImageDib(std::string_view fileBytes)
     if (fileBytes.size() < FileHeaderSize + 4) // no room for the header size
         return std::nullopt;
     ImageDib image;
-    image.block.assign(fileBytes.begin() + FileHeaderSize, fileBytes.end());
+    // One copy of the bytes as they are (an iterator of char into bytes would
+    // be converted one at a time).
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(fileBytes.data());
+    image.block.assign(bytes + FileHeaderSize, bytes + fileBytes.size());
     if (!HeaderSizeValid(ImageDibHeaderSize(image)))
         return std::nullopt;
     return image;

@@ -462,6 +462,23 @@ PackedInkPage BlankPackedPage(std::int32_t width, std::int32_t height)
     return page;
 }
 
+PackedInkPage PackedPageOf(const GreyImage& grey, int threshold)
+{
+    if (grey.width <= 0 || grey.height <= 0 ||
+        grey.pixels.size() != static_cast<std::size_t>(grey.width) * static_cast<std::size_t>(grey.height))
+        return {};
+    PackedInkPage page = BlankPackedPage(grey.width, grey.height);
+    const std::size_t w = static_cast<std::size_t>(grey.width);
+    for (std::size_t y = 0; y < static_cast<std::size_t>(grey.height); ++y) {
+        const std::uint8_t* row = grey.pixels.data() + y * w;
+        std::uint64_t* out = page.words.data() + y * page.wordsPerRow;
+        for (std::size_t x = 0; x < w; ++x)
+            if (row[x] <= threshold)
+                out[x >> 6] |= std::uint64_t{1} << (63 - (x & 63));
+    }
+    return page;
+}
+
 InkContours TraceInkContours(const GreyImage& grey, int threshold, int minCrossings, std::int64_t maxPoints,
                              const std::function<bool(double)>& progress)
 {

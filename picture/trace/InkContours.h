@@ -36,6 +36,9 @@ struct PackedInkPage {
 // A page of that size with no ink (may throw std::bad_alloc).
 PackedInkPage BlankPackedPage(std::int32_t width, std::int32_t height);
 
+// The ink of a grey picture (at or below threshold) as a packed page.
+PackedInkPage PackedPageOf(const GreyImage& grey, int threshold);
+
 // A point of a boundary, in picture pixels ((0.5, 0.5) is the top-left
 // pixel's centre).
 struct ContourPoint {

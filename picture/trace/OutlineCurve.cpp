@@ -14,6 +14,14 @@ std::size_t Wrap(std::ptrdiff_t i, std::size_t n)
     return static_cast<std::size_t>(((i % m) + m) % m);
 }
 
+// The same for an index less than n before or after the loop: a compare
+// rather than a division, in the loops over every sample.
+std::size_t WrapOnce(std::ptrdiff_t i, std::size_t n)
+{
+    const std::ptrdiff_t m = static_cast<std::ptrdiff_t>(n);
+    return static_cast<std::size_t>(i < 0 ? i + m : i >= m ? i - m : i);
+}
+
 template <class Point>
 std::vector<CurvePoint> Resample(const std::vector<Point>& loop, double step)
 {
@@ -61,15 +69,15 @@ std::vector<CurvePoint> MeanSmooth(const std::vector<CurvePoint>& loop, std::ptr
     std::vector<CurvePoint> out(n);
     double x = 0.0, y = 0.0;
     for (std::ptrdiff_t k = -half; k <= half; ++k) {
-        const CurvePoint& p = loop[Wrap(k, n)];
+        const CurvePoint& p = loop[WrapOnce(k, n)];
         x += p.x - origin.x;
         y += p.y - origin.y;
     }
     const double count = static_cast<double>(2 * half + 1);
     for (std::size_t i = 0; i < n; ++i) {
         out[i] = {origin.x + x / count, origin.y + y / count};
-        const CurvePoint& enter = loop[Wrap(static_cast<std::ptrdiff_t>(i) + half + 1, n)];
-        const CurvePoint& leave = loop[Wrap(static_cast<std::ptrdiff_t>(i) - half, n)];
+        const CurvePoint& enter = loop[WrapOnce(static_cast<std::ptrdiff_t>(i) + half + 1, n)];
+        const CurvePoint& leave = loop[WrapOnce(static_cast<std::ptrdiff_t>(i) - half, n)];
         x += enter.x - leave.x;
         y += enter.y - leave.y;
     }
@@ -131,12 +139,14 @@ std::vector<CurvePoint> SmoothLoop(const std::vector<CurvePoint>& loop, double s
         const std::vector<CurvePoint> blurred = MeanSmooth(loop, std::lround(scale / 2.0 / step));
         const std::ptrdiff_t span = std::lround(scale / step);
         for (std::size_t i = 0; i < n; ++i) {
-            const CurvePoint a = blurred[Wrap(static_cast<std::ptrdiff_t>(i) - span, n)];
+            const CurvePoint a = blurred[WrapOnce(static_cast<std::ptrdiff_t>(i) - span, n)];
             const CurvePoint b = blurred[i];
-            const CurvePoint c = blurred[Wrap(static_cast<std::ptrdiff_t>(i) + span, n)];
+            const CurvePoint c = blurred[WrapOnce(static_cast<std::ptrdiff_t>(i) + span, n)];
             const double twiceArea = std::abs(Cross(a, b, c));
-            const double sides = std::hypot(b.x - a.x, b.y - a.y) * std::hypot(c.x - b.x, c.y - b.y) *
-                                 std::hypot(c.x - a.x, c.y - a.y);
+            // The product of the three sides under one root.
+            const double sides = std::sqrt(((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y)) *
+                                           ((c.x - b.x) * (c.x - b.x) + (c.y - b.y) * (c.y - b.y)) *
+                                           ((c.x - a.x) * (c.x - a.x) + (c.y - a.y) * (c.y - a.y)));
             const double radius = twiceArea > 1e-12 ? sides / (2.0 * twiceArea) : 1e9;
             // A cubic fit over a third of the radius stays within a few
             // thousandths of a pixel of a circle, and of a nose whose bend
@@ -150,9 +160,9 @@ std::vector<CurvePoint> SmoothLoop(const std::vector<CurvePoint>& loop, double s
     const double slope = 0.5 * step;
     for (int round = 0; round < 2; ++round) {
         for (std::size_t i = 0; i < n; ++i)
-            halfSpan[i] = std::min(halfSpan[i], halfSpan[Wrap(static_cast<std::ptrdiff_t>(i) - 1, n)] + slope);
+            halfSpan[i] = std::min(halfSpan[i], halfSpan[i == 0 ? n - 1 : i - 1] + slope);
         for (std::size_t i = n; i-- > 0;)
-            halfSpan[i] = std::min(halfSpan[i], halfSpan[Wrap(static_cast<std::ptrdiff_t>(i) + 1, n)] + slope);
+            halfSpan[i] = std::min(halfSpan[i], halfSpan[i + 1 == n ? 0 : i + 1] + slope);
     }
     // Savitzky-Golay: the centre of a least-squares quadratic (exact for
     // cubics) over 2m + 1 samples, weights (3m^2 + 3m - 1 - 5k^2) / d; the
@@ -166,7 +176,7 @@ std::vector<CurvePoint> SmoothLoop(const std::vector<CurvePoint>& loop, double s
     }
     std::vector<CurvePoint> padded(n + 2 * static_cast<std::size_t>(widest) + 2);
     for (std::size_t k = 0; k < padded.size(); ++k)
-        padded[k] = loop[Wrap(static_cast<std::ptrdiff_t>(k) - widest - 1, n)];
+        padded[k] = loop[Wrap(static_cast<std::ptrdiff_t>(k) - widest - 1, n)]; // widest may reach past n
     std::vector<CurvePoint> out(n);
     // The window's sums of p, k p and k^2 p (k from -m to m round the
     // centre), slid from one centre to the next and widened or narrowed by
