@@ -435,7 +435,11 @@ InkContours ScanContours(const Grid& grid, const Rows& rows, std::int32_t w, std
                         return fail(ContourStatus::TooMuchWork);
                     keptAs.back() = static_cast<std::int32_t>(result.loops.size());
                     InkLoop found;
-                    found.points = points;
+                    // A long loop is handed over rather than copied.
+                    if (points.size() > 4096)
+                        found.points = std::move(points);
+                    else
+                        found.points.assign(points.begin(), points.end());
                     MeasureLoop(found);
                     if (!inside)
                         found.owner = keptAs[static_cast<std::size_t>(islandOf.back())];
