@@ -287,7 +287,24 @@ void tv_decode_grey_picture(const uint8_t* bytes, int64_t size, int32_t maxSide,
             return;
         }
     }
-    const QImage image = reader.read();
+    // A grey picture decodes straight into the caller's memory: the reader
+    // fills an image of its size and format in place (no second full-size
+    // copy, no fresh pages touched twice). Turned by its EXIF orientation or
+    // read otherwise, it is copied in below.
+    uint8_t* grey = nullptr;
+    QImage image;
+    if (announced.isValid() && reader.imageFormat() == QImage::Format_Grayscale8 && allocate) {
+        grey = allocate(context, static_cast<int64_t>(announced.width()) * announced.height());
+        if (!grey) {
+            Fail(out, TvPictureNoMemory, announced);
+            return;
+        }
+        image = QImage(grey, announced.width(), announced.height(), announced.width(), QImage::Format_Grayscale8);
+        if (!reader.read(&image))
+            image = QImage();
+    } else {
+        image = reader.read();
+    }
     if (listen.lines.overLimit && image.isNull()) {
         Fail(out, TvPictureTooLarge, announced);
         return;
@@ -305,9 +322,13 @@ void tv_decode_grey_picture(const uint8_t* bytes, int64_t size, int32_t maxSide,
         Fail(out, TvPictureTooLarge, image.size());
         return;
     }
-    const int64_t count = static_cast<int64_t>(image.width()) * image.height();
-    uint8_t* grey = allocate ? allocate(context, count) : nullptr;
-    if (!grey || !ToGrey(image, grey)) {
+    const bool inPlace = grey && image.constBits() == grey && image.format() == QImage::Format_Grayscale8 &&
+                         image.bytesPerLine() == image.width() && image.size() == announced;
+    if (!inPlace) {
+        const int64_t count = static_cast<int64_t>(image.width()) * image.height();
+        grey = allocate ? allocate(context, count) : nullptr;
+    }
+    if (!grey || (!inPlace && !ToGrey(image, grey))) {
         Fail(out, TvPictureNoMemory, image.size());
         return;
     }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 namespace tv {
 namespace {
@@ -28,6 +29,41 @@ int BrightLevel(const std::uint32_t* histogram, std::uint64_t count)
             return level;
     }
     return 0;
+}
+
+// Each pixel times its scale (16.16 fixed point), rounded, at most 255.
+void ScaleRow(std::uint8_t* __restrict row, const std::uint32_t* __restrict scale, std::int32_t width)
+{
+    for (std::int32_t x = 0; x < width; ++x) {
+        const std::uint32_t v = (row[x] * scale[x] + 32768u) >> 16;
+        row[x] = static_cast<std::uint8_t>(v > 255u ? 255u : v);
+    }
+}
+
+// Adds the pixels from begin to end to a cell's histogram, kept as four
+// tables of 256 (summed by the caller) taken in turn: one counter raised
+// pixel after pixel waits on its own last store every time. Eight equal
+// pixels (paper, mostly) count at once.
+void CountLevels(const std::uint8_t* begin, const std::uint8_t* end, std::uint32_t* tables)
+{
+    constexpr std::uint64_t Ones = 0x0101010101010101ull;
+    const std::uint8_t* p = begin;
+    for (; end - p >= 8; p += 8) {
+        std::uint64_t eight;
+        std::memcpy(&eight, p, sizeof eight);
+        if (eight == (eight & 0xFFu) * Ones) {
+            tables[p[0]] += 8;
+            continue;
+        }
+        for (int k = 0; k < 8; k += 4) {
+            ++tables[p[k]];
+            ++tables[256 + p[k + 1]];
+            ++tables[512 + p[k + 2]];
+            ++tables[768 + p[k + 3]];
+        }
+    }
+    for (; p < end; ++p)
+        ++tables[*p];
 }
 
 // The largest (or smallest) value within radius cells of each cell, along
@@ -134,11 +170,21 @@ GreyHistogram HistogramOf(const GreyImage& image)
     const std::uint8_t* p = image.pixels.data();
     const std::size_t n = image.pixels.size();
     std::size_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        ++parts[0][p[i]];
-        ++parts[1][p[i + 1]];
-        ++parts[2][p[i + 2]];
-        ++parts[3][p[i + 3]];
+    // Eight equal pixels (paper, mostly) count at once.
+    constexpr std::uint64_t Ones = 0x0101010101010101ull;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t eight;
+        std::memcpy(&eight, p + i, sizeof eight);
+        if (eight == (eight & 0xFFu) * Ones) {
+            parts[0][p[i]] += 8;
+            continue;
+        }
+        for (std::size_t k = 0; k < 8; k += 4) {
+            ++parts[0][p[i + k]];
+            ++parts[1][p[i + k + 1]];
+            ++parts[2][p[i + k + 2]];
+            ++parts[3][p[i + k + 3]];
+        }
     }
     for (; i < n; ++i)
         ++parts[0][p[i]];
@@ -170,24 +216,24 @@ void EvenOutPaperInPlace(GreyImage& image)
 
     // The paper's brightness per cell.
     std::vector<int> bright(static_cast<std::size_t>(cellsX) * static_cast<std::size_t>(cellsY));
-    std::vector<std::uint32_t> histograms(static_cast<std::size_t>(cellsX) * 256);
+    std::vector<std::uint32_t> histograms(static_cast<std::size_t>(cellsX) * 4 * 256);
     for (std::int32_t cy = 0; cy < cellsY; ++cy) {
         std::fill(histograms.begin(), histograms.end(), 0u);
         const std::int32_t y1 = std::min(h, (cy + 1) * s);
         for (std::int32_t y = cy * s; y < y1; ++y) {
             const std::uint8_t* row = image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
             for (std::int32_t cx = 0; cx < cellsX; ++cx) {
-                std::uint32_t* hist = histograms.data() + static_cast<std::size_t>(cx) * 256;
-                const std::int32_t x1 = std::min(w, (cx + 1) * s);
-                for (std::int32_t x = cx * s; x < x1; ++x)
-                    ++hist[row[x]];
+                CountLevels(row + cx * s, row + std::min(w, (cx + 1) * s),
+                            histograms.data() + static_cast<std::size_t>(cx) * 4 * 256);
             }
         }
         for (std::int32_t cx = 0; cx < cellsX; ++cx) {
             const std::uint64_t count = std::uint64_t(std::min(w, (cx + 1) * s) - cx * s) *
                                         std::uint64_t(y1 - cy * s);
-            bright[static_cast<std::size_t>(cy) * cellsX + cx] =
-                BrightLevel(histograms.data() + static_cast<std::size_t>(cx) * 256, count);
+            std::uint32_t* tables = histograms.data() + static_cast<std::size_t>(cx) * 4 * 256;
+            for (int level = 0; level < 256; ++level)
+                tables[level] += tables[256 + level] + tables[512 + level] + tables[768 + level];
+            bright[static_cast<std::size_t>(cy) * cellsX + cx] = BrightLevel(tables, count);
         }
     }
 
@@ -221,18 +267,19 @@ void EvenOutPaperInPlace(GreyImage& image)
             const std::int32_t x1 = std::min(w, x0 + s);
             const float a = rowFactor[static_cast<std::size_t>(cx)];
             const float step = (rowFactor[static_cast<std::size_t>(cx) + 1] - a) / static_cast<float>(s);
+            // Through int32 (the factors are below 2^25): the same values, and
+            // a conversion the vector units have.
+            std::uint32_t* out = scale.data();
             for (std::int32_t x = x0; x < x1; ++x)
-                scale[static_cast<std::size_t>(x)] = static_cast<std::uint32_t>(a + step * static_cast<float>(x - x0));
+                out[x] = static_cast<std::uint32_t>(static_cast<std::int32_t>(a + step * static_cast<float>(x - x0)));
         }
         for (std::int32_t x = std::max(firstCentre, (cellsX - 1) * s + s / 2); x < w; ++x)
             scale[static_cast<std::size_t>(x)] = static_cast<std::uint32_t>(rowFactor[static_cast<std::size_t>(cellsX) - 1]);
 
-        // Each pixel is read once, then written in its place.
-        std::uint8_t* row = image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
-        for (std::int32_t x = 0; x < w; ++x) {
-            const std::uint32_t v = (row[x] * scale[static_cast<std::size_t>(x)] + 32768u) >> 16;
-            row[x] = static_cast<std::uint8_t>(v > 255u ? 255u : v);
-        }
+        // Each pixel is read once, then written in its place; the row's
+        // bytes and the scales do not overlap, which the compiler is told so
+        // that it takes them sixteen at a time.
+        ScaleRow(image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w), scale.data(), w);
     }
 }
 
