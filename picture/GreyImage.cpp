@@ -42,17 +42,24 @@ void ScaleRow(std::uint8_t* __restrict row, const std::uint32_t* __restrict scal
 
 // Adds the pixels from begin to end to a cell's histogram, kept as four
 // tables of 256 (summed by the caller) taken in turn: one counter raised
-// pixel after pixel waits on its own last store every time. Eight equal
-// pixels (paper, mostly) count at once.
+// pixel after pixel waits on its own last store every time. Runs of eight
+// equal pixels (paper, mostly) are counted in a register and added once.
 void CountLevels(const std::uint8_t* begin, const std::uint8_t* end, std::uint32_t* tables)
 {
     constexpr std::uint64_t Ones = 0x0101010101010101ull;
+    std::uint32_t run = 0;
+    std::uint8_t runLevel = 0;
     const std::uint8_t* p = begin;
     for (; end - p >= 8; p += 8) {
         std::uint64_t eight;
         std::memcpy(&eight, p, sizeof eight);
         if (eight == (eight & 0xFFu) * Ones) {
-            tables[p[0]] += 8;
+            if (p[0] != runLevel) {
+                tables[runLevel] += run;
+                runLevel = p[0];
+                run = 0;
+            }
+            run += 8;
             continue;
         }
         for (int k = 0; k < 8; k += 4) {
@@ -62,6 +69,7 @@ void CountLevels(const std::uint8_t* begin, const std::uint8_t* end, std::uint32
             ++tables[768 + p[k + 3]];
         }
     }
+    tables[runLevel] += run;
     for (; p < end; ++p)
         ++tables[*p];
 }
@@ -170,13 +178,20 @@ GreyHistogram HistogramOf(const GreyImage& image)
     const std::uint8_t* p = image.pixels.data();
     const std::size_t n = image.pixels.size();
     std::size_t i = 0;
-    // Eight equal pixels (paper, mostly) count at once.
+    // Runs of eight equal pixels (paper, mostly) are counted in a register.
     constexpr std::uint64_t Ones = 0x0101010101010101ull;
+    std::uint64_t run = 0;
+    std::uint8_t runLevel = 0;
     for (; i + 8 <= n; i += 8) {
         std::uint64_t eight;
         std::memcpy(&eight, p + i, sizeof eight);
         if (eight == (eight & 0xFFu) * Ones) {
-            parts[0][p[i]] += 8;
+            if (p[i] != runLevel) {
+                parts[0][runLevel] += run;
+                runLevel = p[i];
+                run = 0;
+            }
+            run += 8;
             continue;
         }
         for (std::size_t k = 0; k < 8; k += 4) {
@@ -186,6 +201,7 @@ GreyHistogram HistogramOf(const GreyImage& image)
             ++parts[3][p[i + k + 3]];
         }
     }
+    parts[0][runLevel] += run;
     for (; i < n; ++i)
         ++parts[0][p[i]];
     GreyHistogram sum{};

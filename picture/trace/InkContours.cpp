@@ -2,6 +2,7 @@
 // crossing met in scan order.
 #include "picture/trace/InkContours.h"
 
+#include "picture/HugePages.h"
 #include "picture/trace/OutlineTracer.h"
 
 #include <algorithm>
@@ -462,7 +463,7 @@ PackedInkPage BlankPackedPage(std::int32_t width, std::int32_t height)
     page.width = std::max(0, width);
     page.height = std::max(0, height);
     page.wordsPerRow = (static_cast<std::size_t>(page.width) + 63) / 64;
-    page.words.assign(page.wordsPerRow * static_cast<std::size_t>(page.height), 0);
+    ResizeInHugePages(page.words, page.wordsPerRow * static_cast<std::size_t>(page.height));
     return page;
 }
 
