@@ -40,14 +40,15 @@ void ScaleRow(std::uint8_t* __restrict row, const std::uint32_t* __restrict scal
     }
 }
 
-// Adds the pixels from begin to end to a cell's histogram, kept as four
-// tables of 256 (summed by the caller) taken in turn: one counter raised
-// pixel after pixel waits on its own last store every time. Runs of eight
-// equal pixels (paper, mostly) are counted in a register and added once.
-void CountLevels(const std::uint8_t* begin, const std::uint8_t* end, std::uint32_t* tables)
+// Adds the pixels from begin to end to a histogram kept as four tables of
+// 256 (to be summed) taken in turn: one counter raised pixel after pixel
+// waits on its own last store every time. Runs of eight equal pixels
+// (paper, mostly) are counted in a register and added once.
+template <class Count>
+void CountLevels(const std::uint8_t* begin, const std::uint8_t* end, Count* tables)
 {
     constexpr std::uint64_t Ones = 0x0101010101010101ull;
-    std::uint32_t run = 0;
+    Count run = 0;
     std::uint8_t runLevel = 0;
     const std::uint8_t* p = begin;
     for (; end - p >= 8; p += 8) {
@@ -72,6 +73,16 @@ void CountLevels(const std::uint8_t* begin, const std::uint8_t* end, std::uint32
     tables[runLevel] += run;
     for (; p < end; ++p)
         ++tables[*p];
+}
+
+using LevelTables = std::array<std::uint64_t, 4 * 256>;
+
+GreyHistogram SumOf(const LevelTables& tables)
+{
+    GreyHistogram sum{};
+    for (std::size_t level = 0; level < 256; ++level)
+        sum[level] = tables[level] + tables[256 + level] + tables[512 + level] + tables[768 + level];
+    return sum;
 }
 
 // The largest (or smallest) value within radius cells of each cell, along
@@ -173,41 +184,9 @@ std::vector<int> PaperOfCells(const std::vector<int>& bright, std::int32_t cells
 
 GreyHistogram HistogramOf(const GreyImage& image)
 {
-    // Four tables so that runs of equal pixels do not wait on one counter.
-    std::array<GreyHistogram, 4> parts{};
-    const std::uint8_t* p = image.pixels.data();
-    const std::size_t n = image.pixels.size();
-    std::size_t i = 0;
-    // Runs of eight equal pixels (paper, mostly) are counted in a register.
-    constexpr std::uint64_t Ones = 0x0101010101010101ull;
-    std::uint64_t run = 0;
-    std::uint8_t runLevel = 0;
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t eight;
-        std::memcpy(&eight, p + i, sizeof eight);
-        if (eight == (eight & 0xFFu) * Ones) {
-            if (p[i] != runLevel) {
-                parts[0][runLevel] += run;
-                runLevel = p[i];
-                run = 0;
-            }
-            run += 8;
-            continue;
-        }
-        for (std::size_t k = 0; k < 8; k += 4) {
-            ++parts[0][p[i + k]];
-            ++parts[1][p[i + k + 1]];
-            ++parts[2][p[i + k + 2]];
-            ++parts[3][p[i + k + 3]];
-        }
-    }
-    parts[0][runLevel] += run;
-    for (; i < n; ++i)
-        ++parts[0][p[i]];
-    GreyHistogram sum{};
-    for (int level = 0; level < 256; ++level)
-        sum[level] = parts[0][level] + parts[1][level] + parts[2][level] + parts[3][level];
-    return sum;
+    LevelTables tables{};
+    CountLevels(image.pixels.data(), image.pixels.data() + image.pixels.size(), tables.data());
+    return SumOf(tables);
 }
 
 GreyImage EvenOutPaper(const GreyImage& image)
@@ -217,8 +196,10 @@ GreyImage EvenOutPaper(const GreyImage& image)
     return out;
 }
 
-void EvenOutPaperInPlace(GreyImage& image)
+void EvenOutPaperInPlace(GreyImage& image, GreyHistogram* histogram)
 {
+    if (histogram)
+        *histogram = GreyHistogram{};
     const std::int32_t w = image.width;
     const std::int32_t h = image.height;
     if (w <= 0 || h <= 0 || image.pixels.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) {
@@ -263,6 +244,7 @@ void EvenOutPaperInPlace(GreyImage& image)
     const float half = static_cast<float>(s) / 2.0f;
     std::vector<float> rowFactor(static_cast<std::size_t>(cellsX));
     std::vector<std::uint32_t> scale(static_cast<std::size_t>(w));
+    LevelTables evened{}; // the histogram of the result, counted while each row is in the cache
     for (std::int32_t y = 0; y < h; ++y) {
         const float fy = std::clamp((static_cast<float>(y) + 0.5f - half) / static_cast<float>(s), 0.0f,
                                     static_cast<float>(cellsY - 1));
@@ -295,8 +277,13 @@ void EvenOutPaperInPlace(GreyImage& image)
         // Each pixel is read once, then written in its place; the row's
         // bytes and the scales do not overlap, which the compiler is told so
         // that it takes them sixteen at a time.
-        ScaleRow(image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w), scale.data(), w);
+        std::uint8_t* row = image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+        ScaleRow(row, scale.data(), w);
+        if (histogram)
+            CountLevels(row, row + w, evened.data());
     }
+    if (histogram)
+        *histogram = SumOf(evened);
 }
 
 int OtsuThreshold(const GreyHistogram& histogram)
