@@ -80,9 +80,10 @@ BENCHMARK(BM_InkContoursGrey)->Unit(benchmark::kMillisecond);
 void BM_SmoothLoop(benchmark::State& st)
 {
     const tv::InkContours c = tv::TraceInkContours(PackedPicture().bits, 24, 8'000'000, {});
-    const auto longest = std::max_element(c.loops.begin(), c.loops.end(), [](const tv::InkLoop& a, const tv::InkLoop& b) {
-        return a.points.size() < b.points.size();
-    });
+    const auto longest = std::max_element(c.loops.begin(), c.loops.end(),
+                                          [](const tv::InkLoop& a, const tv::InkLoop& b) {
+                                              return a.points.size() < b.points.size();
+                                          });
     const std::vector<tv::CurvePoint> loop = tv::ResampleLoop(longest->points, 0.5);
     for (auto _ : st) {
         const std::vector<tv::CurvePoint> smooth = tv::SmoothLoop(loop, 0.5);

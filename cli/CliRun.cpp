@@ -126,7 +126,8 @@ void OpenPicture(Run& run, const Action& action)
     AppState& state = run.state;
     state.fileName = action.file;
     const std::optional<int> threshold =
-        OpenPictureFile(state, run.messenger, state.fileName, std::move(*decoded), action.picture, CutForTheRestOfTheRun(run));
+        OpenPictureFile(state, run.messenger, state.fileName, std::move(*decoded), action.picture,
+                        CutForTheRestOfTheRun(run));
     if (threshold && !action.picture.threshold)
         WriteLine(run.errors, "torvelin-cli: " + action.file + ": threshold " + std::to_string(*threshold) +
                                   " (automatic)\n");

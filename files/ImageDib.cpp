@@ -80,7 +80,8 @@ bool TurnedBottomUp(ImageDib& image)
         turned = block; // no row in the file: nothing to turn
     }
     for (int k = 0; k < 4; ++k)
-        turned[8 + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(static_cast<std::uint64_t>(height) >> (8 * k));
+        turned[8 + static_cast<std::size_t>(k)] =
+            static_cast<std::uint8_t>(static_cast<std::uint64_t>(height) >> (8 * k));
     block.swap(turned);
     return true;
 }

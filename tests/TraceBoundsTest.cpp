@@ -87,7 +87,7 @@ GreyImage LettersAndSpecks()
             const bool bar = (x > 300 && y < 40) || (y == g.height - 1 && x > 150) || x == 0;
             const bool speck = (x * 7 + y * 13) % 97 == 0;
             if (ring || bar || speck)
-                g.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(g.width) + static_cast<std::size_t>(x)] = 0;
+                test::SetInk(g, x, y);
         }
     return g;
 }
@@ -204,8 +204,8 @@ TracePicture PackedPicture(std::int32_t width, std::int32_t height, const std::f
     for (std::int32_t y = 0; y < height; ++y)
         for (std::int32_t x = 0; x < width; ++x)
             if (ink(x, y))
-                picture.bits.words[static_cast<std::size_t>(y) * picture.bits.wordsPerRow + static_cast<std::size_t>(x) / 64] |=
-                    std::uint64_t{1} << (63 - x % 64);
+                picture.bits.words[static_cast<std::size_t>(y) * picture.bits.wordsPerRow +
+                                   static_cast<std::size_t>(x) / 64] |= std::uint64_t{1} << (63 - x % 64);
     return picture;
 }
 

@@ -234,7 +234,8 @@ Bridged BridgeGaps(const TracePicture& picture, const std::vector<InkLoop>& loop
     const auto widenedLoop = [&](int radius, std::vector<ContourPoint>& loop, bool fillGapsOnly) {
         PixelBox clipped = box;
         InkContours widened =
-            TraceInkContours(fillGapsOnly ? BridgeInkGaps(picture, clipped, radius) : WidenInk(picture, clipped, radius),
+            TraceInkContours(fillGapsOnly ? BridgeInkGaps(picture, clipped, radius)
+                                          : WidenInk(picture, clipped, radius),
                              picture.threshold, MinLoopCrossings, MaxLoopPoints, {});
         std::size_t stillOpen = 0;
         if (widened.status != ContourStatus::Ok || !ChooseProfile(widened.loops, chosen, stillOpen) ||
