@@ -345,8 +345,8 @@ public:
                 return m_page.width;
             word = ink ? row[k] : ~row[k];
         }
-        const std::size_t x = k * 64 + static_cast<std::size_t>(std::countl_zero(word));
-        return std::min(m_page.width, static_cast<std::int32_t>(x));
+        const std::size_t change = k * 64 + static_cast<std::size_t>(std::countl_zero(word));
+        return std::min(m_page.width, static_cast<std::int32_t>(change));
     }
     std::int64_t RowWork() const { return static_cast<std::int64_t>(m_page.wordsPerRow) / 8 + 1; }
 
