@@ -210,7 +210,7 @@ public:
     bool Cancelled() const { return m_cancelled; }
 
 private:
-    static constexpr std::int64_t WorkBetweenAsks = std::int64_t{1} << 18;
+    static constexpr std::int64_t WorkBetweenAsks = std::int64_t{1} << 16;
     const std::function<bool(double)>& m_progress;
     std::int32_t m_height;
     std::int64_t m_done = 0;
@@ -229,7 +229,7 @@ template <class Grid>
 Followed FollowLoop(const Grid& grid, CrossedMarks& marks, std::int32_t x, std::int32_t y, std::int32_t loop,
                     std::size_t limit, Work& work, std::vector<ContourPoint>& points)
 {
-    constexpr std::size_t PointsBetweenAsks = 1u << 14;
+    constexpr std::size_t PointsBetweenAsks = 1u << 13;
     points.clear();
     points.push_back(Crossing(grid, x, y, x + 1, y));
     std::int32_t i = x;
@@ -428,7 +428,7 @@ InkContours ScanContours(const Grid& grid, const Rows& rows, std::int32_t w, std
                     return fail(ContourStatus::Cancelled);
                 if (followed == Followed::TooLong)
                     return fail(ContourStatus::TooMuchWork);
-                work.Add(static_cast<std::int64_t>(points.size() % (1u << 14)), y);
+                work.Add(static_cast<std::int64_t>(points.size() % (1u << 13)), y);
                 islandOf.push_back(inside || runLoop < 0 ? loop : islandOf[static_cast<std::size_t>(runLoop)]);
                 keptAs.push_back(-1);
                 if (static_cast<int>(points.size()) >= minCrossings) {
