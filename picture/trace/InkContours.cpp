@@ -204,10 +204,8 @@ public:
         m_nextAsk = m_done + WorkBetweenAsks;
         if (!m_progress)
             return true;
-        m_cancelled = !m_progress(static_cast<double>(row) / static_cast<double>(m_height));
-        return !m_cancelled;
+        return m_progress(static_cast<double>(row) / static_cast<double>(m_height));
     }
-    bool Cancelled() const { return m_cancelled; }
 
 private:
     static constexpr std::int64_t WorkBetweenAsks = std::int64_t{1} << 16;
@@ -215,7 +213,6 @@ private:
     std::int32_t m_height;
     std::int64_t m_done = 0;
     std::int64_t m_nextAsk = 0;
-    bool m_cancelled = false;
 };
 
 enum class Followed { Whole, TooLong, Cancelled };
@@ -428,7 +425,8 @@ InkContours ScanContours(const Grid& grid, const Rows& rows, std::int32_t w, std
                     return fail(ContourStatus::Cancelled);
                 if (followed == Followed::TooLong)
                     return fail(ContourStatus::TooMuchWork);
-                work.Add(static_cast<std::int64_t>(points.size() % (1u << 13)), y);
+                if (!work.Add(static_cast<std::int64_t>(points.size() % (1u << 13)), y))
+                    return fail(ContourStatus::Cancelled);
                 islandOf.push_back(inside || runLoop < 0 ? loop : islandOf[static_cast<std::size_t>(runLoop)]);
                 keptAs.push_back(-1);
                 if (static_cast<int>(points.size()) >= minCrossings) {
