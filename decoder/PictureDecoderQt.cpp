@@ -240,6 +240,45 @@ bool TooShortForItsSize(const QByteArray& format, const uint8_t* bytes, int64_t 
     return false;
 }
 
+// The format a file's first bytes name, as Qt's readers are keyed; empty
+// when they name none of them.
+QByteArray FormatOfFirstBytes(const uint8_t* bytes, int64_t size)
+{
+    const auto starts = [&](const char* magic, int64_t at = 0) {
+        const int64_t n = static_cast<int64_t>(std::strlen(magic));
+        return size >= at + n && std::memcmp(bytes + at, magic, static_cast<size_t>(n)) == 0;
+    };
+    if (size >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF)
+        return "jpeg";
+    if (starts("\x89PNG\r\n\x1a\n"))
+        return "png";
+    if (starts("GIF87a") || starts("GIF89a"))
+        return "gif";
+    if (starts("RIFF") && starts("WEBP", 8))
+        return "webp";
+    if (size >= 4 && ((bytes[0] == 'I' && bytes[1] == 'I' && bytes[2] == 42 && bytes[3] == 0) ||
+                      (bytes[0] == 'M' && bytes[1] == 'M' && bytes[2] == 0 && bytes[3] == 42)))
+        return "tiff";
+    if (starts("BM"))
+        return "bmp";
+    if (size >= 3 && bytes[0] == 'P' && (bytes[2] == '\n' || bytes[2] == ' ' || bytes[2] == '\r' || bytes[2] == '\t')) {
+        switch (bytes[1]) {
+        case '1':
+        case '4':
+            return "pbm";
+        case '2':
+        case '5':
+            return "pgm";
+        case '3':
+        case '6':
+            return "ppm";
+        default:
+            break;
+        }
+    }
+    return QByteArray();
+}
+
 } // namespace
 
 extern "C" {
@@ -262,6 +301,21 @@ void tv_decode_grey_picture(const uint8_t* bytes, int64_t size, int32_t maxSide,
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
+    // Only the reader the first bytes name is loaded: asked to guess, Qt
+    // loads every image plugin (and libtiff, libwebp, libmng, Qt Svg) to
+    // ask each. A start that names none, or a reader that then cannot read
+    // the bytes, is left to the guess as before.
+    if (const QByteArray named = FormatOfFirstBytes(bytes, size); !named.isEmpty()) {
+        reader.setFormat(named);
+        reader.setAutoDetectImageFormat(false);
+        if (!reader.canRead()) {
+            reader.setDevice(nullptr);
+            buffer.seek(0);
+            reader.setFormat(QByteArray());
+            reader.setAutoDetectImageFormat(true);
+            reader.setDevice(&buffer);
+        }
+    }
     reader.setAutoTransform(true); // a phone photo stands as it was taken
     // The most a decoder may allocate: the largest picture accepted at four
     // bytes a pixel. Qt applies it also where the header tells no size.
