@@ -31,6 +31,8 @@ struct Run {
     std::FILE* out;
     std::FILE* errors;
     RunResult& result;
+    const std::vector<Action>& actions;
+    std::size_t next = 0; // the action after the one running
     // A run of --step actions is one session, journalled as one change when
     // the next action (or the end) comes.
     std::optional<DeformationsEdit> steps;
@@ -49,6 +51,55 @@ void Step(Run& run, const Action& action)
     if (!run.steps)
         run.steps.emplace(run.state.doc, run.state.unsavedChanges);
     run.steps->Apply(action.step);
+}
+
+// Whether the action may read the pixels of the picture's one-bit bitmap
+// (an action not named here is taken to).
+bool ReadsTheBitmap(ActionKind kind)
+{
+    switch (kind) {
+    case ActionKind::Client:
+    case ActionKind::Origin:
+    case ActionKind::Zoom:
+    case ActionKind::ImageOffset:
+    case ActionKind::Language:
+    case ActionKind::Append:
+    case ActionKind::Move:
+    case ActionKind::Delete:
+    case ActionKind::Insert:
+    case ActionKind::Centre:
+    case ActionKind::Prune:
+    case ActionKind::Clear:
+    case ActionKind::Undo:
+    case ActionKind::Trace:
+    case ActionKind::TraceSpacing:
+    case ActionKind::TracePick:
+    case ActionKind::Step:
+    case ActionKind::ExportDat:
+    case ActionKind::SaveTvl:
+    case ActionKind::ExportWng:
+    case ActionKind::Print:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// A picture opened to be traced (the trace reads its evened grey) and whose
+// bitmap nothing else in the run reads, up to the action that replaces it,
+// is opened without its one-bit cut.
+PictureCut CutForTheRestOfTheRun(const Run& run)
+{
+    bool traced = false;
+    for (std::size_t k = run.next; k < run.actions.size(); ++k) {
+        const ActionKind kind = run.actions[k].kind;
+        if (kind == ActionKind::OpenImage || kind == ActionKind::OpenPicture)
+            break;
+        if (ReadsTheBitmap(kind))
+            return PictureCut::Needed;
+        traced = traced || kind == ActionKind::Trace;
+    }
+    return traced ? PictureCut::NotNeeded : PictureCut::Needed;
 }
 
 void WriteLine(std::FILE* stream, const std::string& line)
@@ -86,7 +137,7 @@ void Export(Run& run, int command, const Action& action)
 void OpenPicture(Run& run, const Action& action)
 {
     std::string why;
-    const std::optional<DecodedPicture> decoded = DecodeWithPictureModule(action.file, why);
+    std::optional<DecodedPicture> decoded = DecodeWithPictureModule(action.file, why);
     if (!decoded) {
         WriteLine(run.errors, "torvelin-cli: --open-picture needs the picture module: " + why + "\n");
         run.result.moduleMissing = true;
@@ -95,7 +146,8 @@ void OpenPicture(Run& run, const Action& action)
     AppState& state = run.state;
     state.fileName = action.file;
     const std::optional<int> threshold =
-        OpenPictureFile(state, run.messenger, state.fileName, std::move(*decoded), action.picture);
+        OpenPictureFile(state, run.messenger, state.fileName, std::move(*decoded), action.picture,
+                        CutForTheRestOfTheRun(run));
     if (threshold && !action.picture.threshold)
         WriteLine(run.errors, "torvelin-cli: " + action.file + ": threshold " + std::to_string(*threshold) +
                                   " (automatic)\n");
@@ -225,8 +277,9 @@ RunResult RunActions(AppState& state, const Messenger& messenger, const std::vec
                      std::FILE* out, std::FILE* errors)
 {
     RunResult result;
-    Run run{state, messenger, out, errors, result, std::nullopt};
+    Run run{state, messenger, out, errors, result, actions, 0, std::nullopt};
     for (const Action& action : actions) {
+        ++run.next;
         const ActionRow& row = ActionRows[static_cast<std::size_t>(action.kind)];
         if (action.kind != ActionKind::Step)
             EndSteps(run);

@@ -240,6 +240,45 @@ bool TooShortForItsSize(const QByteArray& format, const uint8_t* bytes, int64_t 
     return false;
 }
 
+// The format a file's first bytes name, as Qt's readers are keyed; empty
+// when they name none of them.
+QByteArray FormatOfFirstBytes(const uint8_t* bytes, int64_t size)
+{
+    const auto starts = [&](const char* magic, int64_t at = 0) {
+        const int64_t n = static_cast<int64_t>(std::strlen(magic));
+        return size >= at + n && std::memcmp(bytes + at, magic, static_cast<size_t>(n)) == 0;
+    };
+    if (size >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF)
+        return "jpeg";
+    if (starts("\x89PNG\r\n\x1a\n"))
+        return "png";
+    if (starts("GIF87a") || starts("GIF89a"))
+        return "gif";
+    if (starts("RIFF") && starts("WEBP", 8))
+        return "webp";
+    if (size >= 4 && ((bytes[0] == 'I' && bytes[1] == 'I' && bytes[2] == 42 && bytes[3] == 0) ||
+                      (bytes[0] == 'M' && bytes[1] == 'M' && bytes[2] == 0 && bytes[3] == 42)))
+        return "tiff";
+    if (starts("BM"))
+        return "bmp";
+    if (size >= 3 && bytes[0] == 'P' && (bytes[2] == '\n' || bytes[2] == ' ' || bytes[2] == '\r' || bytes[2] == '\t')) {
+        switch (bytes[1]) {
+        case '1':
+        case '4':
+            return "pbm";
+        case '2':
+        case '5':
+            return "pgm";
+        case '3':
+        case '6':
+            return "ppm";
+        default:
+            break;
+        }
+    }
+    return QByteArray();
+}
+
 } // namespace
 
 extern "C" {
@@ -262,6 +301,21 @@ void tv_decode_grey_picture(const uint8_t* bytes, int64_t size, int32_t maxSide,
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
+    // Only the reader the first bytes name is loaded: asked to guess, Qt
+    // loads every image plugin (and libtiff, libwebp, libmng, Qt Svg) to
+    // ask each. A start that names none, or a reader that then cannot read
+    // the bytes, is left to the guess as before.
+    if (const QByteArray named = FormatOfFirstBytes(bytes, size); !named.isEmpty()) {
+        reader.setFormat(named);
+        reader.setAutoDetectImageFormat(false);
+        if (!reader.canRead()) {
+            reader.setDevice(nullptr);
+            buffer.seek(0);
+            reader.setFormat(QByteArray());
+            reader.setAutoDetectImageFormat(true);
+            reader.setDevice(&buffer);
+        }
+    }
     reader.setAutoTransform(true); // a phone photo stands as it was taken
     // The most a decoder may allocate: the largest picture accepted at four
     // bytes a pixel. Qt applies it also where the header tells no size.
@@ -287,7 +341,24 @@ void tv_decode_grey_picture(const uint8_t* bytes, int64_t size, int32_t maxSide,
             return;
         }
     }
-    const QImage image = reader.read();
+    // A grey picture decodes straight into the caller's memory: the reader
+    // fills an image of its size and format in place (no second full-size
+    // copy, no fresh pages touched twice). Turned by its EXIF orientation or
+    // read otherwise, it is copied in below.
+    uint8_t* grey = nullptr;
+    QImage image;
+    if (announced.isValid() && reader.imageFormat() == QImage::Format_Grayscale8 && allocate) {
+        grey = allocate(context, static_cast<int64_t>(announced.width()) * announced.height());
+        if (!grey) {
+            Fail(out, TvPictureNoMemory, announced);
+            return;
+        }
+        image = QImage(grey, announced.width(), announced.height(), announced.width(), QImage::Format_Grayscale8);
+        if (!reader.read(&image))
+            image = QImage();
+    } else {
+        image = reader.read();
+    }
     if (listen.lines.overLimit && image.isNull()) {
         Fail(out, TvPictureTooLarge, announced);
         return;
@@ -305,9 +376,13 @@ void tv_decode_grey_picture(const uint8_t* bytes, int64_t size, int32_t maxSide,
         Fail(out, TvPictureTooLarge, image.size());
         return;
     }
-    const int64_t count = static_cast<int64_t>(image.width()) * image.height();
-    uint8_t* grey = allocate ? allocate(context, count) : nullptr;
-    if (!grey || !ToGrey(image, grey)) {
+    const bool inPlace = grey && image.constBits() == grey && image.format() == QImage::Format_Grayscale8 &&
+                         image.bytesPerLine() == image.width() && image.size() == announced;
+    if (!inPlace) {
+        const int64_t count = static_cast<int64_t>(image.width()) * image.height();
+        grey = allocate ? allocate(context, count) : nullptr;
+    }
+    if (!grey || (!inPlace && !ToGrey(image, grey))) {
         Fail(out, TvPictureNoMemory, image.size());
         return;
     }

@@ -45,6 +45,47 @@ std::uint64_t EntrySize(const ImageDib& image)
     return KindOf(image) == HeaderKind::Core ? 3 : 4;
 }
 
+// A top-down bitmap (an info header's negative height: its first row is the
+// top one) turned into the bottom-up bitmap of the same picture, so that the
+// painting, the pixel test, the recognition and the tracer, which all read
+// the rows from the bottom, show it the right way up and take its height as
+// it is (read unturned, a height of -500 is 65036 rows). Rows the file does
+// not hold read as index 0, as in a bottom-up file; false when it holds less
+// than half of them (turning them would take more than twice the file) or
+// the height is beyond 65535.
+bool TurnedBottomUp(ImageDib& image)
+{
+    std::vector<std::uint8_t>& block = image.block;
+    const std::int64_t height = -static_cast<std::int64_t>(static_cast<std::int32_t>(ReadField(block, 8, 4)));
+    if (height > 65535)
+        return false;
+    const std::uint64_t bits = ImageDibBitsOffset(image);
+    const std::uint64_t stride = ImageDibStride(image);
+    const std::uint64_t rows = stride * static_cast<std::uint64_t>(height);
+    std::vector<std::uint8_t> turned;
+    if (bits < block.size()) {
+        if (bits + rows > 2 * static_cast<std::uint64_t>(block.size()))
+            return false;
+        turned.assign(static_cast<std::size_t>(bits + rows), 0);
+        std::copy(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(bits), turned.begin());
+        for (std::uint64_t r = 0; r < static_cast<std::uint64_t>(height); ++r) {
+            const std::uint64_t from = bits + r * stride; // row r from the top
+            if (from >= block.size())
+                break;
+            const std::uint64_t count = std::min<std::uint64_t>(stride, block.size() - from);
+            std::copy_n(block.begin() + static_cast<std::ptrdiff_t>(from), static_cast<std::size_t>(count),
+                        turned.begin() + static_cast<std::ptrdiff_t>(bits + (height - 1 - r) * stride));
+        }
+    } else {
+        turned = block; // no row in the file: nothing to turn
+    }
+    for (int k = 0; k < 4; ++k)
+        turned[8 + static_cast<std::size_t>(k)] =
+            static_cast<std::uint8_t>(static_cast<std::uint64_t>(height) >> (8 * k));
+    block.swap(turned);
+    return true;
+}
+
 } // namespace
 
 std::optional<ImageDib> DecodeImageDib(std::string_view fileBytes)
@@ -54,8 +95,14 @@ std::optional<ImageDib> DecodeImageDib(std::string_view fileBytes)
     if (fileBytes.size() < FileHeaderSize + 4) // no room for the header size
         return std::nullopt;
     ImageDib image;
-    image.block.assign(fileBytes.begin() + FileHeaderSize, fileBytes.end());
+    // One copy of the bytes as they are (an iterator of char into bytes would
+    // be converted one at a time).
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(fileBytes.data());
+    image.block.assign(bytes + FileHeaderSize, bytes + fileBytes.size());
     if (!HeaderSizeValid(ImageDibHeaderSize(image)))
+        return std::nullopt;
+    if (KindOf(image) == HeaderKind::Info && image.block.size() >= 12 &&
+        static_cast<std::int32_t>(ReadField(image.block, 8, 4)) < 0 && !TurnedBottomUp(image))
         return std::nullopt;
     return image;
 }
@@ -97,7 +144,7 @@ std::uint16_t ImageDibWidth(const ImageDib& image)
 
 std::uint16_t ImageDibHeight(const ImageDib& image)
 {
-    // A top-down info header (negative height) reads as a large positive one.
+    // A top-down info header (negative height) was turned bottom-up at load.
     const std::uint64_t at = KindOf(image) == HeaderKind::Core ? 6 : 8;
     return static_cast<std::uint16_t>(ReadField(image.block, at, 2));
 }

@@ -10,15 +10,18 @@
 namespace tv {
 
 // The bytes of the file after its 14-byte file header: bitmap header, colour
-// table, pixel rows (bottom row first). Only a block whose header size is 12
+// table, pixel rows (bottom row first; a top-down file's rows are turned so
+// at load, its height made positive). Only a block whose header size is 12
 // or at least 16 is ever held.
 struct ImageDib {
     std::vector<std::uint8_t> block;
 };
 
 // The DIB of a whole .BMP file's bytes, or nullopt when it is too short to
-// hold the file header and the header size, or that size is invalid. No other
-// field is checked: the accessors read bytes past the block as 0.
+// hold the file header and the header size, or that size is invalid, or it
+// is a top-down bitmap higher than 65535 rows or holding less than half of
+// its rows. No other field is checked: the accessors read bytes past the
+// block as 0.
 std::optional<ImageDib> DecodeImageDib(std::string_view fileBytes);
 // Loads the file into image (nullopt when it cannot be opened or decoded).
 // Returns whether the file was opened, decoded or not.

@@ -1,10 +1,14 @@
-// Fuzz target for the bitmap loader, its pixel test and the stretch into a small client area.
+// Fuzz target for the bitmap loader, its pixel test, the stretch into a small
+// client area and the tracer's packed page of it, which must hold the pixel
+// test's ink.
 #include "files/ImageDib.h"
 #include "paint/FramePlan.h"
 #include "paint/ImageRendering.h"
+#include "picture/BitmapPicture.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -33,6 +37,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         sum += static_cast<int>(pixels.rgb[0] & 1);
         tv::RenderImageRegion(*image, placed.stretch, 5, -3, 40, 30, pixels); // a part, as the recognition renders
         sum += static_cast<int>(pixels.rgb[0] & 1);
+    }
+    // Small pictures only: the page and its contours follow the header's size.
+    if (std::int64_t{w} * h <= 1 << 20) {
+        const tv::TracePicture picture = tv::BitmapTracePicture(*image);
+        for (std::int32_t x : xs)
+            for (std::int32_t y : ys) {
+                // ImageDibPixel reads index 0 for any depth but one bit.
+                const auto index = static_cast<std::uint64_t>(tv::ImageDibPixel(image, x, y));
+                const bool black = tv::ImageDibColour(*image, index) == 0;
+                const bool inside = x >= 0 && y >= 0 && x < w && y < h;
+                if (picture.bits.Ink(x, y) != (inside && black))
+                    __builtin_trap();
+            }
+        const tv::InkContours contours = tv::TraceInkContours(picture, 1, 1 << 20, {});
+        sum += static_cast<int>(contours.loops.size() & 1);
     }
     return sum < 0; // keeps the reads from being optimised away
 }

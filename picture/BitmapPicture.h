@@ -6,10 +6,11 @@
 
 namespace tv {
 
-// Grey 0 where a pixel's colour is exactly black (the recognition's ink) and
-// 255 elsewhere, threshold 127, rows from the top as the window shows them.
-// Pixel bytes the block does not hold read as index 0, as everywhere else.
-// May throw std::bad_alloc.
+// The bitmap's packed page, rows from the top as the window shows them: ink
+// where a pixel's colour is exactly black (the recognition's ink). Pixel
+// bytes the block does not hold read as index 0, as everywhere else. A
+// bitmap beyond the picture size limit is not read (tooLarge). May throw
+// std::bad_alloc.
 TracePicture BitmapTracePicture(const ImageDib& image);
 
 } // namespace tv

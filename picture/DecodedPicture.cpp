@@ -2,6 +2,7 @@
 #include "picture/DecodedPicture.h"
 
 #include "core/NativeFile.h"
+#include "picture/HugePages.h"
 #include "picture/PictureToBitmap.h"
 
 #include <cstddef>
@@ -19,7 +20,7 @@ std::uint8_t* AllocateGreyPixels(void* context, std::int64_t bytes)
     if (!grey || bytes <= 0)
         return nullptr;
     try {
-        grey->pixels.resize(static_cast<std::size_t>(bytes));
+        ResizeInHugePages(grey->pixels, static_cast<std::size_t>(bytes));
     } catch (const std::bad_alloc&) {
         return nullptr;
     } catch (const std::length_error&) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 namespace tv {
 namespace {
@@ -28,6 +29,60 @@ int BrightLevel(const std::uint32_t* histogram, std::uint64_t count)
             return level;
     }
     return 0;
+}
+
+// Each pixel times its scale (16.16 fixed point), rounded, at most 255.
+void ScaleRow(std::uint8_t* __restrict row, const std::uint32_t* __restrict scale, std::int32_t width)
+{
+    for (std::int32_t x = 0; x < width; ++x) {
+        const std::uint32_t v = (row[x] * scale[x] + 32768u) >> 16;
+        row[x] = static_cast<std::uint8_t>(v > 255u ? 255u : v);
+    }
+}
+
+// Adds the pixels from begin to end to a histogram kept as four tables of
+// 256 (to be summed) taken in turn: one counter raised pixel after pixel
+// waits on its own last store every time. Runs of eight equal pixels
+// (paper, mostly) are counted in a register and added once.
+template <class Count>
+void CountLevels(const std::uint8_t* begin, const std::uint8_t* end, Count* tables)
+{
+    constexpr std::uint64_t Ones = 0x0101010101010101ull;
+    Count run = 0;
+    std::uint8_t runLevel = 0;
+    const std::uint8_t* p = begin;
+    for (; end - p >= 8; p += 8) {
+        std::uint64_t eight;
+        std::memcpy(&eight, p, sizeof eight);
+        if (eight == (eight & 0xFFu) * Ones) {
+            if (p[0] != runLevel) {
+                tables[runLevel] += run;
+                runLevel = p[0];
+                run = 0;
+            }
+            run += 8;
+            continue;
+        }
+        for (int k = 0; k < 8; k += 4) {
+            ++tables[p[k]];
+            ++tables[256 + p[k + 1]];
+            ++tables[512 + p[k + 2]];
+            ++tables[768 + p[k + 3]];
+        }
+    }
+    tables[runLevel] += run;
+    for (; p < end; ++p)
+        ++tables[*p];
+}
+
+using LevelTables = std::array<std::uint64_t, 4 * 256>;
+
+GreyHistogram SumOf(const LevelTables& tables)
+{
+    GreyHistogram sum{};
+    for (std::size_t level = 0; level < 256; ++level)
+        sum[level] = tables[level] + tables[256 + level] + tables[512 + level] + tables[768 + level];
+    return sum;
 }
 
 // The largest (or smallest) value within radius cells of each cell, along
@@ -129,23 +184,9 @@ std::vector<int> PaperOfCells(const std::vector<int>& bright, std::int32_t cells
 
 GreyHistogram HistogramOf(const GreyImage& image)
 {
-    // Four tables so that runs of equal pixels do not wait on one counter.
-    std::array<GreyHistogram, 4> parts{};
-    const std::uint8_t* p = image.pixels.data();
-    const std::size_t n = image.pixels.size();
-    std::size_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        ++parts[0][p[i]];
-        ++parts[1][p[i + 1]];
-        ++parts[2][p[i + 2]];
-        ++parts[3][p[i + 3]];
-    }
-    for (; i < n; ++i)
-        ++parts[0][p[i]];
-    GreyHistogram sum{};
-    for (int level = 0; level < 256; ++level)
-        sum[level] = parts[0][level] + parts[1][level] + parts[2][level] + parts[3][level];
-    return sum;
+    LevelTables tables{};
+    CountLevels(image.pixels.data(), image.pixels.data() + image.pixels.size(), tables.data());
+    return SumOf(tables);
 }
 
 GreyImage EvenOutPaper(const GreyImage& image)
@@ -155,8 +196,10 @@ GreyImage EvenOutPaper(const GreyImage& image)
     return out;
 }
 
-void EvenOutPaperInPlace(GreyImage& image)
+void EvenOutPaperInPlace(GreyImage& image, GreyHistogram* histogram)
 {
+    if (histogram)
+        *histogram = GreyHistogram{};
     const std::int32_t w = image.width;
     const std::int32_t h = image.height;
     if (w <= 0 || h <= 0 || image.pixels.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) {
@@ -170,24 +213,24 @@ void EvenOutPaperInPlace(GreyImage& image)
 
     // The paper's brightness per cell.
     std::vector<int> bright(static_cast<std::size_t>(cellsX) * static_cast<std::size_t>(cellsY));
-    std::vector<std::uint32_t> histograms(static_cast<std::size_t>(cellsX) * 256);
+    std::vector<std::uint32_t> histograms(static_cast<std::size_t>(cellsX) * 4 * 256);
     for (std::int32_t cy = 0; cy < cellsY; ++cy) {
         std::fill(histograms.begin(), histograms.end(), 0u);
         const std::int32_t y1 = std::min(h, (cy + 1) * s);
         for (std::int32_t y = cy * s; y < y1; ++y) {
             const std::uint8_t* row = image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
             for (std::int32_t cx = 0; cx < cellsX; ++cx) {
-                std::uint32_t* hist = histograms.data() + static_cast<std::size_t>(cx) * 256;
-                const std::int32_t x1 = std::min(w, (cx + 1) * s);
-                for (std::int32_t x = cx * s; x < x1; ++x)
-                    ++hist[row[x]];
+                CountLevels(row + cx * s, row + std::min(w, (cx + 1) * s),
+                            histograms.data() + static_cast<std::size_t>(cx) * 4 * 256);
             }
         }
         for (std::int32_t cx = 0; cx < cellsX; ++cx) {
             const std::uint64_t count = std::uint64_t(std::min(w, (cx + 1) * s) - cx * s) *
                                         std::uint64_t(y1 - cy * s);
-            bright[static_cast<std::size_t>(cy) * cellsX + cx] =
-                BrightLevel(histograms.data() + static_cast<std::size_t>(cx) * 256, count);
+            std::uint32_t* tables = histograms.data() + static_cast<std::size_t>(cx) * 4 * 256;
+            for (int level = 0; level < 256; ++level)
+                tables[level] += tables[256 + level] + tables[512 + level] + tables[768 + level];
+            bright[static_cast<std::size_t>(cy) * cellsX + cx] = BrightLevel(tables, count);
         }
     }
 
@@ -201,6 +244,7 @@ void EvenOutPaperInPlace(GreyImage& image)
     const float half = static_cast<float>(s) / 2.0f;
     std::vector<float> rowFactor(static_cast<std::size_t>(cellsX));
     std::vector<std::uint32_t> scale(static_cast<std::size_t>(w));
+    LevelTables evened{}; // the histogram of the result, counted while each row is in the cache
     for (std::int32_t y = 0; y < h; ++y) {
         const float fy = std::clamp((static_cast<float>(y) + 0.5f - half) / static_cast<float>(s), 0.0f,
                                     static_cast<float>(cellsY - 1));
@@ -221,19 +265,25 @@ void EvenOutPaperInPlace(GreyImage& image)
             const std::int32_t x1 = std::min(w, x0 + s);
             const float a = rowFactor[static_cast<std::size_t>(cx)];
             const float step = (rowFactor[static_cast<std::size_t>(cx) + 1] - a) / static_cast<float>(s);
+            // Through int32 (the factors are below 2^25): the same values, and
+            // a conversion the vector units have.
+            std::uint32_t* out = scale.data();
             for (std::int32_t x = x0; x < x1; ++x)
-                scale[static_cast<std::size_t>(x)] = static_cast<std::uint32_t>(a + step * static_cast<float>(x - x0));
+                out[x] = static_cast<std::uint32_t>(static_cast<std::int32_t>(a + step * static_cast<float>(x - x0)));
         }
         for (std::int32_t x = std::max(firstCentre, (cellsX - 1) * s + s / 2); x < w; ++x)
             scale[static_cast<std::size_t>(x)] = static_cast<std::uint32_t>(rowFactor[static_cast<std::size_t>(cellsX) - 1]);
 
-        // Each pixel is read once, then written in its place.
+        // Each pixel is read once, then written in its place; the row's
+        // bytes and the scales do not overlap, which the compiler is told so
+        // that it takes them sixteen at a time.
         std::uint8_t* row = image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
-        for (std::int32_t x = 0; x < w; ++x) {
-            const std::uint32_t v = (row[x] * scale[static_cast<std::size_t>(x)] + 32768u) >> 16;
-            row[x] = static_cast<std::uint8_t>(v > 255u ? 255u : v);
-        }
+        ScaleRow(row, scale.data(), w);
+        if (histogram)
+            CountLevels(row, row + w, evened.data());
     }
+    if (histogram)
+        *histogram = SumOf(evened);
 }
 
 int OtsuThreshold(const GreyHistogram& histogram)

@@ -23,8 +23,10 @@ GreyHistogram HistogramOf(const GreyImage& image);
 // not width x height bytes gives no pixels.
 GreyImage EvenOutPaper(const GreyImage& image);
 
-// The same over the picture's own pixels, for a picture too large to copy.
-void EvenOutPaperInPlace(GreyImage& image);
+// The same over the picture's own pixels, for a picture too large to copy;
+// with histogram, also the histogram of the result (HistogramOf's, counted
+// in the same pass).
+void EvenOutPaperInPlace(GreyImage& image, GreyHistogram* histogram = nullptr);
 
 // Otsu's method: the level k that best splits the histogram into the
 // classes 0..k and k+1..255 (largest between-class variance); where empty

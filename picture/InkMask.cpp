@@ -185,6 +185,20 @@ void ClearRun(InkMask& mask, const Run& run)
     std::memset(row + run.x0, 0, static_cast<std::size_t>(run.x1 - run.x0));
 }
 
+// 1 where in is at or below threshold, else 0. The count read once and the
+// two arrays told apart, the compiler takes sixteen pixels a step (a byte
+// store could otherwise change the vector's size or the input).
+void CutBytes(const std::uint8_t* __restrict in, std::uint8_t* __restrict out, std::size_t count, int threshold)
+{
+    if (threshold < 0) {
+        std::memset(out, 0, count);
+        return;
+    }
+    const std::uint8_t t = static_cast<std::uint8_t>(std::min(threshold, 255));
+    for (std::size_t i = 0; i < count; ++i)
+        out[i] = in[i] <= t ? 1 : 0;
+}
+
 } // namespace
 
 InkMask ThresholdGrey(const GreyImage& grey, int threshold)
@@ -193,11 +207,7 @@ InkMask ThresholdGrey(const GreyImage& grey, int threshold)
     mask.width = grey.width;
     mask.height = grey.height;
     mask.ink.resize(grey.pixels.size());
-    const std::uint8_t* in = grey.pixels.data();
-    std::uint8_t* out = mask.ink.data();
-    const int t = threshold;
-    for (std::size_t i = 0; i < grey.pixels.size(); ++i)
-        out[i] = in[i] <= t ? 1 : 0;
+    CutBytes(grey.pixels.data(), mask.ink.data(), grey.pixels.size(), threshold);
     return mask;
 }
 

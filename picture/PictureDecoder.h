@@ -52,7 +52,9 @@ int32_t tv_picture_interface_version(void);
    decoding, as TvPictureTooLarge; one that ends early or does not decode
    whole is TvPictureDamaged, never partly filled in. Nothing is printed.
    The pixels are asked of allocate, with context, once the picture has
-   decoded. */
+   decoded, or before, for a grey picture of known size, which then decodes
+   straight into them; allocate may be asked again (the memory it gave
+   before is then the caller's to reuse). */
 void tv_decode_grey_picture(const uint8_t* bytes, int64_t size, int32_t maxSide, int64_t maxPixels,
                             TvAllocatePixelsFn allocate, void* context, TvGreyPicture* out);
 

@@ -33,8 +33,9 @@ PreparedPicture PreparePicture(GreyImage&& grey)
 {
     PreparedPicture picture;
     picture.evened = std::move(grey);
-    EvenOutPaperInPlace(picture.evened);
-    picture.autoThreshold = AutomaticThreshold(HistogramOf(picture.evened));
+    GreyHistogram evened;
+    EvenOutPaperInPlace(picture.evened, &evened);
+    picture.autoThreshold = AutomaticThreshold(evened);
     return picture;
 }
 

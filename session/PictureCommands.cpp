@@ -50,10 +50,10 @@ void ShowPictureProblem(const Messenger& messenger, PictureProblem problem, cons
                                 MessageButtons::Ok, MessageIcon::Exclamation);
 }
 
-void PutImage(AppState& state, ImageDib bitmap)
+// The picture's bitmap (none when its cut is not needed), and the ranges
+// and offset of its size.
+void PutImage(AppState& state, std::optional<ImageDib> bitmap, std::int32_t width, std::int32_t height)
 {
-    const std::int32_t width = ImageDibWidth(bitmap);
-    const std::int32_t height = ImageDibHeight(bitmap);
     state.image = std::move(bitmap);
     state.tracePicture.reset();
     ImageChanged(state);
@@ -65,7 +65,41 @@ void PutImage(AppState& state, ImageDib bitmap)
     state.doc.imageOffset = {state.doc.view.originX, height / 2};
 }
 
+void PutImage(AppState& state, ImageDib bitmap)
+{
+    const std::int32_t width = ImageDibWidth(bitmap);
+    const std::int32_t height = ImageDibHeight(bitmap);
+    PutImage(state, std::move(bitmap), width, height);
+}
+
+// The open's steps after the image is put.
+void OpenPutPicture(AppState& state, const Messenger& messenger, std::string& name)
+{
+    ClearDrawing(state.doc.drawing);
+    AddRecentFile(state.recentFiles, name);
+    const std::string picture = name; // the project reader makes it end in TVL
+    LoadProjectFile(state.doc, messenger, name);
+    state.projectName = name; // what the load read is where Save project writes
+    PictureOpened(state, messenger, picture);
+}
+
+void KeepTracePicture(AppState& state, PreparedPicture prepared, const PictureChoices& choices)
+{
+    // The tracer reads the evened grey itself, not the cut: a thinned or
+    // despeckled bitmap has lost the line's width and the filled shapes.
+    auto picture = std::make_shared<TracePicture>();
+    picture->threshold = ChosenThreshold(prepared, choices);
+    picture->grey = std::move(prepared.evened);
+    state.tracePicture = std::move(picture);
+}
+
 } // namespace
+
+void OpenPictureBitmap(AppState& state, const Messenger& messenger, std::string& name, ImageDib bitmap)
+{
+    PutImage(state, std::move(bitmap));
+    OpenPutPicture(state, messenger, name);
+}
 
 FileDialogRequest PictureOpenRequest(std::string_view defaultFolder, int language)
 {
@@ -186,25 +220,21 @@ void PreviewPictureBitmap(AppState& state, ImageDib bitmap)
     PutImage(state, std::move(bitmap));
 }
 
-void OpenPictureBitmap(AppState& state, const Messenger& messenger, std::string& name, ImageDib bitmap)
-{
-    PutImage(state, std::move(bitmap));
-    ClearDrawing(state.doc.drawing);
-    AddRecentFile(state.recentFiles, name);
-    const std::string picture = name; // the project reader makes it end in TVL
-    LoadProjectFile(state.doc, messenger, name);
-    state.projectName = name; // what the load read is where Save project writes
-    PictureOpened(state, messenger, picture);
-}
-
 std::optional<int> OpenPictureFile(AppState& state, const Messenger& messenger, std::string& name,
-                                   DecodedPicture decoded, const PictureChoices& choices)
+                                   DecodedPicture decoded, const PictureChoices& choices, PictureCut cut)
 {
     if (!CheckDecodedPicture(messenger, name, decoded))
         return std::nullopt;
     std::optional<PreparedPicture> prepared = PreparePictureFor(messenger, name, std::move(decoded.grey));
     if (!prepared)
         return std::nullopt;
+    if (cut == PictureCut::NotNeeded) {
+        const int threshold = ChosenThreshold(*prepared, choices);
+        PutImage(state, std::nullopt, prepared->evened.width, prepared->evened.height);
+        OpenPutPicture(state, messenger, name);
+        KeepTracePicture(state, std::move(*prepared), choices);
+        return threshold;
+    }
     std::optional<ImageDib> bitmap = CutPictureFor(messenger, name, *prepared, choices);
     if (!bitmap)
         return std::nullopt;
@@ -217,12 +247,7 @@ void OpenPreparedPicture(AppState& state, const Messenger& messenger, std::strin
                          PreparedPicture prepared, const PictureChoices& choices)
 {
     OpenPictureBitmap(state, messenger, name, std::move(bitmap));
-    // The tracer reads the evened grey itself, not the cut: a thinned or
-    // despeckled bitmap has lost the line's width and the filled shapes.
-    auto picture = std::make_shared<TracePicture>();
-    picture->threshold = ChosenThreshold(prepared, choices);
-    picture->grey = std::move(prepared.evened);
-    state.tracePicture = std::move(picture);
+    KeepTracePicture(state, std::move(prepared), choices);
 }
 
 std::optional<std::string> PictureBesideProject(const std::string& project)
@@ -259,7 +284,8 @@ bool OpenPictureWithoutDialog(AppState& state, const Messenger& messenger, const
     if (!decode)
         return false;
     std::string name = path;
-    if (!OpenPictureFile(state, messenger, name, DecodePictureFile(path, decode), PictureChoices{}))
+    if (!OpenPictureFile(state, messenger, name, DecodePictureFile(path, decode), PictureChoices{},
+                         PictureCut::Needed))
         return false;
     state.fileName = name;
     return true;

@@ -91,12 +91,21 @@ void OpenPictureBitmap(AppState& state, const Messenger& messenger, std::string&
 void OpenPreparedPicture(AppState& state, const Messenger& messenger, std::string& name, ImageDib bitmap,
                          PreparedPicture prepared, const PictureChoices& choices);
 
+// Whether the one-bit cut is made: a run that only traces the picture (the
+// trace reads the evened grey) and never shows or reads its bitmap is
+// spared the cut's time and a byte per pixel of memory.
+enum class PictureCut { Needed, NotNeeded };
+
 // The command without a dialog: checks the decoded picture, cuts it with the
 // choices and opens the bitmap. Returns the threshold used, or nullopt when
 // the picture was refused (the state is then as it was). The picture is
-// evened out in its own memory: a large one is not copied.
+// evened out in its own memory: a large one is not copied. With NotNeeded
+// the picture opens with no bitmap (no image; the trace picture, the
+// ranges and the offset of its size), and the cut's refusals (too much ink
+// to thin) do not arise.
 std::optional<int> OpenPictureFile(AppState& state, const Messenger& messenger, std::string& name,
-                                   DecodedPicture decoded, const PictureChoices& choices);
+                                   DecodedPicture decoded, const PictureChoices& choices,
+                                   PictureCut cut = PictureCut::Needed);
 
 // The picture a project file belongs to: the file of the same name beside
 // it, found without regard to case, the one-bit .BMP (or .DIB) first, then

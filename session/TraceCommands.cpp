@@ -14,6 +14,8 @@ namespace tv {
 
 std::shared_ptr<const TracePicture> PictureToTrace(AppState& state)
 {
+    if (state.tracePicture)
+        return state.tracePicture;
     if (!state.image)
         return nullptr;
     if (!state.tracePicture)

@@ -13,9 +13,10 @@ namespace tv {
 struct AppState;
 struct Messenger;
 
-// The picture a trace reads: the one the picture command kept or, for a
-// one-bit bitmap opened by the bitmap open, made from it now and kept in the
-// state. nullptr without an image. May throw std::bad_alloc.
+// The picture a trace reads: the one the picture command kept (with its
+// bitmap or, cut not needed, without) or, for a one-bit bitmap opened by the
+// bitmap open, made from it now and kept in the state. nullptr without
+// either. May throw std::bad_alloc.
 std::shared_ptr<const TracePicture> PictureToTrace(AppState& state);
 
 // Where a traced point goes: the centre (c + 0.5, r + 0.5) of pixel (c, r)

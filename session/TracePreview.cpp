@@ -36,7 +36,8 @@ bool SameCurveKey(const CurveKey& a, const CurveKey& b)
 
 std::shared_ptr<const TracePicture> PictureAtThreshold(const std::shared_ptr<const TracePicture>& base, int threshold)
 {
-    if (!base || base->threshold == threshold)
+    // A one-bit page has two levels: every threshold below white cuts it alike.
+    if (!base || base->threshold == threshold || base->bits.width > 0)
         return base;
     return std::make_shared<const TracePicture>(TracePicture{base->grey, threshold});
 }
@@ -106,7 +107,7 @@ bool ShowThresholdCut(AppState& state, TracePreview& preview, int threshold)
     if (!TracePreviewUntouched(state, preview) || !state.image)
         return false;
     try {
-        if (threshold == preview.picture->threshold) {
+        if (threshold == preview.picture->threshold || preview.picture->bits.width > 0) {
             if (preview.imageBefore)
                 state.image = std::move(*std::exchange(preview.imageBefore, std::nullopt));
         } else {

@@ -197,6 +197,53 @@ TEST(ImageDib, TruncatedAndLyingFilesStayInsideTheBlock)
     EXPECT_EQ(ImageDibPixel(std::optional<ImageDib>(far), 0, 0), 0);
 }
 
+// A top-down file (negative height, first row the top one) as a bottom-up
+// file of the picture upside down with its height negated.
+std::string TopDownFile(int width, int height, const test::PixelPattern& pixel)
+{
+    BmpLayout layout;
+    layout.width = width;
+    layout.height = height;
+    layout.pixel = [=](int x, int y) { return pixel(x, height - 1 - y); };
+    std::string file = MakeBmp(layout);
+    const std::uint32_t negative = static_cast<std::uint32_t>(-height);
+    for (int k = 0; k < 4; ++k)
+        file[14 + 8 + static_cast<std::size_t>(k)] = static_cast<char>((negative >> (8 * k)) & 0xFF);
+    return file;
+}
+
+TEST(ImageDib, ATopDownBitmapIsReadTheRightWayUp)
+{
+    const auto pixel = [](int x, int y) { return (x * 3 + y * y) % 5 == 0 || y == 0 ? 1 : 0; };
+    const std::string file = TopDownFile(37, 500, pixel);
+    const std::optional<ImageDib> image = DecodeImageDib(file);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(ImageDibHeight(*image), 500); // not 65036
+    EXPECT_EQ(ImageDibWidth(*image), 37);
+    for (int y = 0; y < 500; ++y)
+        for (int x = 0; x < 37; ++x)
+            ASSERT_EQ(ImageDibPixel(image, x, y), pixel(x, y)) << x << "," << y;
+    // The block is the bottom-up bitmap of the same picture.
+    BmpLayout upright;
+    upright.width = 37;
+    upright.height = 500;
+    upright.pixel = pixel;
+    EXPECT_EQ(image->block, Decode(upright).block);
+
+    // Cut short, the rows it lacks (the bottom ones) read as index 0, as in a
+    // bottom-up file; holding under half of them, or higher than 65535
+    // rows, it does not load.
+    const std::size_t rowsAt = 14 + 48, stride = 8;
+    const std::optional<ImageDib> cut = DecodeImageDib(file.substr(0, rowsAt + 300 * stride));
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(ImageDibHeight(*cut), 500);
+    EXPECT_EQ(ImageDibPixel(cut, 0, 0), 1);
+    EXPECT_EQ(ImageDibPixel(cut, 5, 299), pixel(5, 299));
+    EXPECT_EQ(ImageDibPixel(cut, 0, 300), 0);
+    EXPECT_FALSE(DecodeImageDib(file.substr(0, rowsAt + 100 * stride)));
+    EXPECT_FALSE(DecodeImageDib(TopDownFile(8, 70000, [](int, int) { return 0; }).substr(0, 200)));
+}
+
 // Reference for the stretch: window pixel to source pixel by the stated rule.
 std::uint32_t ExpectedColour(const ImageDib& image, const ImageStretch& s, int wx, int wy)
 {

@@ -241,11 +241,12 @@ TEST(TraceCommands, TheTracerReadsTheEvenedGreyOrTheBitmapsBlack)
     const std::optional<ImageDib> dib = DecodeImageDib(test::MakeBmp(layout));
     ASSERT_TRUE(dib);
     const TracePicture picture = BitmapTracePicture(*dib);
-    ASSERT_EQ(picture.grey.width, 9);
-    ASSERT_EQ(picture.grey.height, 3);
+    ASSERT_EQ(picture.bits.width, 9);
+    ASSERT_EQ(picture.bits.height, 3);
+    EXPECT_TRUE(picture.grey.pixels.empty()); // no grey page beside the bits
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 9; ++x)
-            EXPECT_EQ(picture.grey.pixels[static_cast<std::size_t>(y * 9 + x)], x == y + 2 ? 0 : 255) << x << "," << y;
+            EXPECT_EQ(picture.bits.Ink(x, y), x == y + 2) << x << "," << y;
 
     // The picture command keeps the evened grey and its threshold; closing
     // or replacing the bitmap drops it.
@@ -279,8 +280,45 @@ TEST(TraceCommands, TheTracerReadsTheEvenedGreyOrTheBitmapsBlack)
     state.image = *dib;
     const std::shared_ptr<const TracePicture> made = PictureToTrace(state);
     ASSERT_TRUE(made);
-    EXPECT_EQ(made->grey.pixels, picture.grey.pixels);
+    EXPECT_EQ(made->bits.words, picture.bits.words);
     EXPECT_EQ(PictureToTrace(state), made); // made once
+}
+
+// A picture opened only to be traced is not cut: no bitmap, but the trace
+// picture, the ranges and the offset of its size, and the same trace.
+TEST(TraceCommands, APictureOpenedOnlyToBeTracedIsNotCut)
+{
+    test::Placement place;
+    place.chord = 600;
+    place.left = 30;
+    place.middle = 120;
+    GreyImage grey = test::BlankPage(700, 240, 250);
+    test::DrawThickLine(grey, test::TrueCurve(test::ReadProfileFile("clarky.dat"), place).Points(), 3.0);
+    DecodedPicture decoded;
+    decoded.status = PictureReadStatus::Ok;
+    decoded.width = grey.width;
+    decoded.height = grey.height;
+    decoded.grey = grey;
+
+    UiFixture f;
+    AppState cut, uncut;
+    cut.client = uncut.client = ClientSize{800, 600};
+    std::string name = "photo.png", other = "photo.png";
+    const std::optional<int> a = OpenPictureFile(cut, f.messenger, name, decoded, PictureChoices{});
+    const std::optional<int> b =
+        OpenPictureFile(uncut, f.messenger, other, decoded, PictureChoices{}, PictureCut::NotNeeded);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(*a, *b);
+    EXPECT_TRUE(cut.image);
+    EXPECT_FALSE(uncut.image);
+    ASSERT_TRUE(uncut.tracePicture);
+    EXPECT_EQ(uncut.tracePicture->grey.pixels, cut.tracePicture->grey.pixels);
+    EXPECT_EQ(uncut.doc.imageOffset.y, 120);
+    EXPECT_EQ(uncut.scrollRanges.vertical.max, cut.scrollRanges.vertical.max);
+    EXPECT_EQ(uncut.scrollRanges.horizontal.max, cut.scrollRanges.horizontal.max);
+    ASSERT_TRUE(RunTraceCommand(cut, f.messenger, TraceRequest{}));
+    ASSERT_TRUE(RunTraceCommand(uncut, f.messenger, TraceRequest{}));
+    EXPECT_EQ(Points(uncut.doc.drawing), Points(cut.doc.drawing));
 }
 
 } // namespace

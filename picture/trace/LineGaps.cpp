@@ -3,10 +3,13 @@
 // gaps between pieces of ink filled.
 #include "picture/trace/LineGaps.h"
 
+#include "picture/trace/OutlineTracer.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <functional>
 #include <numbers>
 #include <vector>
 
@@ -20,34 +23,66 @@ bool InkAt(const GreyImage& g, std::int32_t x, std::int32_t y, int threshold)
                threshold;
 }
 
-// The box's part of the picture, and which of its pixels lie within radius
-// of ink.
 // Every 32 rows, whether to go on.
 bool Asked(const std::function<bool()>& goOn, std::int32_t row)
 {
     return row % 32 != 0 || !goOn || goOn();
 }
 
-GreyImage WidenedPart(const GreyImage& grey, int threshold, PixelBox& box, int radius, std::vector<std::uint8_t>& widened,
-                      const std::function<bool()>& goOn)
+void ClipBox(PixelBox& box, std::int32_t width, std::int32_t height)
 {
     box.left = std::max(0, box.left);
     box.top = std::max(0, box.top);
-    box.right = std::min(grey.width, box.right);
-    box.bottom = std::min(grey.height, box.bottom);
+    box.right = std::min(width, box.right);
+    box.bottom = std::min(height, box.bottom);
+}
+
+GreyImage BlankPart(const PixelBox& box)
+{
     GreyImage part;
     part.width = std::max(0, box.right - box.left);
     part.height = std::max(0, box.bottom - box.top);
+    part.pixels.resize(static_cast<std::size_t>(part.width) * static_cast<std::size_t>(part.height));
+    return part;
+}
+
+// The box's part of the picture, the box clipped to it.
+GreyImage PartOf(const GreyImage& grey, PixelBox& box)
+{
+    ClipBox(box, grey.width, grey.height);
+    GreyImage part = BlankPart(box);
     const std::int32_t w = part.width, h = part.height;
-    part.pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
     for (std::int32_t y = 0; y < h; ++y) {
         const std::uint8_t* from = grey.pixels.data() +
                                    static_cast<std::size_t>(y + box.top) * static_cast<std::size_t>(grey.width) +
                                    static_cast<std::size_t>(box.left);
         std::copy(from, from + w, part.pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * w));
     }
+    return part;
+}
+
+// A one-bit page's part as the grey 0 for ink, 255 for paper.
+GreyImage PartOf(const PackedInkPage& page, PixelBox& box)
+{
+    ClipBox(box, page.width, page.height);
+    GreyImage part = BlankPart(box);
+    const std::int32_t w = part.width, h = part.height;
+    for (std::int32_t y = 0; y < h; ++y) {
+        std::uint8_t* out = part.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+        for (std::int32_t x = 0; x < w; ++x)
+            out[x] = page.Ink(x + box.left, y + box.top) ? 0 : 255;
+    }
+    return part;
+}
+
+// Which of the part's pixels lie within radius of ink; empty when goOn
+// answers false.
+std::vector<std::uint8_t> WidenedPixels(const GreyImage& part, int threshold, int radius,
+                                        const std::function<bool()>& goOn)
+{
+    const std::int32_t w = part.width, h = part.height;
     const auto ink = [&](std::int32_t x, std::int32_t y) { return InkAt(part, x, y, threshold); };
-    widened.assign(part.pixels.size(), 0);
+    std::vector<std::uint8_t> widened(part.pixels.size(), 0);
     std::vector<std::int32_t> span(static_cast<std::size_t>(radius) + 1); // the disc's half width per row
     for (int dy = 0; dy <= radius; ++dy) {
         int dx = 0;
@@ -73,28 +108,25 @@ GreyImage WidenedPart(const GreyImage& grey, int threshold, PixelBox& box, int r
             }
         }
     }
-    return part;
+    return widened;
 }
 
-} // namespace
-
-GreyImage WidenInk(const GreyImage& grey, int threshold, PixelBox& box, int radius, const std::function<bool()>& goOn)
+GreyImage Widen(GreyImage part, int threshold, int radius, const std::function<bool()>& goOn)
 {
-    std::vector<std::uint8_t> widened;
-    GreyImage part = WidenedPart(grey, threshold, box, radius, widened, goOn);
+    const std::vector<std::uint8_t> widened = WidenedPixels(part, threshold, radius, goOn);
+    if (widened.size() != part.pixels.size())
+        return {};
     for (std::size_t i = 0; i < widened.size(); ++i)
         if (widened[i] && part.pixels[i] > threshold)
             part.pixels[i] = 0;
     return part;
 }
 
-GreyImage BridgeInkGaps(const GreyImage& grey, int threshold, PixelBox& box, int radius,
-                        const std::function<bool()>& goOn)
+GreyImage Bridge(GreyImage part, int threshold, int radius, const std::function<bool()>& goOn)
 {
-    std::vector<std::uint8_t> widened;
-    GreyImage part = WidenedPart(grey, threshold, box, radius, widened, goOn);
-    if (part.pixels.empty())
-        return part;
+    const std::vector<std::uint8_t> widened = WidenedPixels(part, threshold, radius, goOn);
+    if (widened.size() != part.pixels.size())
+        return {};
     const std::int32_t w = part.width, h = part.height;
     // The pixel steps along sixteen directions, both ways, out to radius.
     constexpr int Directions = 16;
@@ -130,6 +162,33 @@ GreyImage BridgeInkGaps(const GreyImage& grey, int threshold, PixelBox& box, int
     for (const std::size_t i : bridge)
         part.pixels[i] = 0;
     return part;
+}
+
+} // namespace
+
+GreyImage WidenInk(const GreyImage& grey, int threshold, PixelBox& box, int radius, const std::function<bool()>& goOn)
+{
+    return Widen(PartOf(grey, box), threshold, radius, goOn);
+}
+
+GreyImage BridgeInkGaps(const GreyImage& grey, int threshold, PixelBox& box, int radius,
+                        const std::function<bool()>& goOn)
+{
+    return Bridge(PartOf(grey, box), threshold, radius, goOn);
+}
+
+GreyImage WidenInk(const TracePicture& picture, PixelBox& box, int radius, const std::function<bool()>& goOn)
+{
+    if (picture.bits.width > 0)
+        return Widen(PartOf(picture.bits, box), 127, radius, goOn);
+    return WidenInk(picture.grey, picture.threshold, box, radius, goOn);
+}
+
+GreyImage BridgeInkGaps(const TracePicture& picture, PixelBox& box, int radius, const std::function<bool()>& goOn)
+{
+    if (picture.bits.width > 0)
+        return Bridge(PartOf(picture.bits, box), 127, radius, goOn);
+    return BridgeInkGaps(picture.grey, picture.threshold, box, radius, goOn);
 }
 
 } // namespace tv

@@ -9,6 +9,8 @@
 
 namespace tv {
 
+struct TracePicture;
+
 // A rectangle of pixels: columns left to right - 1, rows top to bottom - 1.
 struct PixelBox {
     std::int32_t left = 0;
@@ -30,6 +32,12 @@ GreyImage WidenInk(const GreyImage& grey, int threshold, PixelBox& box, int radi
 // one of sixteen directions. A gap up to about 2 * radius wide fills as wide
 // as the line's ends, and the line elsewhere keeps its own edge and grey.
 GreyImage BridgeInkGaps(const GreyImage& grey, int threshold, PixelBox& box, int radius,
+                        const std::function<bool()>& goOn = {});
+
+// The same on the picture the tracer reads (its grey and threshold, or its
+// one-bit page as the grey 0 and 255 cut at 127).
+GreyImage WidenInk(const TracePicture& picture, PixelBox& box, int radius, const std::function<bool()>& goOn = {});
+GreyImage BridgeInkGaps(const TracePicture& picture, PixelBox& box, int radius,
                         const std::function<bool()>& goOn = {});
 
 } // namespace tv

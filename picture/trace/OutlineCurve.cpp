@@ -14,6 +14,14 @@ std::size_t Wrap(std::ptrdiff_t i, std::size_t n)
     return static_cast<std::size_t>(((i % m) + m) % m);
 }
 
+// The same for an index less than n before or after the loop: a compare
+// rather than a division, in the loops over every sample.
+std::size_t WrapOnce(std::ptrdiff_t i, std::size_t n)
+{
+    const std::ptrdiff_t m = static_cast<std::ptrdiff_t>(n);
+    return static_cast<std::size_t>(i < 0 ? i + m : i >= m ? i - m : i);
+}
+
 template <class Point>
 std::vector<CurvePoint> Resample(const std::vector<Point>& loop, double step)
 {
@@ -61,15 +69,15 @@ std::vector<CurvePoint> MeanSmooth(const std::vector<CurvePoint>& loop, std::ptr
     std::vector<CurvePoint> out(n);
     double x = 0.0, y = 0.0;
     for (std::ptrdiff_t k = -half; k <= half; ++k) {
-        const CurvePoint& p = loop[Wrap(k, n)];
+        const CurvePoint& p = loop[WrapOnce(k, n)];
         x += p.x - origin.x;
         y += p.y - origin.y;
     }
     const double count = static_cast<double>(2 * half + 1);
     for (std::size_t i = 0; i < n; ++i) {
         out[i] = {origin.x + x / count, origin.y + y / count};
-        const CurvePoint& enter = loop[Wrap(static_cast<std::ptrdiff_t>(i) + half + 1, n)];
-        const CurvePoint& leave = loop[Wrap(static_cast<std::ptrdiff_t>(i) - half, n)];
+        const CurvePoint& enter = loop[WrapOnce(static_cast<std::ptrdiff_t>(i) + half + 1, n)];
+        const CurvePoint& leave = loop[WrapOnce(static_cast<std::ptrdiff_t>(i) - half, n)];
         x += enter.x - leave.x;
         y += enter.y - leave.y;
     }
@@ -131,12 +139,14 @@ std::vector<CurvePoint> SmoothLoop(const std::vector<CurvePoint>& loop, double s
         const std::vector<CurvePoint> blurred = MeanSmooth(loop, std::lround(scale / 2.0 / step));
         const std::ptrdiff_t span = std::lround(scale / step);
         for (std::size_t i = 0; i < n; ++i) {
-            const CurvePoint a = blurred[Wrap(static_cast<std::ptrdiff_t>(i) - span, n)];
+            const CurvePoint a = blurred[WrapOnce(static_cast<std::ptrdiff_t>(i) - span, n)];
             const CurvePoint b = blurred[i];
-            const CurvePoint c = blurred[Wrap(static_cast<std::ptrdiff_t>(i) + span, n)];
+            const CurvePoint c = blurred[WrapOnce(static_cast<std::ptrdiff_t>(i) + span, n)];
             const double twiceArea = std::abs(Cross(a, b, c));
-            const double sides = std::hypot(b.x - a.x, b.y - a.y) * std::hypot(c.x - b.x, c.y - b.y) *
-                                 std::hypot(c.x - a.x, c.y - a.y);
+            // The product of the three sides under one root.
+            const double sides = std::sqrt(((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y)) *
+                                           ((c.x - b.x) * (c.x - b.x) + (c.y - b.y) * (c.y - b.y)) *
+                                           ((c.x - a.x) * (c.x - a.x) + (c.y - a.y) * (c.y - a.y)));
             const double radius = twiceArea > 1e-12 ? sides / (2.0 * twiceArea) : 1e9;
             // A cubic fit over a third of the radius stays within a few
             // thousandths of a pixel of a circle, and of a nose whose bend
@@ -150,9 +160,9 @@ std::vector<CurvePoint> SmoothLoop(const std::vector<CurvePoint>& loop, double s
     const double slope = 0.5 * step;
     for (int round = 0; round < 2; ++round) {
         for (std::size_t i = 0; i < n; ++i)
-            halfSpan[i] = std::min(halfSpan[i], halfSpan[Wrap(static_cast<std::ptrdiff_t>(i) - 1, n)] + slope);
+            halfSpan[i] = std::min(halfSpan[i], halfSpan[i == 0 ? n - 1 : i - 1] + slope);
         for (std::size_t i = n; i-- > 0;)
-            halfSpan[i] = std::min(halfSpan[i], halfSpan[Wrap(static_cast<std::ptrdiff_t>(i) + 1, n)] + slope);
+            halfSpan[i] = std::min(halfSpan[i], halfSpan[i + 1 == n ? 0 : i + 1] + slope);
     }
     // Savitzky-Golay: the centre of a least-squares quadratic (exact for
     // cubics) over 2m + 1 samples, weights (3m^2 + 3m - 1 - 5k^2) / d; the
@@ -164,26 +174,86 @@ std::vector<CurvePoint> SmoothLoop(const std::vector<CurvePoint>& loop, double s
         half[i] = std::clamp(std::lround(halfSpan[i] / step), 2L, maxHalf);
         widest = std::max(widest, half[i]);
     }
-    std::vector<CurvePoint> padded(n + 2 * static_cast<std::size_t>(widest));
+    std::vector<CurvePoint> padded(n + 2 * static_cast<std::size_t>(widest) + 2);
     for (std::size_t k = 0; k < padded.size(); ++k)
-        padded[k] = loop[Wrap(static_cast<std::ptrdiff_t>(k) - widest, n)];
+        padded[k] = loop[Wrap(static_cast<std::ptrdiff_t>(k) - widest - 1, n)]; // widest may reach past n
     std::vector<CurvePoint> out(n);
+    // The window's sums of p, k p and k^2 p (k from -m to m round the
+    // centre), slid from one centre to the next and widened or narrowed by
+    // a sample each side as m changes, so that each point costs a few steps
+    // however wide its window; the points are taken from an origin near the
+    // window, and the sums made afresh every few points, so that rounding
+    // does not build up.
+    constexpr std::size_t Fresh = 64;
+    CurvePoint origin;
+    double s0x = 0.0, s0y = 0.0, s1x = 0.0, s1y = 0.0, s2x = 0.0, s2y = 0.0;
+    long m = 0;
+    const CurvePoint* base = padded.data() + static_cast<std::size_t>(widest) + 1; // base[i] is loop[i]
     for (std::size_t i = 0; i < n; ++i) {
-        const long m = half[i];
-        const double md = static_cast<double>(m);
-        const CurvePoint* centre = padded.data() + i + static_cast<std::size_t>(widest);
-        double sumX = 0.0, sumY = 0.0, momentX = 0.0, momentY = 0.0;
-        for (long k = -m; k <= m; ++k) {
-            const CurvePoint& p = centre[k];
-            const double k2 = static_cast<double>(k * k);
-            sumX += p.x;
-            sumY += p.y;
-            momentX += k2 * p.x;
-            momentY += k2 * p.y;
+        const CurvePoint* centre = base + i;
+        if (i % Fresh == 0) {
+            origin = *centre;
+            m = half[i];
+            s0x = s0y = s1x = s1y = s2x = s2y = 0.0;
+            for (long k = -m; k <= m; ++k) {
+                const double x = centre[k].x - origin.x, y = centre[k].y - origin.y;
+                const double kd = static_cast<double>(k);
+                s0x += x;
+                s0y += y;
+                s1x += kd * x;
+                s1y += kd * y;
+                s2x += kd * kd * x;
+                s2y += kd * kd * y;
+            }
+        } else {
+            // One step on: the sample m before the old centre leaves, the
+            // one m + 1 after it enters, and every k drops by one.
+            const CurvePoint& out0 = centre[-1 - m];
+            const CurvePoint& in0 = centre[m];
+            const double ox = out0.x - origin.x, oy = out0.y - origin.y;
+            const double ix = in0.x - origin.x, iy = in0.y - origin.y;
+            const double md = static_cast<double>(m);
+            const double t1x = s1x + md * ox + (md + 1.0) * ix, t1y = s1y + md * oy + (md + 1.0) * iy;
+            const double t2x = s2x - md * md * ox + (md + 1.0) * (md + 1.0) * ix;
+            const double t2y = s2y - md * md * oy + (md + 1.0) * (md + 1.0) * iy;
+            s0x += ix - ox;
+            s0y += iy - oy;
+            s2x = t2x - 2.0 * t1x + s0x;
+            s2y = t2y - 2.0 * t1y + s0y;
+            s1x = t1x - s0x;
+            s1y = t1y - s0y;
+            // Then the window's half width to this point's.
+            for (; m < half[i]; ++m) {
+                const CurvePoint& lo = centre[-m - 1];
+                const CurvePoint& hi = centre[m + 1];
+                const double lx = lo.x - origin.x, ly = lo.y - origin.y;
+                const double hx = hi.x - origin.x, hy = hi.y - origin.y;
+                const double k = static_cast<double>(m + 1);
+                s0x += lx + hx;
+                s0y += ly + hy;
+                s1x += k * (hx - lx);
+                s1y += k * (hy - ly);
+                s2x += k * k * (lx + hx);
+                s2y += k * k * (ly + hy);
+            }
+            for (; m > half[i]; --m) {
+                const CurvePoint& lo = centre[-m];
+                const CurvePoint& hi = centre[m];
+                const double lx = lo.x - origin.x, ly = lo.y - origin.y;
+                const double hx = hi.x - origin.x, hy = hi.y - origin.y;
+                const double k = static_cast<double>(m);
+                s0x -= lx + hx;
+                s0y -= ly + hy;
+                s1x -= k * (hx - lx);
+                s1y -= k * (hy - ly);
+                s2x -= k * k * (lx + hx);
+                s2y -= k * k * (ly + hy);
+            }
         }
+        const double md = static_cast<double>(m);
         const double a = 3.0 * md * md + 3.0 * md - 1.0;
         const double d = (4.0 * md * md - 1.0) * (2.0 * md + 3.0) / 3.0;
-        out[i] = {(a * sumX - 5.0 * momentX) / d, (a * sumY - 5.0 * momentY) / d};
+        out[i] = {origin.x + (a * s0x - 5.0 * s2x) / d, origin.y + (a * s0y - 5.0 * s2y) / d};
     }
     return out;
 }

@@ -40,29 +40,18 @@ struct Holes {
     std::vector<std::size_t> loops;
 };
 
-// The ink island each hole belongs to: the smallest outside that holds it.
+// The ink island each hole belongs to, as the contour scan found it.
 std::vector<Holes> HolesOfEachOutside(const std::vector<InkLoop>& loops)
 {
     std::vector<Holes> holes(loops.size());
-    for (const InkLoop& hole : loops) {
-        if (hole.area >= 0.0)
+    for (std::size_t k = 0; k < loops.size(); ++k) {
+        const InkLoop& hole = loops[k];
+        if (hole.area >= 0.0 || hole.owner < 0 || static_cast<std::size_t>(hole.owner) >= loops.size())
             continue;
-        std::size_t owner = loops.size();
-        for (std::size_t k = 0; k < loops.size(); ++k) {
-            const InkLoop& out = loops[k];
-            if (out.area <= -hole.area || out.minX > hole.minX || out.maxX < hole.maxX || out.minY > hole.minY ||
-                out.maxY < hole.maxY)
-                continue;
-            if (owner < loops.size() && loops[owner].area <= out.area)
-                continue;
-            if (LoopContains(out, hole.points[0].x, hole.points[0].y))
-                owner = k;
-        }
-        if (owner < loops.size()) {
-            holes[owner].area += -hole.area;
-            holes[owner].perimeter += hole.perimeter;
-            holes[owner].loops.push_back(static_cast<std::size_t>(&hole - loops.data()));
-        }
+        Holes& of = holes[static_cast<std::size_t>(hole.owner)];
+        of.area += -hole.area;
+        of.perimeter += hole.perimeter;
+        of.loops.push_back(k);
     }
     return holes;
 }
@@ -417,7 +406,7 @@ Bridged CloseOpenTail(const TracePicture& picture, const InkLoop& open, std::vec
     const int margin = static_cast<int>(4 * lineWidth) + 8;
     PixelBox box{static_cast<std::int32_t>(open.minX) - margin, static_cast<std::int32_t>(open.minY) - margin,
                  static_cast<std::int32_t>(open.maxX) + margin + 1, static_cast<std::int32_t>(open.maxY) + margin + 1};
-    GreyImage part = WidenInk(picture.grey, picture.threshold, box, 0, goOn); // a copy of the box
+    GreyImage part = WidenInk(picture, box, 0, goOn); // a copy of the box
     if (part.pixels.empty())
         return Bridged::Cancelled;
     const double half = std::max(0.75, lineWidth / 2.0);
@@ -473,8 +462,8 @@ Bridged BridgeGaps(const TracePicture& picture, const std::vector<InkLoop>& loop
     }
     const auto widenedLoop = [&](int radius, std::vector<ContourPoint>& loop, bool fillGapsOnly) {
         PixelBox clipped = box;
-        const GreyImage part = fillGapsOnly ? BridgeInkGaps(picture.grey, picture.threshold, clipped, radius, goOn)
-                                            : WidenInk(picture.grey, picture.threshold, clipped, radius, goOn);
+        const GreyImage part = fillGapsOnly ? BridgeInkGaps(picture, clipped, radius, goOn)
+                                            : WidenInk(picture, clipped, radius, goOn);
         if (part.pixels.empty())
             return false;
         if (!ProfileInPart(part, clipped, picture.threshold, goOn, chosen, loop, insides))
@@ -620,7 +609,7 @@ TracedCurve FindCurve(const TracePicture& picture, const CurveRequest& request, 
     // Every pixel ink: one block, no outline in it.
     if (picture.threshold >= 255 && !picture.grey.pixels.empty())
         return Failed(TraceStatus::NotClosed);
-    const InkContours contours = TraceInkContours(picture.grey, picture.threshold, MinLoopCrossings, MaxLoopPoints,
+    const InkContours contours = TraceInkContours(picture, MinLoopCrossings, MaxLoopPoints,
                                                   [&](double done) { return stepDone(0.8 * done); });
     if (contours.status == ContourStatus::Cancelled)
         return Failed(TraceStatus::Cancelled);
@@ -633,7 +622,7 @@ TracedCurve FindCurve(const TracePicture& picture, const CurveRequest& request, 
     const auto goOn = [&] { return stepDone(0.8); };
     bool cancelled = false;
     const Choice choice =
-        ChooseProfile(contours.loops, request, picture.grey.width, picture.grey.height, goOn, cancelled);
+        ChooseProfile(contours.loops, request, picture.Width(), picture.Height(), goOn, cancelled);
     if (cancelled)
         return Failed(TraceStatus::Cancelled);
     Candidate chosen;

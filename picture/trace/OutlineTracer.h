@@ -2,10 +2,12 @@
 #pragma once
 
 #include "picture/GreyImage.h"
+#include "picture/trace/InkContours.h"
 #include "state/TracePicture.h"
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace tv {

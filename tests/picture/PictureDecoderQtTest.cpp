@@ -153,6 +153,31 @@ TEST(PictureDecoder, ReadsEveryFormatAsLumaOverWhite)
     EXPECT_EQ(d1.grey.pixels[9], 255);
 }
 
+// Each format the first bytes name is read by its own reader alone, grey
+// pictures straight into the engine's memory.
+TEST(PictureDecoder, EachFormatItsFirstBytesName)
+{
+    test::TempDir dir;
+    QImage grey(5, 3, QImage::Format_Grayscale8);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            grey.scanLine(y)[x] = static_cast<uchar>(x == y ? 0 : 255);
+    for (const char* format : {"PGM", "PPM", "PBM", "PNG", "JPEG"}) { // Qt writes no GIF
+        const std::string name = dir.File(std::string("grey.") + format);
+        QImageWriter writer(QString::fromStdString(name), format);
+        writer.setQuality(100);
+        ASSERT_TRUE(writer.write(grey)) << format << ": " << writer.errorString().toStdString();
+        const DecodedPicture d = DecodeFile(name);
+        ASSERT_EQ(d.status, PictureReadStatus::Ok) << format;
+        ASSERT_EQ(d.grey.width, 5);
+        ASSERT_EQ(d.grey.height, 3);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 5; ++x)
+                EXPECT_NEAR(d.grey.pixels[static_cast<std::size_t>(y * 5 + x)], x == y ? 0 : 255, 40)
+                    << format << " " << x << "," << y;
+    }
+}
+
 // A JPEG whose EXIF orientation says the camera was turned: the picture is
 // decoded standing up.
 TEST(PictureDecoder, TurnsAPhotoByItsExifOrientation)
