@@ -5,6 +5,7 @@
 #include "picture/trace/InkContours.h"
 #include "picture/trace/LineGaps.h"
 #include "picture/trace/OutlineCurve.h"
+#include "picture/trace/StraightStrokes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -301,12 +302,21 @@ TracedCurve FindCurve(const TracePicture& picture, const TraceProgress& progress
     // Every pixel ink: one block, no outline in it.
     if (picture.threshold >= 255 && !picture.grey.pixels.empty())
         return Failed(TraceStatus::NotClosed);
-    const InkContours contours = TraceInkContours(picture.grey, picture.threshold, MinLoopCrossings, MaxLoopPoints,
-                                                  [&](double done) { return stepDone(0.8 * done); });
+    InkContours contours = TraceInkContours(picture.grey, picture.threshold, MinLoopCrossings, MaxLoopPoints,
+                                            [&](double done) { return stepDone(0.8 * done); });
     if (contours.status == ContourStatus::Cancelled)
         return Failed(TraceStatus::Cancelled);
     if (contours.status == ContourStatus::TooMuchWork)
         return Failed(TraceStatus::TooMuchWork);
+    // Straight construction lines touching the outline are taken out first.
+    const StrokeCleaning cleaning = TakeOutStraightStrokes(picture, contours.loops, [&] { return stepDone(0.8); });
+    if (cleaning.cancelled)
+        return Failed(TraceStatus::Cancelled);
+    if (cleaning.picture)
+        contours = TraceInkContours(cleaning.picture->grey, picture.threshold, MinLoopCrossings, MaxLoopPoints,
+                                    [&](double) { return stepDone(0.8); });
+    if (contours.status != ContourStatus::Ok)
+        return Failed(contours.status == ContourStatus::Cancelled ? TraceStatus::Cancelled : TraceStatus::TooMuchWork);
     // Ink only in specks too small to be a profile is no ink to trace.
     if (!contours.anyInk || contours.loops.empty())
         return Failed(TraceStatus::NoInk);
@@ -320,7 +330,7 @@ TracedCurve FindCurve(const TracePicture& picture, const TraceProgress& progress
         if (openLine == contours.loops.size())
             return Failed(TraceStatus::NotClosed);
         const Bridged bridged =
-            BridgeGaps(picture, contours.loops, openLine, outline, chosen, [&] { return stepDone(0.8); });
+            BridgeGaps(cleaning.picture ? *cleaning.picture : picture, contours.loops, openLine, outline, chosen, [&] { return stepDone(0.8); });
         if (bridged != Bridged::Yes)
             return Failed(bridged == Bridged::Cancelled ? TraceStatus::Cancelled : TraceStatus::NotClosed);
     }

@@ -1,0 +1,657 @@
+// Long straight strokes: found from the straight stretches of the ink's
+// loops, followed along the picture, and taken out where they are a
+// construction line rather than a straight stretch of the outline.
+#include "picture/trace/StraightStrokes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <numbers>
+#include <cstdio>
+#include <cstdlib>
+
+namespace tv {
+namespace {
+
+struct Vec2 {
+    double x = 0.0;
+    double y = 0.0;
+};
+
+Vec2 operator+(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
+Vec2 operator-(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
+Vec2 operator*(double k, Vec2 a) { return {k * a.x, k * a.y}; }
+double Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
+double Length(Vec2 a) { return std::hypot(a.x, a.y); }
+
+class Ink {
+public:
+    explicit Ink(const TracePicture& p) : m_grey(p.grey), m_threshold(p.threshold) {}
+
+    // The pixel under a point in picture pixels.
+    bool At(Vec2 p) const
+    {
+        const double fx = std::floor(p.x), fy = std::floor(p.y);
+        if (fx < 0 || fy < 0 || fx >= m_grey.width || fy >= m_grey.height)
+            return false;
+        return m_grey.pixels[static_cast<std::size_t>(fy) * static_cast<std::size_t>(m_grey.width) +
+                             static_cast<std::size_t>(fx)] <= m_threshold;
+    }
+    bool Inside(Vec2 p) const { return p.x >= 0 && p.y >= 0 && p.x < m_grey.width && p.y < m_grey.height; }
+
+private:
+    const GreyImage& m_grey;
+    int m_threshold;
+};
+
+// A straight stretch of a loop: its ends, and the side the ink lies on.
+struct Edge {
+    Vec2 a, b;
+    double length = 0.0;
+    const InkLoop* loop = nullptr;
+    std::size_t first = 0, last = 0; // its points, last may pass the loop's end
+};
+
+// The loop cut into its longest straight stretches, each point within
+// tolerance of the stretch (the cone of directions from the stretch's first
+// point narrowed by each point). Linear in the loop's points.
+void StraightStretches(const InkLoop& loop, double tolerance, double minLength, std::vector<Edge>& edges)
+{
+    const std::size_t n = loop.points.size();
+    if (n < 8 || loop.perimeter < minLength)
+        return;
+    const auto point = [&](std::size_t i) {
+        const ContourPoint& p = loop.points[i % n];
+        return Vec2{p.x, p.y};
+    };
+    // From start, the last index still on one straight stretch.
+    const auto stretchEnd = [&](std::size_t start, std::size_t limit) {
+        const Vec2 s = point(start);
+        double lo = -10.0, hi = 10.0, reference = 0.0;
+        bool aimed = false;
+        std::size_t last = start;
+        for (std::size_t k = start + 1; k < limit; ++k) {
+            const Vec2 d = point(k) - s;
+            const double r = Length(d);
+            if (r > tolerance) {
+                const double angle = std::atan2(d.y, d.x);
+                if (!aimed) {
+                    reference = angle;
+                    aimed = true;
+                }
+                const double relative = std::remainder(angle - reference, 2.0 * std::numbers::pi);
+                const double half = std::asin(tolerance / r);
+                lo = std::max(lo, relative - half);
+                hi = std::min(hi, relative + half);
+                if (lo > hi)
+                    break;
+            }
+            last = k;
+        }
+        return last;
+    };
+    // Start where a stretch ends, so that none is cut in two at index 0.
+    const std::size_t first = stretchEnd(0, n);
+    for (std::size_t start = first; start < first + n;) {
+        const std::size_t end = stretchEnd(start, first + n + 1);
+        const Vec2 a = point(start), b = point(end);
+        if (Length(b - a) >= minLength)
+            edges.push_back({a, b, Length(b - a), &loop, start, end});
+        start = std::max(end, start + 1);
+    }
+}
+
+// A straight line of ink: its centre line through origin along direction,
+// its width, and the stretch of it its edges cover.
+struct Line {
+    Vec2 origin, along, across; // across = along turned a quarter
+    double width = 0.0;
+    double from = 0.0, to = 0.0;
+    double evidence = 0.0; // the length of its edges
+    std::vector<Vec2> samples; // centre points for the fit
+};
+
+// The edge's width (median thickness of the ink beside it along its
+// normal) and the side of the ink; false when the ink is not of one width.
+bool StrokeBeside(const Ink& ink, const Edge& e, double maxWidth, Vec2& inward, double& width)
+{
+    const Vec2 u = (1.0 / e.length) * (e.b - e.a);
+    const Vec2 n{-u.y, u.x};
+    // The probes start from the loop's own points: the stretch's chord may
+    // stray from them by the tolerance.
+    const auto pointAt = [&](double share) {
+        const std::size_t n = e.loop->points.size();
+        const auto i = static_cast<std::size_t>(static_cast<double>(e.first) +
+                                                share * static_cast<double>(e.last - e.first));
+        const ContourPoint& p = e.loop->points[i % n];
+        return Vec2{p.x, p.y};
+    };
+    const Vec2 mid = pointAt(0.5);
+    const bool plus = ink.At(mid + 0.5 * n), minus = ink.At(mid - 0.5 * n);
+    if (plus == minus)
+        return false;
+    inward = plus ? n : -1.0 * n;
+    constexpr int Probes = 9;
+    double thick[Probes];
+    for (int k = 0; k < Probes; ++k) {
+        const Vec2 at = pointAt((k + 1.0) / (Probes + 1.0));
+        double s = 0.25;
+        while (s <= maxWidth + 1.0 && ink.At(at + s * inward))
+            s += 0.25;
+        thick[k] = s;
+    }
+    std::sort(thick, thick + Probes);
+    width = std::max(1.0, thick[Probes / 2]);
+    if (width > maxWidth)
+        return false;
+    const double spread = std::max(1.0, 0.25 * width);
+    int alike = 0;
+    for (const double t : thick)
+        alike += std::abs(t - width) <= spread;
+    return alike >= 6;
+}
+
+// The straight strokes of the loops, collinear edges (both sides of a line,
+// its pieces between the places it crosses) gathered into one line each.
+std::vector<Line> FindLines(const Ink& ink, const std::vector<InkLoop>& loops, const StraightStrokeTuning& tuning,
+                            const std::function<bool()>& goOn, bool& cancelled)
+{
+    std::vector<Edge> edges;
+    std::size_t seen = 0;
+    for (const InkLoop& loop : loops) {
+        seen += loop.points.size();
+        if (seen > 200'000) {
+            seen = 0;
+            if (!goOn()) {
+                cancelled = true;
+                return {};
+            }
+        }
+        StraightStretches(loop, tuning.straightTolerance, tuning.minEdgePixels, edges);
+    }
+    std::sort(edges.begin(), edges.end(), [](const Edge& p, const Edge& q) { return p.length > q.length; });
+    std::vector<Line> lines;
+    for (std::size_t k = 0; k < edges.size(); ++k) {
+        if (k % 512 == 511 && !goOn()) {
+            cancelled = true;
+            return {};
+        }
+        const Edge& e = edges[k];
+        Vec2 inward;
+        double w = 0.0;
+        const bool stroke = StrokeBeside(ink, e, tuning.maxWidthPixels, inward, w);
+        if (std::getenv("TV_EDGES") && e.length > 300)
+            std::fprintf(stderr, "edge (%.1f,%.1f)-(%.1f,%.1f) len %.0f stroke %d w %.2f\n", e.a.x, e.a.y, e.b.x, e.b.y, e.length, (int)stroke, w);
+        if (!stroke || e.length < tuning.minEdgeWidths * w)
+            continue;
+        const Vec2 ca = e.a + (w / 2) * inward, cb = e.b + (w / 2) * inward;
+        Line* joined = nullptr;
+        for (Line& line : lines) {
+            const double tolerance = std::max(1.0, 0.35 * line.width);
+            if (std::abs(w - line.width) <= std::max(1.5, 0.35 * line.width) &&
+                std::abs(Dot(ca - line.origin, line.across)) <= tolerance &&
+                std::abs(Dot(cb - line.origin, line.across)) <= tolerance) {
+                joined = &line;
+                break;
+            }
+        }
+        if (!joined) {
+            Line line;
+            line.origin = ca;
+            line.along = (1.0 / e.length) * (cb - ca);
+            line.across = {-line.along.y, line.along.x};
+            line.width = w;
+            line.from = 0.0;
+            line.to = e.length;
+            lines.push_back(line);
+            joined = &lines.back();
+        } else {
+            const double ta = Dot(ca - joined->origin, joined->along), tb = Dot(cb - joined->origin, joined->along);
+            joined->from = std::min({joined->from, ta, tb});
+            joined->to = std::max({joined->to, ta, tb});
+        }
+        joined->evidence += e.length;
+        for (int s = 0; s <= 4; ++s)
+            joined->samples.push_back(ca + (s / 4.0) * (cb - ca));
+    }
+    // Each line refitted to all its centre points (the longest edge alone
+    // may be a few hundredths of a degree off over a page).
+    for (Line& line : lines) {
+        Vec2 mean;
+        for (const Vec2& p : line.samples)
+            mean = mean + p;
+        mean = (1.0 / static_cast<double>(line.samples.size())) * mean;
+        double sxx = 0, syy = 0, sxy = 0;
+        for (const Vec2& p : line.samples) {
+            sxx += (p.x - mean.x) * (p.x - mean.x);
+            syy += (p.y - mean.y) * (p.y - mean.y);
+            sxy += (p.x - mean.x) * (p.y - mean.y);
+        }
+        const double angle = 0.5 * std::atan2(2 * sxy, sxx - syy);
+        Vec2 along{std::cos(angle), std::sin(angle)};
+        if (Dot(along, line.along) < 0)
+            along = -1.0 * along;
+        const Vec2 start = line.origin + line.from * line.along, end = line.origin + line.to * line.along;
+        line.origin = mean;
+        line.along = along;
+        line.across = {-along.y, along.x};
+        line.from = Dot(start - mean, along);
+        line.to = Dot(end - mean, along);
+        line.samples.clear();
+    }
+    return lines;
+}
+
+// What the line's band holds at one place along it.
+enum class State : std::uint8_t { Empty, Alone, Touched };
+
+struct Section {
+    State state = State::Empty;
+    double up = 0.0, down = 0.0; // how far ink joined to the band reaches beyond it, each side
+    bool anyInk = false;         // anything in the band or beside it
+};
+
+class LineWalk {
+public:
+    LineWalk(const Ink& ink, const Line& line, const StraightStrokeTuning& tuning)
+        : m_ink(ink), m_line(line), m_band(line.width / 2 + tuning.bandMargin),
+          m_beside(std::max(2.0, tuning.besideWidths * line.width))
+    {
+    }
+
+    double Band() const { return m_band; }
+    double Reach() const { return m_beside; }
+
+    Vec2 At(double t, double s) const { return m_line.origin + t * m_line.along + s * m_line.across; }
+    bool InPicture(double t) const { return m_ink.Inside(At(t, 0.0)); }
+
+    Section Across(double t) const
+    {
+        Section section;
+        int inked = 0, samples = 0;
+        for (double s = -m_line.width / 2; s <= m_line.width / 2 + 1e-9; s += 0.5) {
+            const bool on = m_ink.At(At(t, s));
+            inked += on;
+            ++samples;
+        }
+        section.anyInk = inked > 0;
+        const auto beyond = [&](double sign) {
+            double reach = 0.0;
+            for (double s = 0.5; s <= m_beside + 1e-9; s += 0.5) {
+                if (!m_ink.At(At(t, sign * (m_band + s))))
+                    break;
+                reach = s;
+            }
+            for (double s = m_line.width / 2; s <= m_band + m_beside + 1e-9 && !section.anyInk; s += 0.5)
+                section.anyInk = m_ink.At(At(t, sign * s));
+            return reach;
+        };
+        section.up = beyond(1.0);
+        section.down = beyond(-1.0);
+        if (2 * inked < samples)
+            section.state = State::Empty;
+        else
+            section.state = section.up >= 1.0 || section.down >= 1.0 ? State::Touched : State::Alone;
+        return section;
+    }
+
+private:
+    const Ink& m_ink;
+    const Line& m_line;
+    double m_band;
+    double m_beside;
+};
+
+// How far past the end of a touched zone (index `edge`, going `step`) the
+// band is kept: where the outer edges of the ink closing in on it, followed
+// back from the zone, reach the line's own half width.
+double TipBeyond(const std::vector<Section>& sections, std::ptrdiff_t edge, std::ptrdiff_t step, double width,
+                 double band, double reach, double most)
+{
+    // Both surfaces must close in; the nearer meeting is taken, so that a
+    // surface ending square (a blunt tail) stops the band where it ends.
+    double best = most;
+    for (const bool upper : {true, false}) {
+        double n = 0, st = 0, so = 0, stt = 0, sto = 0;
+        for (std::ptrdiff_t k = 0; k < static_cast<std::ptrdiff_t>(most); ++k) {
+            const std::ptrdiff_t i = edge - k * step;
+            if (i < 0 || i >= static_cast<std::ptrdiff_t>(sections.size()) ||
+                sections[static_cast<std::size_t>(i)].state != State::Touched)
+                break;
+            const double o = upper ? sections[static_cast<std::size_t>(i)].up : sections[static_cast<std::size_t>(i)].down;
+            if (o <= 0 || o >= reach)
+                continue;
+            const double t = -static_cast<double>(k); // toward the alone part
+            n += 1;
+            st += t;
+            so += o;
+            stt += t * t;
+            sto += t * o;
+        }
+        if (n < 3)
+            return 0.0;
+        const double d = n * stt - st * st;
+        if (d <= 0)
+            return 0.0;
+        const double slope = (n * sto - st * so) / d; // reach gained per pixel toward the alone part
+        const double at = (so - slope * st) / n;      // at the zone's end
+        if (slope >= -0.02)
+            return 0.0;
+        const double target = width / 2 - band;
+        best = std::min(best, std::max(0.0, (target - at) / slope));
+    }
+    return best;
+}
+
+struct Span {
+    double from, to; // along the line, pixel steps
+};
+
+} // namespace
+
+StrokeCleaning TakeOutStraightStrokes(const TracePicture& picture, const std::vector<InkLoop>& loops,
+                                      const std::function<bool()>& goOn, const StraightStrokeTuning& tuning)
+{
+    StrokeCleaning result;
+    const auto keepOn = [&] { return !goOn || goOn(); };
+    const Ink ink(picture);
+    bool cancelled = false;
+    const std::vector<Line> lines = FindLines(ink, loops, tuning, keepOn, cancelled);
+    if (cancelled) {
+        result.cancelled = true;
+        return result;
+    }
+    // A part of a line's band made paper: along it from..to, across it
+    // from low to high.
+    struct Erase {
+        const Line* line;
+        Span span;
+        double low, high;
+    };
+    std::vector<Erase> erases;
+    std::size_t walked = 0;
+    for (const Line& line : lines) {
+        const LineWalk walk(ink, line, tuning);
+        const double w = line.width;
+        // The band followed from its edges' stretch out both ways to where
+        // it holds no ink for a few pixels.
+        const auto first = static_cast<std::ptrdiff_t>(std::floor(line.from));
+        const auto last = static_cast<std::ptrdiff_t>(std::ceil(line.to));
+        std::vector<Section> middle;
+        for (std::ptrdiff_t t = first; t <= last; ++t)
+            middle.push_back(walk.Across(static_cast<double>(t)));
+        const auto extend = [&](std::ptrdiff_t from, std::ptrdiff_t step, std::vector<Section>& out) {
+            int empty = 0;
+            for (std::ptrdiff_t t = from; walk.InPicture(static_cast<double>(t)) && empty < 3; t += step) {
+                out.push_back(walk.Across(static_cast<double>(t)));
+                empty = out.back().state == State::Empty ? empty + 1 : 0;
+            }
+            while (!out.empty() && out.back().state == State::Empty)
+                out.pop_back();
+        };
+        std::vector<Section> before, after;
+        extend(first - 1, -1, before);
+        extend(last + 1, 1, after);
+        walked += middle.size() + before.size() + after.size();
+        if (walked > 1'000'000) {
+            walked = 0;
+            if (!keepOn()) {
+                result.cancelled = true;
+                return result;
+            }
+        }
+        std::vector<Section> sections(before.rbegin(), before.rend());
+        sections.insert(sections.end(), middle.begin(), middle.end());
+        sections.insert(sections.end(), after.begin(), after.end());
+        const double origin = static_cast<double>(first) - static_cast<double>(before.size());
+        // Runs of band ink, split where the band is empty for 3 px.
+        std::size_t i = 0;
+        while (i < sections.size()) {
+            while (i < sections.size() && sections[i].state == State::Empty)
+                ++i;
+            std::size_t j = i, lastInk = i;
+            int empty = 0;
+            for (; j < sections.size() && empty < 3; ++j) {
+                if (sections[j].state == State::Empty)
+                    ++empty;
+                else {
+                    empty = 0;
+                    lastInk = j;
+                }
+            }
+            if (i >= sections.size())
+                break;
+            const std::size_t r0 = i, r1 = lastInk;
+            i = lastInk + 1;
+            const double runFrom = origin + static_cast<double>(r0), runTo = origin + static_cast<double>(r1);
+            if (runTo < line.from - 1 || runFrom > line.to + 1 || runTo - runFrom < tuning.minEdgeWidths * w)
+                continue;
+            // The touched zones and the kept ends beyond them.
+            std::vector<char> keep(r1 - r0 + 1, 0);
+            bool touched = false;
+            std::vector<std::pair<std::size_t, std::size_t>> zones;
+            for (std::size_t k = r0; k <= r1; ++k) {
+                if (sections[k].state != State::Touched)
+                    continue;
+                touched = true;
+                std::size_t e = k;
+                while (e + 1 <= r1 && sections[e + 1].state != State::Alone)
+                    ++e;
+                zones.emplace_back(k, e);
+                k = e;
+            }
+            if (!touched)
+                continue;
+            const double most = tuning.tipWidths * w;
+            // Which zone each kept place belongs to, and whether ink
+            // touches the zone from both sides (a crossing, two surfaces
+            // closing in) or from one (the outline beside the line).
+            std::vector<int> zoneOf(r1 - r0 + 1, -1);
+            std::vector<char> bothSides;
+            for (const auto& [z0, z1] : zones) {
+                int up = 0, down = 0;
+                for (std::size_t k = z0; k <= z1; ++k) {
+                    up += sections[k].up > 0;
+                    down += sections[k].down > 0;
+                }
+                const double least = std::max(1.0, 0.2 * static_cast<double>(z1 - z0 + 1));
+                bothSides.push_back(up >= least && down >= least);
+            }
+            for (std::size_t z = 0; z < zones.size(); ++z) {
+                const auto [z0, z1] = zones[z];
+                for (std::size_t k = z0; k <= z1; ++k) {
+                    keep[k - r0] = 1;
+                    zoneOf[k - r0] = static_cast<int>(z);
+                }
+                const double ahead = TipBeyond(sections, static_cast<std::ptrdiff_t>(z1), 1, w, walk.Band(),
+                                               walk.Reach(), most);
+                for (std::size_t k = z1 + 1; k <= r1 && static_cast<double>(k - z1) <= std::ceil(ahead); ++k) {
+                    keep[k - r0] = 1;
+                    zoneOf[k - r0] = static_cast<int>(z);
+                }
+                const double behind = TipBeyond(sections, static_cast<std::ptrdiff_t>(z0), -1, w, walk.Band(),
+                                                walk.Reach(), most);
+                for (std::size_t k = z0; k > r0 && static_cast<double>(z0 - k + 1) <= std::ceil(behind); --k) {
+                    keep[k - 1 - r0] = 1;
+                    zoneOf[k - 1 - r0] = static_cast<int>(z);
+                }
+            }
+            // A free end: alone ink the outline's end did not hide, then
+            // paper along the line's path (or the picture's edge).
+            const double stub = std::max(4.0, tuning.stubWidths * w);
+            const auto freeEnd = [&](std::size_t end, std::ptrdiff_t step) {
+                if (sections[end].state != State::Alone)
+                    return false;
+                double alone = 0;
+                std::ptrdiff_t k = static_cast<std::ptrdiff_t>(end);
+                for (; k >= static_cast<std::ptrdiff_t>(r0) && k <= static_cast<std::ptrdiff_t>(r1) &&
+                       sections[static_cast<std::size_t>(k)].state != State::Touched &&
+                       !keep[static_cast<std::size_t>(k) - r0];
+                     k -= step)
+                    alone += 1;
+                // A line runs on past what it crosses or past two surfaces
+                // closing in on it; ink touching one side only is the
+                // outline's own straight stretch with the other surface
+                // beside it (a tail hiding its end in the band), or an open
+                // end of the outline's line.
+                const bool closingIn = k >= static_cast<std::ptrdiff_t>(r0) && k <= static_cast<std::ptrdiff_t>(r1) &&
+                                       zoneOf[static_cast<std::size_t>(k) - r0] >= 0 &&
+                                       bothSides[static_cast<std::size_t>(zoneOf[static_cast<std::size_t>(k) - r0])];
+                if (std::getenv("TV_STROKES"))
+                    std::fprintf(stderr, "  end %zu alone %.0f closing %d\n", end, alone, (int)closingIn);
+                if (!closingIn || alone < stub)
+                    return false;
+                const double endT = origin + static_cast<double>(end);
+                // From past the line's round or ragged end.
+                for (double d = std::ceil(w / 2) + 2; d <= tuning.clearPixels; d += 1) {
+                    const double t = endT + static_cast<double>(step) * d;
+                    if (!walk.InPicture(t))
+                        return true;
+                    if (walk.Across(t).anyInk)
+                        return false;
+                }
+                return true;
+            };
+            if (std::getenv("TV_STROKES2") && runTo - runFrom > 1500) { std::fprintf(stderr, "LINE w %.2f dir %.4f %.4f\n", w, line.along.x, line.along.y);
+                for (std::size_t k = r0; k <= r1; ++k)
+                    if (k < r0 + 50 || k + 150 > r1)
+                        std::fprintf(stderr, "%zu %d %.1f %.1f keep %d\n", k, (int)sections[k].state, sections[k].up, sections[k].down, (int)keep[k-r0]);
+            }
+            if (!freeEnd(r0, -1) && !freeEnd(r1, 1))
+                continue;
+            ++result.linesTakenOut;
+            if (std::getenv("TV_STROKES"))
+                std::fprintf(stderr, "line (%.1f,%.1f) dir (%.4f,%.4f) w %.2f run %.0f..%.0f free %d %d zones %zu\n",
+                             line.origin.x, line.origin.y, line.along.x, line.along.y, w, runFrom, runTo,
+                             (int)freeEnd(r0, -1), (int)freeEnd(r1, 1), zones.size());
+            // The side (+1, -1) ink touches a zone from, 0 for both.
+            std::vector<double> sideOf;
+            for (std::size_t z = 0; z < zones.size(); ++z) {
+                double up = 0, down = 0;
+                for (std::size_t k = zones[z].first; k <= zones[z].second; ++k) {
+                    up += sections[k].up;
+                    down += sections[k].down;
+                }
+                sideOf.push_back(bothSides[z] ? 0.0 : up >= down ? 1.0 : -1.0);
+            }
+            // Where the outline's own line is centred across the band, from
+            // how far its ink reaches beyond the band on its side.
+            const auto centreAt = [&](std::size_t k, double side) {
+                // The last inked sample lies up to half a step inside the edge.
+                const double reach = (side > 0 ? sections[k].up : sections[k].down) + 0.25;
+                return side * (walk.Band() + reach - w / 2);
+            };
+            // The line's ink taken out up to where the outline's own line,
+            // as wide as the line, begins on that side.
+            const auto erasePartly = [&](std::size_t k, double side) {
+                const double c = centreAt(k, side);
+                const double t = origin + static_cast<double>(k);
+                if (side > 0)
+                    erases.push_back({&line, {t, t}, -walk.Band(), std::min(walk.Band(), c - w / 2)});
+                else
+                    erases.push_back({&line, {t, t}, std::max(-walk.Band(), c + w / 2), walk.Band()});
+            };
+            for (std::size_t k = r0; k <= r1;) {
+                if (keep[k - r0] || sections[k].state != State::Alone) {
+                    ++k;
+                    continue;
+                }
+                std::size_t e = k;
+                while (e + 1 <= r1 && !keep[e + 1 - r0] && sections[e + 1].state != State::Touched)
+                    ++e;
+                const int before = k > r0 ? zoneOf[k - 1 - r0] : -1, after = e < r1 ? zoneOf[e + 1 - r0] : -1;
+                const double length = static_cast<double>(e - k + 1);
+                const bool crossing = before >= 0 && after >= 0 && sideOf[static_cast<std::size_t>(before)] != 0 &&
+                                      sideOf[static_cast<std::size_t>(after)] != 0 &&
+                                      length <= (sideOf[static_cast<std::size_t>(before)] ==
+                                                         sideOf[static_cast<std::size_t>(after)]
+                                                     ? tuning.dipWidths
+                                                     : tuning.crossingWidths) *
+                                                    w;
+                if (!crossing) {
+                    // Next to ink touching one side, the outline's line
+                    // goes on showing a little beyond the band.
+                    const auto reachOn = [&](std::size_t m, double side) {
+                        return side > 0 ? sections[m].up : sections[m].down;
+                    };
+                    std::size_t from = k, to = e + 1;
+                    const double sideBefore = before >= 0 ? sideOf[static_cast<std::size_t>(before)] : 0.0;
+                    const double sideAfter = after >= 0 ? sideOf[static_cast<std::size_t>(after)] : 0.0;
+                    for (; from < to && sideBefore != 0 && reachOn(from, sideBefore) > 0; ++from)
+                        erasePartly(from, sideBefore);
+                    for (; to > from && sideAfter != 0 && reachOn(to - 1, sideAfter) > 0; --to)
+                        erasePartly(to - 1, sideAfter);
+                    if (from < to)
+                        erases.push_back({&line, {origin + static_cast<double>(from), origin + static_cast<double>(to - 1)},
+                                          -walk.Band(), walk.Band()});
+                } else {
+                    // The outline crosses (or dips into) the band at a
+                    // shallow angle, hidden in it: its line is kept where
+                    // it runs from one side's last trace to the other's.
+                    const double c0 = centreAt(k - 1, sideOf[static_cast<std::size_t>(before)]);
+                    const double c1 = centreAt(e + 1, sideOf[static_cast<std::size_t>(after)]);
+                    for (std::size_t m = k; m <= e; ++m) {
+                        const double share = static_cast<double>(m - k + 1) / (length + 1);
+                        const double c = c0 + share * (c1 - c0);
+                        const double t = origin + static_cast<double>(m);
+                        erases.push_back({&line, {t, t}, -walk.Band(), c - w / 2});
+                        erases.push_back({&line, {t, t}, c + w / 2, walk.Band()});
+                    }
+                }
+                k = e + 1;
+            }
+            // Ink touching one side only is the outline running beside the
+            // line (a surface tangent to it, closing in on it at a tail):
+            // there the line's ink is taken out up to where the surface's
+            // own line, as wide as the line, begins.
+            for (std::size_t z = 0; z < zones.size(); ++z)
+                if (sideOf[z] != 0)
+                    for (std::size_t k = zones[z].first; k <= zones[z].second; ++k)
+                        erasePartly(k, sideOf[z]);
+        }
+    }
+    if (erases.empty())
+        return result;
+    if (!keepOn()) {
+        result.cancelled = true;
+        return result;
+    }
+    TracePicture cleaned = picture;
+    GreyImage& g = cleaned.grey;
+    for (const Erase& e : erases) {
+        const Line& l = *e.line;
+        const double t0 = e.span.from - 0.5, t1 = e.span.to + 0.5;
+        double minX = 1e18, minY = 1e18, maxX = -1e18, maxY = -1e18;
+        for (const double t : {t0, t1})
+            for (const double s : {e.low, e.high}) {
+                const Vec2 p = l.origin + t * l.along + s * l.across;
+                minX = std::min(minX, p.x);
+                maxX = std::max(maxX, p.x);
+                minY = std::min(minY, p.y);
+                maxY = std::max(maxY, p.y);
+            }
+        const auto x0 = static_cast<std::int32_t>(std::max(0.0, std::floor(minX)));
+        const auto y0 = static_cast<std::int32_t>(std::max(0.0, std::floor(minY)));
+        const auto x1 = static_cast<std::int32_t>(std::min<double>(g.width - 1, std::ceil(maxX)));
+        const auto y1 = static_cast<std::int32_t>(std::min<double>(g.height - 1, std::ceil(maxY)));
+        for (std::int32_t y = y0; y <= y1; ++y)
+            for (std::int32_t x = x0; x <= x1; ++x) {
+                const Vec2 c = Vec2{x + 0.5, y + 0.5} - l.origin;
+                const double t = Dot(c, l.along), s = Dot(c, l.across);
+                if (t >= t0 && t <= t1 && s >= e.low && s < e.high)
+                    g.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(g.width) +
+                             static_cast<std::size_t>(x)] = 255;
+            }
+    }
+    if (const char* dump = std::getenv("TV_DUMP")) {
+        FILE* f = std::fopen(dump, "wb");
+        std::fprintf(f, "P5 %d %d 255\n", g.width, g.height);
+        std::fwrite(g.pixels.data(), 1, g.pixels.size(), f);
+        std::fclose(f);
+    }
+    result.picture = std::move(cleaned);
+    return result;
+}
+
+} // namespace tv
