@@ -229,8 +229,10 @@ TEST(TraceConstructionLines, TheProfileOrARefusalNeverAWrongOutline)
             if (row.photo) {
                 const PreparedPicture prepared = PreparePicture(test::PhotoOf(s.ink, 0.8, 0.8, row.grain, 7));
                 picture = {prepared.evened, prepared.autoThreshold};
+                if (std::getenv("TV_ROW")) std::printf("threshold %d\n", prepared.autoThreshold);
             }
             const TracedOutline r = TraceOutline(picture, TraceRequest{});
+            if (std::getenv("TV_ROW")) { const TracedCurve c = FindOutlineCurve(picture, {}); std::printf("drawn %d width %.2f\n", c.drawnLine, c.lineWidth); double x0=1e9,x1=-1e9,y0=1e9,y1=-1e9; for (auto& p : c.points) {x0=std::min(x0,p.x);x1=std::max(x1,p.x);y0=std::min(y0,p.y);y1=std::max(y1,p.y);} std::printf("box %.0f %.0f %.0f %.0f n %zu\n", x0,y0,x1,y1,c.points.size()); }
             if (r.status != TraceStatus::Ok) {
                 std::printf("[ figures  ] %s, %s %d: refused (%d)\n", row.what, base.profile,
                             static_cast<int>(base.chord), static_cast<int>(r.status));

@@ -181,7 +181,7 @@ std::vector<Line> FindLines(const Ink& ink, const std::vector<InkLoop>& loops, c
         Vec2 inward;
         double w = 0.0;
         const bool stroke = StrokeBeside(ink, e, tuning.maxWidthPixels, inward, w);
-        if (std::getenv("TV_EDGES") && e.length > 300)
+        if (std::getenv("TV_EDGES") && e.length > (std::getenv("TV_EMIN") ? atof(std::getenv("TV_EMIN")) : 300.0))
             std::fprintf(stderr, "edge (%.1f,%.1f)-(%.1f,%.1f) len %.0f stroke %d w %.2f\n", e.a.x, e.a.y, e.b.x, e.b.y, e.length, (int)stroke, w);
         if (!stroke || e.length < tuning.minEdgeWidths * w)
             continue;
@@ -250,6 +250,7 @@ struct Section {
     State state = State::Empty;
     double up = 0.0, down = 0.0; // how far ink joined to the band reaches beyond it, each side
     bool anyInk = false;         // anything in the band or beside it
+    double centre = 0.0;         // of the band's ink, across the line
 };
 
 class LineWalk {
@@ -289,6 +290,14 @@ public:
         };
         section.up = beyond(1.0);
         section.down = beyond(-1.0);
+        double sum = 0;
+        int count = 0;
+        for (double s = -m_band; s <= m_band + 1e-9; s += 0.5)
+            if (m_ink.At(At(t, s))) {
+                sum += s;
+                ++count;
+            }
+        section.centre = count > 0 ? sum / count : 0.0;
         if (2 * inked < samples)
             section.state = State::Empty;
         else
@@ -356,6 +365,8 @@ StrokeCleaning TakeOutStraightStrokes(const TracePicture& picture, const std::ve
     StrokeCleaning result;
     const auto keepOn = [&] { return !goOn || goOn(); };
     const Ink ink(picture);
+    if (std::getenv("TV_NOSTAGE"))
+        return result;
     bool cancelled = false;
     const std::vector<Line> lines = FindLines(ink, loops, tuning, keepOn, cancelled);
     if (cancelled) {
@@ -370,44 +381,98 @@ StrokeCleaning TakeOutStraightStrokes(const TracePicture& picture, const std::ve
         double low, high;
     };
     std::vector<Erase> erases;
+    std::vector<Line> followed;
+    followed.reserve(lines.size()); // erases point into it
     std::size_t walked = 0;
-    for (const Line& line : lines) {
-        const LineWalk walk(ink, line, tuning);
+    for (const Line& found : lines) {
+        followed.push_back(found);
+        Line& line = followed.back();
         const double w = line.width;
+        std::vector<Section> sections;
+        double origin = 0.0;
+        Line previous = line;
+        std::vector<Section> previousSections;
+        double previousOrigin = 0.0;
+        std::size_t previousInk = 0;
         // The band followed from its edges' stretch out both ways to where
-        // it holds no ink for a few pixels.
-        const auto first = static_cast<std::ptrdiff_t>(std::floor(line.from));
-        const auto last = static_cast<std::ptrdiff_t>(std::ceil(line.to));
-        std::vector<Section> middle;
-        for (std::ptrdiff_t t = first; t <= last; ++t)
-            middle.push_back(walk.Across(static_cast<double>(t)));
-        const auto extend = [&](std::ptrdiff_t from, std::ptrdiff_t step, std::vector<Section>& out) {
-            int empty = 0;
-            for (std::ptrdiff_t t = from; walk.InPicture(static_cast<double>(t)) && empty < 3; t += step) {
-                out.push_back(walk.Across(static_cast<double>(t)));
-                empty = out.back().state == State::Empty ? empty + 1 : 0;
+        // it holds no ink for a few pixels; then the line refitted to the
+        // middle of its lone ink there and followed again, as the edges'
+        // fit may be a few hundredths of a degree off.
+        for (int pass = 0; pass < 3; ++pass) {
+            const LineWalk walk(ink, line, tuning);
+            const auto first = static_cast<std::ptrdiff_t>(std::floor(line.from));
+            const auto last = static_cast<std::ptrdiff_t>(std::ceil(line.to));
+            std::vector<Section> middle;
+            for (std::ptrdiff_t t = first; t <= last; ++t)
+                middle.push_back(walk.Across(static_cast<double>(t)));
+            const auto extend = [&](std::ptrdiff_t from, std::ptrdiff_t step, std::vector<Section>& out) {
+                int empty = 0;
+                for (std::ptrdiff_t t = from; walk.InPicture(static_cast<double>(t)) && empty < 3; t += step) {
+                    out.push_back(walk.Across(static_cast<double>(t)));
+                    empty = out.back().state == State::Empty ? empty + 1 : 0;
+                }
+                while (!out.empty() && out.back().state == State::Empty)
+                    out.pop_back();
+            };
+            std::vector<Section> before, after;
+            extend(first - 1, -1, before);
+            extend(last + 1, 1, after);
+            walked += middle.size() + before.size() + after.size();
+            if (walked > 100'000) {
+                walked = 0;
+                if (!keepOn()) {
+                    result.cancelled = true;
+                    return result;
+                }
             }
-            while (!out.empty() && out.back().state == State::Empty)
-                out.pop_back();
-        };
-        std::vector<Section> before, after;
-        extend(first - 1, -1, before);
-        extend(last + 1, 1, after);
-        walked += middle.size() + before.size() + after.size();
-        if (walked > 1'000'000) {
-            walked = 0;
-            if (!keepOn()) {
-                result.cancelled = true;
-                return result;
+            sections.assign(before.rbegin(), before.rend());
+            sections.insert(sections.end(), middle.begin(), middle.end());
+            sections.insert(sections.end(), after.begin(), after.end());
+            origin = static_cast<double>(first) - static_cast<double>(before.size());
+            // A refit that follows the line less far is undone.
+            const auto inked = static_cast<std::size_t>(
+                std::count_if(sections.begin(), sections.end(), [](const Section& c) { return c.state != State::Empty; }));
+            if (pass > 0 && inked <= previousInk) {
+                line = previous;
+                sections = std::move(previousSections);
+                origin = previousOrigin;
+                break;
             }
+            previous = line;
+            previousSections = sections;
+            previousOrigin = origin;
+            previousInk = inked;
+            double n = 0, st = 0, sc = 0, stt = 0, stc = 0;
+            for (std::size_t k = 0; k < sections.size(); ++k)
+                if (sections[k].state == State::Alone && sections[k].up == 0 && sections[k].down == 0) {
+                    const double t = origin + static_cast<double>(k), c = sections[k].centre;
+                    n += 1;
+                    st += t;
+                    sc += c;
+                    stt += t * t;
+                    stc += t * c;
+                }
+            const double d = n * stt - st * st;
+            if (n < 8 || d <= 0)
+                break;
+            const double slope = (n * stc - st * sc) / d, at = (sc - slope * st) / n;
+            const double ends = std::max(std::abs(at + slope * origin),
+                                         std::abs(at + slope * (origin + static_cast<double>(sections.size()))));
+            if (ends < 0.25 || pass == 2)
+                break;
+            line.origin = line.origin + at * line.across;
+            const Vec2 along = line.along + slope * line.across;
+            line.along = (1.0 / Length(along)) * along;
+            line.across = {-line.along.y, line.along.x};
         }
-        std::vector<Section> sections(before.rbegin(), before.rend());
-        sections.insert(sections.end(), middle.begin(), middle.end());
-        sections.insert(sections.end(), after.begin(), after.end());
-        const double origin = static_cast<double>(first) - static_cast<double>(before.size());
-        // Runs of band ink, split where the band is empty for 3 px.
-        std::size_t i = 0;
-        while (i < sections.size()) {
+        const LineWalk walk(ink, line, tuning);
+        // Runs of band ink, split where the band is empty for 3 px. A line
+        // with one run that is construction (a free end past what it
+        // touches) is taken out along all of them: a grid line's pieces
+        // inside the outline have no free end.
+        bool construction = false;
+        for (int phase = 0; phase < 2 && (phase == 0 || construction); ++phase)
+        for (std::size_t i = 0; i < sections.size();) {
             while (i < sections.size() && sections[i].state == State::Empty)
                 ++i;
             std::size_t j = i, lastInk = i;
@@ -425,6 +490,7 @@ StrokeCleaning TakeOutStraightStrokes(const TracePicture& picture, const std::ve
             const std::size_t r0 = i, r1 = lastInk;
             i = lastInk + 1;
             const double runFrom = origin + static_cast<double>(r0), runTo = origin + static_cast<double>(r1);
+            if (std::getenv("TV_RUNS") && w < 2.5) std::fprintf(stderr, "run %.0f..%.0f line %.0f..%.0f w %.2f\n", runFrom, runTo, line.from, line.to, w);
             if (runTo < line.from - 1 || runFrom > line.to + 1 || runTo - runFrom < tuning.minEdgeWidths * w)
                 continue;
             // The touched zones and the kept ends beyond them.
@@ -438,7 +504,12 @@ StrokeCleaning TakeOutStraightStrokes(const TracePicture& picture, const std::ve
                 std::size_t e = k;
                 while (e + 1 <= r1 && sections[e + 1].state != State::Alone)
                     ++e;
-                zones.emplace_back(k, e);
+                // A line crossing at a slant touches one side, then the
+                // other, with a pixel or two between.
+                if (!zones.empty() && static_cast<double>(k - zones.back().second) <= std::max(2.0, w / 2) + 1)
+                    zones.back().second = e;
+                else
+                    zones.emplace_back(k, e);
                 k = e;
             }
             if (!touched)
@@ -452,10 +523,10 @@ StrokeCleaning TakeOutStraightStrokes(const TracePicture& picture, const std::ve
             for (const auto& [z0, z1] : zones) {
                 int up = 0, down = 0;
                 for (std::size_t k = z0; k <= z1; ++k) {
-                    up += sections[k].up > 0;
-                    down += sections[k].down > 0;
+                    up += sections[k].up >= 1.0;
+                    down += sections[k].down >= 1.0;
                 }
-                const double least = std::max(1.0, 0.2 * static_cast<double>(z1 - z0 + 1));
+                const double least = std::max(2.0, 0.2 * static_cast<double>(z1 - z0 + 1));
                 bothSides.push_back(up >= least && down >= least);
             }
             for (std::size_t z = 0; z < zones.size(); ++z) {
@@ -464,6 +535,11 @@ StrokeCleaning TakeOutStraightStrokes(const TracePicture& picture, const std::ve
                     keep[k - r0] = 1;
                     zoneOf[k - r0] = static_cast<int>(z);
                 }
+                // Two surfaces closing in touch the band for many widths; a
+                // line crossing it, about its own width (a nose's round
+                // would pass for closing in).
+                if (static_cast<double>(z1 - z0 + 1) < tuning.closingWidths * w)
+                    continue;
                 const double ahead = TipBeyond(sections, static_cast<std::ptrdiff_t>(z1), 1, w, walk.Band(),
                                                walk.Reach(), most);
                 for (std::size_t k = z1 + 1; k <= r1 && static_cast<double>(k - z1) <= std::ceil(ahead); ++k) {
@@ -479,7 +555,12 @@ StrokeCleaning TakeOutStraightStrokes(const TracePicture& picture, const std::ve
             }
             // A free end: alone ink the outline's end did not hide, then
             // paper along the line's path (or the picture's edge).
-            const double stub = std::max(4.0, tuning.stubWidths * w);
+            const double stub = std::max(6.0, tuning.stubWidths * w);
+            // Past ink touching one side, only a line that crosses something
+            // elsewhere, and runs on longer than the other surface of a
+            // straight stretch's tail could hide, is a line.
+            const double loneStub = std::max(tuning.loneStubPixels, tuning.loneStubWidths * w);
+            const bool crossesElsewhere = std::find(bothSides.begin(), bothSides.end(), 1) != bothSides.end();
             const auto freeEnd = [&](std::size_t end, std::ptrdiff_t step) {
                 if (sections[end].state != State::Alone)
                     return false;
@@ -491,8 +572,8 @@ StrokeCleaning TakeOutStraightStrokes(const TracePicture& picture, const std::ve
                      k -= step)
                     alone += 1;
                 // A line runs on past what it crosses or past two surfaces
-                // closing in on it; ink touching one side only is the
-                // outline's own straight stretch with the other surface
+                // closing in on it; ink touching one side only is most often
+                // the outline's own straight stretch with the other surface
                 // beside it (a tail hiding its end in the band), or an open
                 // end of the outline's line.
                 const bool closingIn = k >= static_cast<std::ptrdiff_t>(r0) && k <= static_cast<std::ptrdiff_t>(r1) &&
@@ -500,7 +581,7 @@ StrokeCleaning TakeOutStraightStrokes(const TracePicture& picture, const std::ve
                                        bothSides[static_cast<std::size_t>(zoneOf[static_cast<std::size_t>(k) - r0])];
                 if (std::getenv("TV_STROKES"))
                     std::fprintf(stderr, "  end %zu alone %.0f closing %d\n", end, alone, (int)closingIn);
-                if (!closingIn || alone < stub)
+                if (alone < (closingIn ? stub : crossesElsewhere ? loneStub : tuning.clearPixels + 1e9))
                     return false;
                 const double endT = origin + static_cast<double>(end);
                 // From past the line's round or ragged end.
@@ -513,13 +594,15 @@ StrokeCleaning TakeOutStraightStrokes(const TracePicture& picture, const std::ve
                 }
                 return true;
             };
-            if (std::getenv("TV_STROKES2") && runTo - runFrom > 1500) { std::fprintf(stderr, "LINE w %.2f dir %.4f %.4f\n", w, line.along.x, line.along.y);
+            if (std::getenv("TV_STROKES2") && runTo - runFrom > (std::getenv("TV_MIN") ? atof(std::getenv("TV_MIN")) : 1500)) { std::fprintf(stderr, "LINE w %.2f dir %.4f %.4f\n", w, line.along.x, line.along.y);
                 for (std::size_t k = r0; k <= r1; ++k)
                     if (k < r0 + 50 || k + 150 > r1)
                         std::fprintf(stderr, "%zu %d %.1f %.1f keep %d\n", k, (int)sections[k].state, sections[k].up, sections[k].down, (int)keep[k-r0]);
             }
-            if (!freeEnd(r0, -1) && !freeEnd(r1, 1))
+            if (phase == 0) {
+                construction = construction || freeEnd(r0, -1) || freeEnd(r1, 1);
                 continue;
+            }
             ++result.linesTakenOut;
             if (std::getenv("TV_STROKES"))
                 std::fprintf(stderr, "line (%.1f,%.1f) dir (%.4f,%.4f) w %.2f run %.0f..%.0f free %d %d zones %zu\n",
@@ -535,22 +618,37 @@ StrokeCleaning TakeOutStraightStrokes(const TracePicture& picture, const std::ve
                 }
                 sideOf.push_back(bothSides[z] ? 0.0 : up >= down ? 1.0 : -1.0);
             }
+            // The outline's own line is as wide as the most of it seen
+            // beyond the band beside a zone (where it leaves the band), at
+            // least as wide as the line.
+            std::vector<double> widthOf;
+            std::vector<double> reaches;
+            for (std::size_t z = 0; z < zones.size(); ++z) {
+                reaches.clear();
+                for (std::size_t k = zones[z].first; k <= zones[z].second; ++k)
+                    reaches.push_back(sideOf[z] > 0 ? sections[k].up : sections[k].down);
+                // Not the very most: where two surfaces merge at a tail
+                // their ink is wider than either line.
+                const auto at = reaches.begin() + static_cast<std::ptrdiff_t>(3 * reaches.size() / 4);
+                std::nth_element(reaches.begin(), at, reaches.end());
+                widthOf.push_back(std::max(w, *at + 0.25));
+            }
             // Where the outline's own line is centred across the band, from
             // how far its ink reaches beyond the band on its side.
-            const auto centreAt = [&](std::size_t k, double side) {
+            const auto centreAt = [&](std::size_t k, double side, double width) {
                 // The last inked sample lies up to half a step inside the edge.
                 const double reach = (side > 0 ? sections[k].up : sections[k].down) + 0.25;
-                return side * (walk.Band() + reach - w / 2);
+                return side * (walk.Band() + reach - width / 2);
             };
-            // The line's ink taken out up to where the outline's own line,
-            // as wide as the line, begins on that side.
-            const auto erasePartly = [&](std::size_t k, double side) {
-                const double c = centreAt(k, side);
+            // The line's ink taken out up to where the outline's own line
+            // begins on that side.
+            const auto erasePartly = [&](std::size_t k, double side, double width) {
+                const double c = centreAt(k, side, width);
                 const double t = origin + static_cast<double>(k);
                 if (side > 0)
-                    erases.push_back({&line, {t, t}, -walk.Band(), std::min(walk.Band(), c - w / 2)});
+                    erases.push_back({&line, {t, t}, -walk.Band(), std::min(walk.Band(), c - width / 2)});
                 else
-                    erases.push_back({&line, {t, t}, std::max(-walk.Band(), c + w / 2), walk.Band()});
+                    erases.push_back({&line, {t, t}, std::max(-walk.Band(), c + width / 2), walk.Band()});
             };
             for (std::size_t k = r0; k <= r1;) {
                 if (keep[k - r0] || sections[k].state != State::Alone) {
@@ -579,9 +677,9 @@ StrokeCleaning TakeOutStraightStrokes(const TracePicture& picture, const std::ve
                     const double sideBefore = before >= 0 ? sideOf[static_cast<std::size_t>(before)] : 0.0;
                     const double sideAfter = after >= 0 ? sideOf[static_cast<std::size_t>(after)] : 0.0;
                     for (; from < to && sideBefore != 0 && reachOn(from, sideBefore) > 0; ++from)
-                        erasePartly(from, sideBefore);
+                        erasePartly(from, sideBefore, widthOf[static_cast<std::size_t>(before)]);
                     for (; to > from && sideAfter != 0 && reachOn(to - 1, sideAfter) > 0; --to)
-                        erasePartly(to - 1, sideAfter);
+                        erasePartly(to - 1, sideAfter, widthOf[static_cast<std::size_t>(after)]);
                     if (from < to)
                         erases.push_back({&line, {origin + static_cast<double>(from), origin + static_cast<double>(to - 1)},
                                           -walk.Band(), walk.Band()});
@@ -589,14 +687,15 @@ StrokeCleaning TakeOutStraightStrokes(const TracePicture& picture, const std::ve
                     // The outline crosses (or dips into) the band at a
                     // shallow angle, hidden in it: its line is kept where
                     // it runs from one side's last trace to the other's.
-                    const double c0 = centreAt(k - 1, sideOf[static_cast<std::size_t>(before)]);
-                    const double c1 = centreAt(e + 1, sideOf[static_cast<std::size_t>(after)]);
+                    const double w0 = widthOf[static_cast<std::size_t>(before)], w1 = widthOf[static_cast<std::size_t>(after)];
+                    const double c0 = centreAt(k - 1, sideOf[static_cast<std::size_t>(before)], w0);
+                    const double c1 = centreAt(e + 1, sideOf[static_cast<std::size_t>(after)], w1);
                     for (std::size_t m = k; m <= e; ++m) {
                         const double share = static_cast<double>(m - k + 1) / (length + 1);
-                        const double c = c0 + share * (c1 - c0);
+                        const double c = c0 + share * (c1 - c0), half = (w0 + share * (w1 - w0)) / 2;
                         const double t = origin + static_cast<double>(m);
-                        erases.push_back({&line, {t, t}, -walk.Band(), c - w / 2});
-                        erases.push_back({&line, {t, t}, c + w / 2, walk.Band()});
+                        erases.push_back({&line, {t, t}, -walk.Band(), c - half});
+                        erases.push_back({&line, {t, t}, c + half, walk.Band()});
                     }
                 }
                 k = e + 1;
@@ -604,11 +703,11 @@ StrokeCleaning TakeOutStraightStrokes(const TracePicture& picture, const std::ve
             // Ink touching one side only is the outline running beside the
             // line (a surface tangent to it, closing in on it at a tail):
             // there the line's ink is taken out up to where the surface's
-            // own line, as wide as the line, begins.
+            // own line begins.
             for (std::size_t z = 0; z < zones.size(); ++z)
                 if (sideOf[z] != 0)
                     for (std::size_t k = zones[z].first; k <= zones[z].second; ++k)
-                        erasePartly(k, sideOf[z]);
+                        erasePartly(k, sideOf[z], widthOf[z]);
         }
     }
     if (erases.empty())

@@ -19,8 +19,8 @@ struct StraightStrokeTuning {
     // letter's stem, a tick, a short leader's end.
     double minEdgeWidths = 12.0;
     // ... and never shorter than this many pixels (a 1 px line would
-    // otherwise make every 12 px piece of a curve a line).
-    double minEdgePixels = 36.0;
+    // otherwise make every short piece of a curve a line).
+    double minEdgePixels = 24.0;
     // How far (px) the points of a straight edge may stray from it: a
     // one-bit staircase strays half a pixel, a photo's grain a little more.
     double straightTolerance = 0.75;
@@ -31,20 +31,32 @@ struct StraightStrokeTuning {
     // staircase and an antialiased edge.
     double bandMargin = 0.75;
     // Ink this many widths beside the band (at least 2 px) and joined to it
-    // is something the line touches or crosses.
-    double besideWidths = 1.5;
+    // is something the line touches or crosses; as far, the width of the
+    // outline's own line beside it is measured (up to three times the
+    // line's).
+    double besideWidths = 3.0;
     // Past a free end, the line's path is paper for this many pixels: a gap
     // in the outline's own line (bridged up to 16 px) is not a free end.
     double clearPixels = 20.0;
     // A line is construction when it runs on, alone, this many widths (and
-    // at least 4 px) past the outline's end it touched: less is the tail of
+    // at least 6 px) past the outline's end it touched: less is the tail of
     // a straight stretch of the outline itself, whose last pixels the other
     // surface hides in the band.
-    double stubWidths = 1.5;
+    double stubWidths = 2.0;
+    // Past ink touching one side only (a surface tangent to a chord line at
+    // a concave tail), a line that crosses something elsewhere is taken out
+    // when it runs on this many widths and pixels: a straight stretch's own
+    // tail hides up to some 25 px of its end in the band (a cusp closing at
+    // 3 degrees on a 3 px line).
+    double loneStubWidths = 10.0;
+    double loneStubPixels = 30.0;
     // Where two surfaces close in on the line (a tail on a chord line), the
     // band is kept up to where their outer edges meet, extrapolated, at
     // most this many widths.
     double tipWidths = 8.0;
+    // ... when ink has touched the band for at least this many widths: a
+    // line crossing it touches it for about the crossing line's width.
+    double closingWidths = 3.0;
     // Where the outline's line crosses the band at a shallow angle it hides
     // in it between its traces on the two sides; over at most this many
     // widths (a crossing at a third of a degree on a 3 px line) it is kept
