@@ -8,8 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <numbers>
-#include <cstdio>
-#include <cstdlib>
 
 namespace tv {
 namespace {
@@ -181,8 +179,6 @@ std::vector<Line> FindLines(const Ink& ink, const std::vector<InkLoop>& loops, c
         Vec2 inward;
         double w = 0.0;
         const bool stroke = StrokeBeside(ink, e, tuning.maxWidthPixels, inward, w);
-        if (std::getenv("TV_EDGES") && e.length > (std::getenv("TV_EMIN") ? atof(std::getenv("TV_EMIN")) : 300.0))
-            std::fprintf(stderr, "edge (%.1f,%.1f)-(%.1f,%.1f) len %.0f stroke %d w %.2f\n", e.a.x, e.a.y, e.b.x, e.b.y, e.length, (int)stroke, w);
         if (!stroke || e.length < tuning.minEdgeWidths * w)
             continue;
         const Vec2 ca = e.a + (w / 2) * inward, cb = e.b + (w / 2) * inward;
@@ -365,8 +361,6 @@ StrokeCleaning TakeOutStraightStrokes(const TracePicture& picture, const std::ve
     StrokeCleaning result;
     const auto keepOn = [&] { return !goOn || goOn(); };
     const Ink ink(picture);
-    if (std::getenv("TV_NOSTAGE"))
-        return result;
     bool cancelled = false;
     const std::vector<Line> lines = FindLines(ink, loops, tuning, keepOn, cancelled);
     if (cancelled) {
@@ -490,7 +484,6 @@ StrokeCleaning TakeOutStraightStrokes(const TracePicture& picture, const std::ve
             const std::size_t r0 = i, r1 = lastInk;
             i = lastInk + 1;
             const double runFrom = origin + static_cast<double>(r0), runTo = origin + static_cast<double>(r1);
-            if (std::getenv("TV_RUNS") && w < 2.5) std::fprintf(stderr, "run %.0f..%.0f line %.0f..%.0f w %.2f\n", runFrom, runTo, line.from, line.to, w);
             if (runTo < line.from - 1 || runFrom > line.to + 1 || runTo - runFrom < tuning.minEdgeWidths * w)
                 continue;
             // The touched zones and the kept ends beyond them.
@@ -579,8 +572,6 @@ StrokeCleaning TakeOutStraightStrokes(const TracePicture& picture, const std::ve
                 const bool closingIn = k >= static_cast<std::ptrdiff_t>(r0) && k <= static_cast<std::ptrdiff_t>(r1) &&
                                        zoneOf[static_cast<std::size_t>(k) - r0] >= 0 &&
                                        bothSides[static_cast<std::size_t>(zoneOf[static_cast<std::size_t>(k) - r0])];
-                if (std::getenv("TV_STROKES"))
-                    std::fprintf(stderr, "  end %zu alone %.0f closing %d\n", end, alone, (int)closingIn);
                 if (alone < (closingIn ? stub : crossesElsewhere ? loneStub : tuning.clearPixels + 1e9))
                     return false;
                 const double endT = origin + static_cast<double>(end);
@@ -594,20 +585,11 @@ StrokeCleaning TakeOutStraightStrokes(const TracePicture& picture, const std::ve
                 }
                 return true;
             };
-            if (std::getenv("TV_STROKES2") && runTo - runFrom > (std::getenv("TV_MIN") ? atof(std::getenv("TV_MIN")) : 1500)) { std::fprintf(stderr, "LINE w %.2f dir %.4f %.4f\n", w, line.along.x, line.along.y);
-                for (std::size_t k = r0; k <= r1; ++k)
-                    if (k < r0 + 50 || k + 150 > r1)
-                        std::fprintf(stderr, "%zu %d %.1f %.1f keep %d\n", k, (int)sections[k].state, sections[k].up, sections[k].down, (int)keep[k-r0]);
-            }
             if (phase == 0) {
                 construction = construction || freeEnd(r0, -1) || freeEnd(r1, 1);
                 continue;
             }
             ++result.linesTakenOut;
-            if (std::getenv("TV_STROKES"))
-                std::fprintf(stderr, "line (%.1f,%.1f) dir (%.4f,%.4f) w %.2f run %.0f..%.0f free %d %d zones %zu\n",
-                             line.origin.x, line.origin.y, line.along.x, line.along.y, w, runFrom, runTo,
-                             (int)freeEnd(r0, -1), (int)freeEnd(r1, 1), zones.size());
             // The side (+1, -1) ink touches a zone from, 0 for both.
             std::vector<double> sideOf;
             for (std::size_t z = 0; z < zones.size(); ++z) {
@@ -742,12 +724,6 @@ StrokeCleaning TakeOutStraightStrokes(const TracePicture& picture, const std::ve
                     g.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(g.width) +
                              static_cast<std::size_t>(x)] = 255;
             }
-    }
-    if (const char* dump = std::getenv("TV_DUMP")) {
-        FILE* f = std::fopen(dump, "wb");
-        std::fprintf(f, "P5 %d %d 255\n", g.width, g.height);
-        std::fwrite(g.pixels.data(), 1, g.pixels.size(), f);
-        std::fclose(f);
     }
     result.picture = std::move(cleaned);
     return result;
