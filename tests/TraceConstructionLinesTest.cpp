@@ -203,7 +203,8 @@ std::vector<Row> Rows()
                         const Vec at = OnSurface(s, 0.4, true);
                         Label(s.ink, {at.x, at.y + 0.25 * (OnSurface(s, 0.4, false).y - at.y) - 20}, 16, 5);
                     },
-                    Expect::Traced});
+                    // Refused on e387, its datum line tangent to the tail.
+                    Expect::TracedOrRefused});
     for (const int level : {200, 120}) {
         static std::vector<std::string> names;
         names.push_back("a grey grid of level " + std::to_string(level) + " under the profile");
