@@ -296,5 +296,61 @@ TEST(TraceConstructionLines, AFlatBottomOnItsDatumLineStaysOrIsRefused)
     }
 }
 
+// An A4 page at 600 dpi holding a profile at chord 3500 with its datum line
+// and station lines crossing it, and the same page on grid paper cut as
+// ink (more line than any plan holds: left as it is). A cancel asked while
+// the stage works is honoured within 100 ms.
+TEST(TraceConstructionLines, BoundedAndCancelledWithinATenthOfASecond)
+{
+    using Clock = std::chrono::steady_clock;
+    Scene s = MakeScene("naca2412.dat", 3500, 0.0);
+    ChordLine(s, 150, 150);
+    for (int k = 1; k < 10; ++k) {
+        const double x = s.truth.LeadingEdge().x + k * 0.1 * s.chord;
+        Stroke(s.ink, {x, 20}, {x, static_cast<double>(s.ink.height - 20)}, 2.0); // station lines
+    }
+    TracePicture page{test::BlankPage(4960, 7016, 255), 127};
+    for (int y = 0; y < s.ink.height; ++y)
+        std::copy_n(s.ink.pixels.begin() + static_cast<std::ptrdiff_t>(y) * s.ink.width, s.ink.width,
+                    page.grey.pixels.begin() + static_cast<std::ptrdiff_t>(y + 3000) * page.grey.width + 300);
+    TracePicture grid = page;
+    for (double x = 5; x < grid.grey.width; x += 47.2)
+        Stroke(grid.grey, {x, 0}, {x, static_cast<double>(grid.grey.height)}, 2.0);
+    for (double y = 5; y < grid.grey.height; y += 47.2)
+        Stroke(grid.grey, {0, y}, {static_cast<double>(grid.grey.width), y}, 2.0);
+
+    for (const TracePicture* picture : {&page, &grid}) {
+        const InkContours contours = TraceInkContours(picture->grey, picture->threshold, 24, 8'000'000, {});
+        ASSERT_EQ(contours.status, ContourStatus::Ok);
+        const Clock::time_point start = Clock::now();
+        const StrokeCleaning whole = TakeOutStraightStrokes(*picture, contours.loops, [] { return true; });
+        const Clock::duration took = Clock::now() - start;
+        ASSERT_FALSE(whole.cancelled);
+        if (picture == &page) {
+            EXPECT_FALSE(whole.gaveUp);
+            EXPECT_GE(whole.linesTakenOut, 10);
+            EXPECT_TRUE(whole.picture);
+        } else {
+            EXPECT_TRUE(whole.gaveUp);
+            EXPECT_FALSE(whole.picture);
+        }
+        for (const double share : {0.1, 0.5, 0.9}) {
+            const Clock::time_point ask = Clock::now() + std::chrono::duration_cast<Clock::duration>(took * share);
+            const StrokeCleaning r = TakeOutStraightStrokes(*picture, contours.loops, [&] { return Clock::now() < ask; });
+            const Clock::time_point ended = Clock::now();
+            if (ended < ask)
+                continue; // done before the cancel came
+            // Cancelled, or its last steps done without asking again.
+            EXPECT_LT(std::chrono::duration<double>(ended - ask).count(), 0.1) << share;
+            if (!r.cancelled)
+                EXPECT_EQ(r.linesTakenOut, whole.linesTakenOut) << share;
+            else
+                EXPECT_FALSE(r.picture) << share;
+        }
+        std::printf("[ figures  ] A4 page%s: %d lines taken out in %.0f ms\n", picture == &grid ? " on grid paper" : "",
+                    whole.linesTakenOut, std::chrono::duration<double, std::milli>(took).count());
+    }
+}
+
 } // namespace
 } // namespace tv

@@ -412,12 +412,16 @@ StrokeCleaning TakeOutStraightStrokes(const TracePicture& picture, const std::ve
             extend(first - 1, -1, before);
             extend(last + 1, 1, after);
             walked += middle.size() + before.size() + after.size();
-            if (walked > 100'000) {
-                walked = 0;
-                if (!keepOn()) {
-                    result.cancelled = true;
-                    return result;
-                }
+            if (walked / 100'000 != (walked - middle.size() - before.size() - after.size()) / 100'000 && !keepOn()) {
+                result.cancelled = true;
+                return result;
+            }
+            // More line than any plan holds (a page of grid paper cut as
+            // ink): the picture is left as it is.
+            if (static_cast<double>(walked) > tuning.mostLinePixels) {
+                result.linesTakenOut = 0;
+                result.gaveUp = true;
+                return result;
             }
             sections.assign(before.rbegin(), before.rend());
             sections.insert(sections.end(), middle.begin(), middle.end());

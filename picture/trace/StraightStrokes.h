@@ -65,10 +65,16 @@ struct StraightStrokeTuning {
     // The same where it dips into the band and out on the same side (a
     // surface tangent to the line).
     double dipWidths = 20.0;
+    // The most pixels of lines followed (each up to three times, to refit
+    // it): some tens of thousands on a plan with its chord, datum and
+    // axis lines; a page of grid paper cut as ink holds millions, and is
+    // left as it is (some tenths of a second's work, then the trace goes on).
+    double mostLinePixels = 400'000.0;
 };
 
 struct StrokeCleaning {
     bool cancelled = false;
+    bool gaveUp = false; // more line than the tuning allows: nothing taken out
     int linesTakenOut = 0;
     // The picture with the lines' ink taken out; none when nothing was.
     std::optional<TracePicture> picture;
