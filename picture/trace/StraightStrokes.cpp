@@ -37,6 +37,8 @@ public:
                              static_cast<std::size_t>(fx)] <= m_threshold;
     }
     bool Inside(Vec2 p) const { return p.x >= 0 && p.y >= 0 && p.x < m_grey.width && p.y < m_grey.height; }
+    std::int32_t Width() const { return m_grey.width; }
+    std::int32_t Height() const { return m_grey.height; }
 
 private:
     const GreyImage& m_grey;
@@ -170,6 +172,31 @@ std::vector<Line> FindLines(const Ink& ink, const std::vector<InkLoop>& loops, c
     }
     std::sort(edges.begin(), edges.end(), [](const Edge& p, const Edge& q) { return p.length > q.length; });
     std::vector<Line> lines;
+    // Each line listed in the cells it crosses, so that an edge meets only
+    // the lines that pass near it (a page of grid paper has thousands).
+    constexpr double Cell = 32.0;
+    const auto cellsX = static_cast<std::size_t>(ink.Width() / Cell) + 1;
+    const auto cellsY = static_cast<std::size_t>(ink.Height() / Cell) + 1;
+    std::vector<std::vector<std::uint32_t>> cells(cellsX * cellsY);
+    const auto cellOf = [&](Vec2 p) {
+        const auto cx = static_cast<std::size_t>(std::clamp(p.x / Cell, 0.0, static_cast<double>(cellsX - 1)));
+        const auto cy = static_cast<std::size_t>(std::clamp(p.y / Cell, 0.0, static_cast<double>(cellsY - 1)));
+        return cy * cellsX + cx;
+    };
+    const auto enlist = [&](std::size_t index) {
+        const Line& l = lines[index];
+        const double reach = std::hypot(ink.Width(), ink.Height());
+        std::size_t last = cells.size();
+        for (double t = -reach; t <= reach; t += Cell / 4) {
+            const Vec2 p = l.origin + t * l.along;
+            if (!ink.Inside(p))
+                continue;
+            const std::size_t c = cellOf(p);
+            if (c != last && (cells[c].empty() || cells[c].back() != index))
+                cells[c].push_back(static_cast<std::uint32_t>(index));
+            last = c;
+        }
+    };
     for (std::size_t k = 0; k < edges.size(); ++k) {
         if (k % 512 == 511 && !goOn()) {
             cancelled = true;
@@ -183,15 +210,23 @@ std::vector<Line> FindLines(const Ink& ink, const std::vector<InkLoop>& loops, c
             continue;
         const Vec2 ca = e.a + (w / 2) * inward, cb = e.b + (w / 2) * inward;
         Line* joined = nullptr;
-        for (Line& line : lines) {
-            const double tolerance = std::max(1.0, 0.35 * line.width);
-            if (std::abs(w - line.width) <= std::max(1.5, 0.35 * line.width) &&
-                std::abs(Dot(ca - line.origin, line.across)) <= tolerance &&
-                std::abs(Dot(cb - line.origin, line.across)) <= tolerance) {
-                joined = &line;
-                break;
-            }
-        }
+        std::size_t best = lines.size();
+        const std::size_t home = cellOf(0.5 * (ca + cb));
+        const std::size_t hx = home % cellsX, hy = home / cellsX;
+        for (std::size_t y = hy > 0 ? hy - 1 : 0; y <= std::min(cellsY - 1, hy + 1); ++y)
+            for (std::size_t x = hx > 0 ? hx - 1 : 0; x <= std::min(cellsX - 1, hx + 1); ++x)
+                for (const std::uint32_t index : cells[y * cellsX + x]) {
+                    const Line& line = lines[index];
+                    const double tolerance = std::max(1.0, 0.35 * line.width);
+                    // The earliest made (the longest edge's) line wins, as
+                    // a scan of all lines in order would have it.
+                    if (index < best && std::abs(w - line.width) <= std::max(1.5, 0.35 * line.width) &&
+                        std::abs(Dot(ca - line.origin, line.across)) <= tolerance &&
+                        std::abs(Dot(cb - line.origin, line.across)) <= tolerance)
+                        best = index;
+                }
+        if (best < lines.size())
+            joined = &lines[best];
         if (!joined) {
             Line line;
             line.origin = ca;
@@ -201,6 +236,7 @@ std::vector<Line> FindLines(const Ink& ink, const std::vector<InkLoop>& loops, c
             line.from = 0.0;
             line.to = e.length;
             lines.push_back(line);
+            enlist(lines.size() - 1);
             joined = &lines.back();
         } else {
             const double ta = Dot(ca - joined->origin, joined->along), tb = Dot(cb - joined->origin, joined->along);
