@@ -281,7 +281,6 @@ enum class State : std::uint8_t { Empty, Alone, Touched };
 struct Section {
     State state = State::Empty;
     double up = 0.0, down = 0.0; // how far ink joined to the band reaches beyond it, each side
-    bool anyInk = false;         // anything in the band or beside it
     double centre = 0.0;         // of the band's ink, across the line
 };
 
@@ -299,6 +298,15 @@ public:
     Vec2 At(double t, double s) const { return m_line.origin + t * m_line.along + s * m_line.across; }
     bool InPicture(double t) const { return m_ink.Inside(At(t, 0.0)); }
 
+    // Whether anything is inked across the band and beside it.
+    bool AnyInk(double t) const
+    {
+        for (double s = -(m_band + m_beside); s <= m_band + m_beside + 1e-9; s += 0.5)
+            if (m_ink.At(At(t, s)))
+                return true;
+        return false;
+    }
+
     Section Across(double t) const
     {
         Section section;
@@ -308,7 +316,6 @@ public:
             inked += on;
             ++samples;
         }
-        section.anyInk = inked > 0;
         const auto beyond = [&](double sign) {
             double reach = 0.0;
             for (double s = 0.5; s <= m_beside + 1e-9; s += 0.5) {
@@ -316,8 +323,6 @@ public:
                     break;
                 reach = s;
             }
-            for (double s = m_line.width / 2; s <= m_band + m_beside + 1e-9 && !section.anyInk; s += 0.5)
-                section.anyInk = m_ink.At(At(t, sign * s));
             return reach;
         };
         section.up = beyond(1.0);
@@ -620,7 +625,7 @@ StrokeCleaning TakeOutStraightStrokes(const TracePicture& picture, const std::ve
                     const double t = endT + static_cast<double>(step) * d;
                     if (!walk.InPicture(t))
                         return true;
-                    if (walk.Across(t).anyInk)
+                    if (walk.AnyInk(t))
                         return false;
                 }
                 return true;
