@@ -329,8 +329,8 @@ TracedCurve FindCurve(const TracePicture& picture, const TraceProgress& progress
     } else {
         if (openLine == contours.loops.size())
             return Failed(TraceStatus::NotClosed);
-        const Bridged bridged =
-            BridgeGaps(cleaning.picture ? *cleaning.picture : picture, contours.loops, openLine, outline, chosen, [&] { return stepDone(0.8); });
+        const Bridged bridged = BridgeGaps(cleaning.picture ? *cleaning.picture : picture, contours.loops, openLine,
+                                           outline, chosen, [&] { return stepDone(0.8); });
         if (bridged != Bridged::Yes)
             return Failed(bridged == Bridged::Cancelled ? TraceStatus::Cancelled : TraceStatus::NotClosed);
     }

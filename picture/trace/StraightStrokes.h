@@ -75,7 +75,7 @@ struct StraightStrokeTuning {
 struct StrokeCleaning {
     bool cancelled = false;
     bool gaveUp = false; // more line than the tuning allows: nothing taken out
-    int linesTakenOut = 0;
+    int linesTakenOut = 0; // runs of line ink taken out
     // The picture with the lines' ink taken out; none when nothing was.
     std::optional<TracePicture> picture;
 };
@@ -84,9 +84,9 @@ struct StrokeCleaning {
 // (TraceInkContours' on the same picture), follows each along its whole
 // length on the picture and takes out, as paper, the parts that run alone
 // on a line that has a free end and touches other ink; what it crosses or
-// touches is kept. Linear in the loops' points and in the lines' lengths;
-// never copies the picture unless a line is taken out. goOn is asked now and
-// then; false ends it with cancelled.
+// touches is kept. Linear in the loops' points and in the lines' lengths,
+// which the tuning bounds; never copies the picture unless a line is taken
+// out. goOn is asked now and then; false ends it with cancelled.
 StrokeCleaning TakeOutStraightStrokes(const TracePicture& picture, const std::vector<InkLoop>& loops,
                                       const std::function<bool()>& goOn, const StraightStrokeTuning& tuning = {});
 
