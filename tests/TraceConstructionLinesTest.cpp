@@ -223,7 +223,7 @@ std::vector<Row> Rows()
                         },
                         Expect::TracedOrRefused, true, 3.0});
     }
-    rows.push_back({"a grainy photo (grain of 25 levels)", [](Scene&) {}, Expect::TracedOrRefused, true, 25.0});
+    rows.push_back({"a grainy photo (grain of 25 levels)", [](Scene&) {}, Expect::Traced, true, 25.0});
     return rows;
 }
 
