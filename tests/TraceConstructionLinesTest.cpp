@@ -180,6 +180,17 @@ std::vector<Row> Rows()
                     },
                     // The label joined to the outline through the leader.
                     Expect::TracedOrRefused});
+    for (const double height : {12.0, 30.0, 60.0}) {
+        static std::vector<std::string> names;
+        names.push_back("text " + std::to_string(static_cast<int>(height)) + " px high touching the lower surface");
+        rows.push_back({names.back().c_str(),
+                        [height](Scene& s) {
+                            const Vec at = OnSurface(s, 0.5, false);
+                            Label(s.ink, {at.x, at.y + 1}, height, 4);
+                        },
+                        // Text is not cut off the outline yet.
+                        Expect::TracedOrRefused, false, 0.0, 0.0, "naca2412.dat e387.dat"});
+    }
     rows.push_back({"a plot: axes along the chord and through the nose, with ticks",
                     [](Scene& s) {
                         const Vec le = s.truth.LeadingEdge(), te = s.truth.TrailingEdge();
