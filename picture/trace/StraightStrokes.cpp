@@ -155,7 +155,7 @@ bool StrokeBeside(const Ink& ink, const Edge& e, double maxWidth, Vec2& inward, 
 // The straight strokes of the loops, collinear edges (both sides of a line,
 // its pieces between the places it crosses) gathered into one line each.
 std::vector<Line> FindLines(const Ink& ink, const std::vector<InkLoop>& loops, const StraightStrokeTuning& tuning,
-                            const std::function<bool()>& goOn, bool& cancelled)
+                            const std::function<bool()>& goOn, bool& cancelled, bool& gaveUp)
 {
     std::vector<Edge> edges;
     std::size_t seen = 0;
@@ -169,6 +169,10 @@ std::vector<Line> FindLines(const Ink& ink, const std::vector<InkLoop>& loops, c
             }
         }
         StraightStretches(loop, tuning.straightTolerance, tuning.minEdgePixels, edges);
+    }
+    if (static_cast<double>(edges.size()) > tuning.mostEdges) {
+        gaveUp = true;
+        return {};
     }
     std::sort(edges.begin(), edges.end(), [](const Edge& p, const Edge& q) { return p.length > q.length; });
     std::vector<Line> lines;
@@ -403,9 +407,9 @@ StrokeCleaning TakeOutStraightStrokes(const TracePicture& picture, const std::ve
     const auto keepOn = [&] { return !goOn || goOn(); };
     const Ink ink(picture);
     bool cancelled = false;
-    const std::vector<Line> lines = FindLines(ink, loops, tuning, keepOn, cancelled);
-    if (cancelled) {
-        result.cancelled = true;
+    const std::vector<Line> lines = FindLines(ink, loops, tuning, keepOn, cancelled, result.gaveUp);
+    if (cancelled || result.gaveUp) {
+        result.cancelled = cancelled;
         return result;
     }
     // A part of a line's band made paper: along it from..to, across it

@@ -70,6 +70,9 @@ struct StraightStrokeTuning {
     // axis lines; a page of grid paper cut as ink holds millions, and is
     // left as it is (some tenths of a second's work, then the trace goes on).
     double mostLinePixels = 400'000.0;
+    // The most straight edges looked at, for the same reason: a plan has
+    // some hundreds, a page of grid paper at 600 dpi sixty thousand.
+    double mostEdges = 20'000.0;
 };
 
 struct StrokeCleaning {
