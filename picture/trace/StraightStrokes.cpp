@@ -398,6 +398,142 @@ struct Span {
     double from, to; // along the line, pixel steps
 };
 
+// A part of a line's band made paper: along it from..to, across it from
+// low to high.
+struct Erase {
+    const Line* line;
+    Span span;
+    double low, high;
+};
+
+// The picture with the parts of the bands made paper, pixel by pixel
+// (those whose centre lies in a part).
+TracePicture PaintedOut(const TracePicture& picture, const std::vector<Erase>& erases)
+{
+    TracePicture cleaned = picture;
+    GreyImage& g = cleaned.grey;
+    for (const Erase& e : erases) {
+        const Line& l = *e.line;
+        const double t0 = e.span.from - 0.5, t1 = e.span.to + 0.5;
+        double minX = 1e18, minY = 1e18, maxX = -1e18, maxY = -1e18;
+        for (const double t : {t0, t1})
+            for (const double s : {e.low, e.high}) {
+                const Vec2 p = l.origin + t * l.along + s * l.across;
+                minX = std::min(minX, p.x);
+                maxX = std::max(maxX, p.x);
+                minY = std::min(minY, p.y);
+                maxY = std::max(maxY, p.y);
+            }
+        const auto x0 = static_cast<std::int32_t>(std::max(0.0, std::floor(minX)));
+        const auto y0 = static_cast<std::int32_t>(std::max(0.0, std::floor(minY)));
+        const auto x1 = static_cast<std::int32_t>(std::min<double>(g.width - 1, std::ceil(maxX)));
+        const auto y1 = static_cast<std::int32_t>(std::min<double>(g.height - 1, std::ceil(maxY)));
+        for (std::int32_t y = y0; y <= y1; ++y)
+            for (std::int32_t x = x0; x <= x1; ++x) {
+                const Vec2 c = Vec2{x + 0.5, y + 0.5} - l.origin;
+                const double t = Dot(c, l.along), s = Dot(c, l.across);
+                if (t >= t0 && t <= t1 && s >= e.low && s < e.high)
+                    g.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(g.width) +
+                             static_cast<std::size_t>(x)] = 255;
+            }
+    }
+    return cleaned;
+}
+
+// A line followed on the picture: what its band holds at each pixel step
+// along it, from origin on.
+struct Followed {
+    enum Outcome { Ok, Cancelled, TooMuch };
+    Line line; // refitted
+    std::vector<Section> sections;
+    double origin = 0.0;
+    Outcome outcome = Ok;
+};
+
+// The band followed from its edges' stretch out both ways to where it holds
+// no ink for a few pixels; then the line refitted to the middle of its lone
+// ink there and followed again, as the edges' fit may be a few hundredths
+// of a degree off. walked counts the places followed, against the tuning's
+// bound, over all lines.
+Followed FollowLine(const Ink& ink, Line line, const StraightStrokeTuning& tuning, std::size_t& walked,
+                    const std::function<bool()>& keepOn)
+{
+    std::vector<Section> sections;
+    double origin = 0.0;
+    Line previous = line;
+    std::vector<Section> previousSections;
+    double previousOrigin = 0.0;
+    std::size_t previousInk = 0;
+    for (int pass = 0; pass < 3; ++pass) {
+        const LineWalk walk(ink, line, tuning);
+        const auto first = static_cast<std::ptrdiff_t>(std::floor(line.from));
+        const auto last = static_cast<std::ptrdiff_t>(std::ceil(line.to));
+        std::vector<Section> middle;
+        for (std::ptrdiff_t t = first; t <= last; ++t)
+            middle.push_back(walk.Across(static_cast<double>(t)));
+        const auto extend = [&](std::ptrdiff_t from, std::ptrdiff_t step, std::vector<Section>& out) {
+            int empty = 0;
+            for (std::ptrdiff_t t = from; walk.InPicture(static_cast<double>(t)) && empty < 3; t += step) {
+                out.push_back(walk.Across(static_cast<double>(t)));
+                empty = out.back().state == State::Empty ? empty + 1 : 0;
+            }
+            while (!out.empty() && out.back().state == State::Empty)
+                out.pop_back();
+        };
+        std::vector<Section> before, after;
+        extend(first - 1, -1, before);
+        extend(last + 1, 1, after);
+        walked += middle.size() + before.size() + after.size();
+        if (walked / 100'000 != (walked - middle.size() - before.size() - after.size()) / 100'000 && !keepOn())
+            return {line, {}, 0.0, Followed::Cancelled};
+        // More line than any plan holds (a page of grid paper cut as
+        // ink): the picture is left as it is.
+        if (static_cast<double>(walked) > tuning.mostLinePixels)
+            return {line, {}, 0.0, Followed::TooMuch};
+        sections.assign(before.rbegin(), before.rend());
+        sections.insert(sections.end(), middle.begin(), middle.end());
+        sections.insert(sections.end(), after.begin(), after.end());
+        origin = static_cast<double>(first) - static_cast<double>(before.size());
+        // A refit that follows the line less far is undone.
+        const auto inked = static_cast<std::size_t>(
+            std::count_if(sections.begin(), sections.end(), [](const Section& c) { return c.state != State::Empty; }));
+        if (pass > 0 && inked <= previousInk) {
+            line = previous;
+            sections = std::move(previousSections);
+            origin = previousOrigin;
+            break;
+        }
+        previous = line;
+        previousSections = sections;
+        previousOrigin = origin;
+        previousInk = inked;
+        double n = 0, st = 0, sc = 0, stt = 0, stc = 0;
+        for (std::size_t k = 0; k < sections.size(); ++k)
+            if (sections[k].state == State::Alone && sections[k].up == 0 && sections[k].down == 0) {
+                const double t = origin + static_cast<double>(k), c = sections[k].centre;
+                n += 1;
+                st += t;
+                sc += c;
+                stt += t * t;
+                stc += t * c;
+            }
+        const double d = n * stt - st * st;
+        if (n < 8 || d <= 0)
+            break;
+        const double slope = (n * stc - st * sc) / d, at = (sc - slope * st) / n;
+        const double ends = std::max(std::abs(at + slope * origin),
+                                     std::abs(at + slope * (origin + static_cast<double>(sections.size()))));
+        if (ends < 0.25 || pass == 2)
+            break;
+        line.origin = line.origin + at * line.across;
+        const Vec2 along = line.along + slope * line.across;
+        line.along = (1.0 / Length(along)) * along;
+        line.across = {-line.along.y, line.along.x};
+    }
+    return {line, std::move(sections), origin, Followed::Ok};
+}
+
+
 } // namespace
 
 StrokeCleaning TakeOutStraightStrokes(const TracePicture& picture, const std::vector<InkLoop>& loops,
@@ -412,13 +548,6 @@ StrokeCleaning TakeOutStraightStrokes(const TracePicture& picture, const std::ve
         result.cancelled = cancelled;
         return result;
     }
-    // A part of a line's band made paper: along it from..to, across it
-    // from low to high.
-    struct Erase {
-        const Line* line;
-        Span span;
-        double low, high;
-    };
     std::vector<Erase> erases;
     std::vector<Line> followed;
     followed.reserve(lines.size()); // erases point into it
@@ -427,87 +556,19 @@ StrokeCleaning TakeOutStraightStrokes(const TracePicture& picture, const std::ve
         followed.push_back(found);
         Line& line = followed.back();
         const double w = line.width;
-        std::vector<Section> sections;
-        double origin = 0.0;
-        Line previous = line;
-        std::vector<Section> previousSections;
-        double previousOrigin = 0.0;
-        std::size_t previousInk = 0;
-        // The band followed from its edges' stretch out both ways to where
-        // it holds no ink for a few pixels; then the line refitted to the
-        // middle of its lone ink there and followed again, as the edges'
-        // fit may be a few hundredths of a degree off.
-        for (int pass = 0; pass < 3; ++pass) {
-            const LineWalk walk(ink, line, tuning);
-            const auto first = static_cast<std::ptrdiff_t>(std::floor(line.from));
-            const auto last = static_cast<std::ptrdiff_t>(std::ceil(line.to));
-            std::vector<Section> middle;
-            for (std::ptrdiff_t t = first; t <= last; ++t)
-                middle.push_back(walk.Across(static_cast<double>(t)));
-            const auto extend = [&](std::ptrdiff_t from, std::ptrdiff_t step, std::vector<Section>& out) {
-                int empty = 0;
-                for (std::ptrdiff_t t = from; walk.InPicture(static_cast<double>(t)) && empty < 3; t += step) {
-                    out.push_back(walk.Across(static_cast<double>(t)));
-                    empty = out.back().state == State::Empty ? empty + 1 : 0;
-                }
-                while (!out.empty() && out.back().state == State::Empty)
-                    out.pop_back();
-            };
-            std::vector<Section> before, after;
-            extend(first - 1, -1, before);
-            extend(last + 1, 1, after);
-            walked += middle.size() + before.size() + after.size();
-            if (walked / 100'000 != (walked - middle.size() - before.size() - after.size()) / 100'000 && !keepOn()) {
-                result.cancelled = true;
-                return result;
-            }
-            // More line than any plan holds (a page of grid paper cut as
-            // ink): the picture is left as it is.
-            if (static_cast<double>(walked) > tuning.mostLinePixels) {
-                result.linesTakenOut = 0;
-                result.gaveUp = true;
-                return result;
-            }
-            sections.assign(before.rbegin(), before.rend());
-            sections.insert(sections.end(), middle.begin(), middle.end());
-            sections.insert(sections.end(), after.begin(), after.end());
-            origin = static_cast<double>(first) - static_cast<double>(before.size());
-            // A refit that follows the line less far is undone.
-            const auto inked = static_cast<std::size_t>(
-                std::count_if(sections.begin(), sections.end(), [](const Section& c) { return c.state != State::Empty; }));
-            if (pass > 0 && inked <= previousInk) {
-                line = previous;
-                sections = std::move(previousSections);
-                origin = previousOrigin;
-                break;
-            }
-            previous = line;
-            previousSections = sections;
-            previousOrigin = origin;
-            previousInk = inked;
-            double n = 0, st = 0, sc = 0, stt = 0, stc = 0;
-            for (std::size_t k = 0; k < sections.size(); ++k)
-                if (sections[k].state == State::Alone && sections[k].up == 0 && sections[k].down == 0) {
-                    const double t = origin + static_cast<double>(k), c = sections[k].centre;
-                    n += 1;
-                    st += t;
-                    sc += c;
-                    stt += t * t;
-                    stc += t * c;
-                }
-            const double d = n * stt - st * st;
-            if (n < 8 || d <= 0)
-                break;
-            const double slope = (n * stc - st * sc) / d, at = (sc - slope * st) / n;
-            const double ends = std::max(std::abs(at + slope * origin),
-                                         std::abs(at + slope * (origin + static_cast<double>(sections.size()))));
-            if (ends < 0.25 || pass == 2)
-                break;
-            line.origin = line.origin + at * line.across;
-            const Vec2 along = line.along + slope * line.across;
-            line.along = (1.0 / Length(along)) * along;
-            line.across = {-line.along.y, line.along.x};
+        Followed follow = FollowLine(ink, line, tuning, walked, keepOn);
+        if (follow.outcome == Followed::Cancelled) {
+            result.cancelled = true;
+            return result;
         }
+        if (follow.outcome == Followed::TooMuch) {
+            result.linesTakenOut = 0;
+            result.gaveUp = true;
+            return result;
+        }
+        line = follow.line;
+        const std::vector<Section>& sections = follow.sections;
+        const double origin = follow.origin;
         const LineWalk walk(ink, line, tuning);
         // Runs of band ink, split where the band is empty for 3 px. A line
         // with one run that is construction (a free end past what it
@@ -747,34 +808,7 @@ StrokeCleaning TakeOutStraightStrokes(const TracePicture& picture, const std::ve
         result.cancelled = true;
         return result;
     }
-    TracePicture cleaned = picture;
-    GreyImage& g = cleaned.grey;
-    for (const Erase& e : erases) {
-        const Line& l = *e.line;
-        const double t0 = e.span.from - 0.5, t1 = e.span.to + 0.5;
-        double minX = 1e18, minY = 1e18, maxX = -1e18, maxY = -1e18;
-        for (const double t : {t0, t1})
-            for (const double s : {e.low, e.high}) {
-                const Vec2 p = l.origin + t * l.along + s * l.across;
-                minX = std::min(minX, p.x);
-                maxX = std::max(maxX, p.x);
-                minY = std::min(minY, p.y);
-                maxY = std::max(maxY, p.y);
-            }
-        const auto x0 = static_cast<std::int32_t>(std::max(0.0, std::floor(minX)));
-        const auto y0 = static_cast<std::int32_t>(std::max(0.0, std::floor(minY)));
-        const auto x1 = static_cast<std::int32_t>(std::min<double>(g.width - 1, std::ceil(maxX)));
-        const auto y1 = static_cast<std::int32_t>(std::min<double>(g.height - 1, std::ceil(maxY)));
-        for (std::int32_t y = y0; y <= y1; ++y)
-            for (std::int32_t x = x0; x <= x1; ++x) {
-                const Vec2 c = Vec2{x + 0.5, y + 0.5} - l.origin;
-                const double t = Dot(c, l.along), s = Dot(c, l.across);
-                if (t >= t0 && t <= t1 && s >= e.low && s < e.high)
-                    g.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(g.width) +
-                             static_cast<std::size_t>(x)] = 255;
-            }
-    }
-    result.picture = std::move(cleaned);
+    result.picture = PaintedOut(picture, erases);
     return result;
 }
 
