@@ -398,6 +398,82 @@ struct Span {
     double from, to; // along the line, pixel steps
 };
 
+// The zones of a run where ink touches the band, each with the side(s)
+// it touches from, and the places kept: the zones and, where two surfaces
+// close in, the band up to where they meet.
+struct RunZones {
+    std::vector<std::pair<std::size_t, std::size_t>> zones; // first and last place
+    std::vector<char> bothSides;                            // per zone
+    std::vector<char> keep;                                 // per place from r0
+    std::vector<int> zoneOf;                                // per place from r0, -1 for none
+};
+
+RunZones ZonesOf(const std::vector<Section>& sections, std::size_t r0, std::size_t r1, double w, const LineWalk& walk,
+                 const StraightStrokeTuning& tuning)
+{
+    RunZones run;
+    std::vector<char>& keep = run.keep;
+    std::vector<std::pair<std::size_t, std::size_t>>& zones = run.zones;
+    keep.assign(r1 - r0 + 1, 0);
+    for (std::size_t k = r0; k <= r1; ++k) {
+        if (sections[k].state != State::Touched)
+            continue;
+        std::size_t e = k;
+        while (e + 1 <= r1 && sections[e + 1].state != State::Alone)
+            ++e;
+        // A line crossing at a slant touches one side, then the
+        // other, with a pixel or two between.
+        if (!zones.empty() && static_cast<double>(k - zones.back().second) <= std::max(2.0, w / 2) + 1)
+            zones.back().second = e;
+        else
+            zones.emplace_back(k, e);
+        k = e;
+    }
+    if (zones.empty())
+        return run;
+    const double most = tuning.tipWidths * w;
+    // Which zone each kept place belongs to, and whether ink
+    // touches the zone from both sides (a crossing, two surfaces
+    // closing in) or from one (the outline beside the line).
+    std::vector<int>& zoneOf = run.zoneOf;
+    std::vector<char>& bothSides = run.bothSides;
+    zoneOf.assign(r1 - r0 + 1, -1);
+    for (const auto& [z0, z1] : zones) {
+        int up = 0, down = 0;
+        for (std::size_t k = z0; k <= z1; ++k) {
+            up += sections[k].up >= 1.0;
+            down += sections[k].down >= 1.0;
+        }
+        const double least = std::max(2.0, 0.2 * static_cast<double>(z1 - z0 + 1));
+        bothSides.push_back(up >= least && down >= least);
+    }
+    for (std::size_t z = 0; z < zones.size(); ++z) {
+        const auto [z0, z1] = zones[z];
+        for (std::size_t k = z0; k <= z1; ++k) {
+            keep[k - r0] = 1;
+            zoneOf[k - r0] = static_cast<int>(z);
+        }
+        // Two surfaces closing in touch the band for many widths; a
+        // line crossing it, about its own width (a nose's round
+        // would pass for closing in).
+        if (static_cast<double>(z1 - z0 + 1) < tuning.closingWidths * w)
+            continue;
+        const double ahead = TipBeyond(sections, static_cast<std::ptrdiff_t>(z1), 1, w, walk.Band(),
+                                       walk.Reach(), most);
+        for (std::size_t k = z1 + 1; k <= r1 && static_cast<double>(k - z1) <= std::ceil(ahead); ++k) {
+            keep[k - r0] = 1;
+            zoneOf[k - r0] = static_cast<int>(z);
+        }
+        const double behind = TipBeyond(sections, static_cast<std::ptrdiff_t>(z0), -1, w, walk.Band(),
+                                        walk.Reach(), most);
+        for (std::size_t k = z0; k > r0 && static_cast<double>(z0 - k + 1) <= std::ceil(behind); --k) {
+            keep[k - 1 - r0] = 1;
+            zoneOf[k - 1 - r0] = static_cast<int>(z);
+        }
+    }
+    return run;
+}
+
 // A part of a line's band made paper: along it from..to, across it from
 // low to high.
 struct Erase {
@@ -596,66 +672,13 @@ StrokeCleaning TakeOutStraightStrokes(const TracePicture& picture, const std::ve
             const double runFrom = origin + static_cast<double>(r0), runTo = origin + static_cast<double>(r1);
             if (runTo < line.from - 1 || runFrom > line.to + 1 || runTo - runFrom < tuning.minEdgeWidths * w)
                 continue;
-            // The touched zones and the kept ends beyond them.
-            std::vector<char> keep(r1 - r0 + 1, 0);
-            bool touched = false;
-            std::vector<std::pair<std::size_t, std::size_t>> zones;
-            for (std::size_t k = r0; k <= r1; ++k) {
-                if (sections[k].state != State::Touched)
-                    continue;
-                touched = true;
-                std::size_t e = k;
-                while (e + 1 <= r1 && sections[e + 1].state != State::Alone)
-                    ++e;
-                // A line crossing at a slant touches one side, then the
-                // other, with a pixel or two between.
-                if (!zones.empty() && static_cast<double>(k - zones.back().second) <= std::max(2.0, w / 2) + 1)
-                    zones.back().second = e;
-                else
-                    zones.emplace_back(k, e);
-                k = e;
-            }
-            if (!touched)
+            const RunZones run = ZonesOf(sections, r0, r1, w, walk, tuning);
+            if (run.zones.empty())
                 continue;
-            const double most = tuning.tipWidths * w;
-            // Which zone each kept place belongs to, and whether ink
-            // touches the zone from both sides (a crossing, two surfaces
-            // closing in) or from one (the outline beside the line).
-            std::vector<int> zoneOf(r1 - r0 + 1, -1);
-            std::vector<char> bothSides;
-            for (const auto& [z0, z1] : zones) {
-                int up = 0, down = 0;
-                for (std::size_t k = z0; k <= z1; ++k) {
-                    up += sections[k].up >= 1.0;
-                    down += sections[k].down >= 1.0;
-                }
-                const double least = std::max(2.0, 0.2 * static_cast<double>(z1 - z0 + 1));
-                bothSides.push_back(up >= least && down >= least);
-            }
-            for (std::size_t z = 0; z < zones.size(); ++z) {
-                const auto [z0, z1] = zones[z];
-                for (std::size_t k = z0; k <= z1; ++k) {
-                    keep[k - r0] = 1;
-                    zoneOf[k - r0] = static_cast<int>(z);
-                }
-                // Two surfaces closing in touch the band for many widths; a
-                // line crossing it, about its own width (a nose's round
-                // would pass for closing in).
-                if (static_cast<double>(z1 - z0 + 1) < tuning.closingWidths * w)
-                    continue;
-                const double ahead = TipBeyond(sections, static_cast<std::ptrdiff_t>(z1), 1, w, walk.Band(),
-                                               walk.Reach(), most);
-                for (std::size_t k = z1 + 1; k <= r1 && static_cast<double>(k - z1) <= std::ceil(ahead); ++k) {
-                    keep[k - r0] = 1;
-                    zoneOf[k - r0] = static_cast<int>(z);
-                }
-                const double behind = TipBeyond(sections, static_cast<std::ptrdiff_t>(z0), -1, w, walk.Band(),
-                                                walk.Reach(), most);
-                for (std::size_t k = z0; k > r0 && static_cast<double>(z0 - k + 1) <= std::ceil(behind); --k) {
-                    keep[k - 1 - r0] = 1;
-                    zoneOf[k - 1 - r0] = static_cast<int>(z);
-                }
-            }
+            const auto& zones = run.zones;
+            const auto& bothSides = run.bothSides;
+            const auto& keep = run.keep;
+            const auto& zoneOf = run.zoneOf;
             // A free end: alone ink the outline's end did not hide, then
             // paper along the line's path (or the picture's edge).
             const double stub = std::max(6.0, tuning.stubWidths * w);
@@ -682,7 +705,9 @@ StrokeCleaning TakeOutStraightStrokes(const TracePicture& picture, const std::ve
                 const bool closingIn = k >= static_cast<std::ptrdiff_t>(r0) && k <= static_cast<std::ptrdiff_t>(r1) &&
                                        zoneOf[static_cast<std::size_t>(k) - r0] >= 0 &&
                                        bothSides[static_cast<std::size_t>(zoneOf[static_cast<std::size_t>(k) - r0])];
-                if (alone < (closingIn ? stub : crossesElsewhere ? loneStub : tuning.clearPixels + 1e9))
+                if (!closingIn && !crossesElsewhere)
+                    return false;
+                if (alone < (closingIn ? stub : loneStub))
                     return false;
                 const double endT = origin + static_cast<double>(end);
                 // From past the line's round or ragged end.
