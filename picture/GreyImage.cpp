@@ -359,7 +359,35 @@ int AutomaticThreshold(const GreyHistogram& histogram)
         --half;
     const double sigma = std::max(1.0, (paper - half) / 1.1774);
     const int grainFloor = static_cast<int>(std::floor(paper - 6.0 * sigma));
-    return grainFloor < 0 ? otsu : std::min(otsu, grainFloor);
+    if (grainFloor < 0 || grainFloor >= otsu)
+        return grainFloor < 0 ? otsu : std::min(otsu, grainFloor);
+    // On grain so coarse that six spreads reach into the ink itself (a
+    // phone photo's 25 levels) the floor would cut the line in pieces:
+    // there the valley between the ink's own peak and the paper's grain
+    // holds, on the histogram smoothed over nine levels.
+    // The ink's peak is looked for below four spreads (the grain's tail
+    // outnumbers a thin line's ink above), the valley up to three.
+    const int grainEdge = static_cast<int>(std::floor(paper - 3.0 * sigma));
+    const int peakEdge = static_cast<int>(std::floor(paper - 4.0 * sigma));
+    if (peakEdge <= 0)
+        return std::min(otsu, grainFloor);
+    const auto smoothed = [&](int level) {
+        std::uint64_t sum = 0;
+        for (int k = std::max(0, level - 4); k <= std::min(255, level + 4); ++k)
+            sum += histogram[static_cast<std::size_t>(k)];
+        return sum;
+    };
+    int inkPeak = 0;
+    for (int level = 1; level <= peakEdge; ++level)
+        if (smoothed(level) > smoothed(inkPeak))
+            inkPeak = level;
+    if (grainFloor >= inkPeak || smoothed(inkPeak) == 0)
+        return std::min(otsu, grainFloor);
+    int valley = inkPeak;
+    for (int level = inkPeak; level <= grainEdge; ++level)
+        if (smoothed(level) < smoothed(valley))
+            valley = level;
+    return std::min(otsu, valley);
 }
 
 } // namespace tv

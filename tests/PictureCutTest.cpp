@@ -46,6 +46,15 @@ TEST(AutomaticThreshold, StaysOutOfThePapersGrainAndIsOtsusElsewhere)
     EXPECT_EQ(AutomaticThreshold(clean), 127);
     EXPECT_EQ(AutomaticThreshold(GreyHistogram{}), 127);
 
+    // Grain of 25 levels: six spreads below the paper reach into the ink's
+    // own peak; the valley between the two holds.
+    GreyHistogram coarse = GaussianPaper(216, 28.0, 1'000'000);
+    const GreyHistogram ink = GaussianPaper(76, 20.0, 20'000);
+    for (std::size_t level = 0; level < 256; ++level)
+        coarse[level] += ink[level];
+    EXPECT_GT(AutomaticThreshold(coarse), 100);
+    EXPECT_LT(AutomaticThreshold(coarse), 140);
+
     // Paper so noisy that six spreads reach below black: Otsu's.
     const GreyHistogram snow = GaussianPaper(128, 40.0, 100'000);
     EXPECT_EQ(AutomaticThreshold(snow), OtsuThreshold(snow));

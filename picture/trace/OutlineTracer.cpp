@@ -6,6 +6,7 @@
 #include "picture/trace/LineGaps.h"
 #include "picture/trace/OutlineCurve.h"
 #include "picture/trace/ProfileShape.h"
+#include "picture/trace/StraightStrokes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -609,12 +610,22 @@ TracedCurve FindCurve(const TracePicture& picture, const CurveRequest& request, 
     // Every pixel ink: one block, no outline in it.
     if (picture.threshold >= 255 && !picture.grey.pixels.empty())
         return Failed(TraceStatus::NotClosed);
-    const InkContours contours = TraceInkContours(picture, MinLoopCrossings, MaxLoopPoints,
-                                                  [&](double done) { return stepDone(0.8 * done); });
+    InkContours contours = TraceInkContours(picture, MinLoopCrossings, MaxLoopPoints,
+                                            [&](double done) { return stepDone(0.8 * done); });
     if (contours.status == ContourStatus::Cancelled)
         return Failed(TraceStatus::Cancelled);
     if (contours.status == ContourStatus::TooMuchWork)
         return Failed(TraceStatus::TooMuchWork);
+    // Straight construction lines touching the outline are taken out first.
+    const StrokeCleaning cleaning = TakeOutStraightStrokes(picture, contours.loops, [&] { return stepDone(0.8); });
+    if (cleaning.cancelled)
+        return Failed(TraceStatus::Cancelled);
+    // What follows reads the picture with those lines made paper.
+    const TracePicture& cleaned = cleaning.picture ? *cleaning.picture : picture;
+    if (cleaning.picture)
+        contours = TraceInkContours(cleaned, MinLoopCrossings, MaxLoopPoints, [&](double) { return stepDone(0.8); });
+    if (contours.status != ContourStatus::Ok)
+        return Failed(contours.status == ContourStatus::Cancelled ? TraceStatus::Cancelled : TraceStatus::TooMuchWork);
     // Ink only in specks too small to be a profile is no ink to trace.
     if (!contours.anyInk || contours.loops.empty())
         return Failed(TraceStatus::NoInk);
@@ -634,11 +645,12 @@ TracedCurve FindCurve(const TracePicture& picture, const CurveRequest& request, 
         for (const std::size_t h : chosen.insides)
             insides.push_back(contours.loops[h].points);
     } else if (choice.openLine < contours.loops.size() && (choice.status == TraceStatus::NotClosed || choice.bridgeFirst)) {
-        const Bridged bridged = BridgeGaps(picture, contours.loops, choice.openLine, outline, insides, chosen, goOn);
+        const Bridged bridged = BridgeGaps(cleaned, contours.loops, choice.openLine, outline, insides, chosen, goOn);
         if (bridged == Bridged::Cancelled)
             return Failed(TraceStatus::Cancelled);
         if (bridged == Bridged::No) {
-            const Bridged closed = CloseOpenTail(picture, contours.loops[choice.openLine], outline, insides, chosen, goOn);
+            const Bridged closed =
+                CloseOpenTail(cleaned, contours.loops[choice.openLine], outline, insides, chosen, goOn);
             if (closed == Bridged::Cancelled)
                 return Failed(TraceStatus::Cancelled);
             if (closed == Bridged::No)
