@@ -2,6 +2,7 @@
 #include "cli/CliOptions.h"
 
 #include "core/ViewTransform.h"
+#include "files/RibExport.h"
 #include "files/ScanFormat.h"
 #include "session/DialogSteps.h"
 
@@ -14,7 +15,7 @@
 namespace tv::cli {
 namespace {
 
-enum class ArgForm { None, File, Int, Pair, Triple, Size, Zoom, Step, Threshold, Count, TracePoints, Spacing };
+enum class ArgForm { None, File, Int, Pair, Triple, Size, Zoom, Step, Threshold, Count, TracePoints, Spacing, FileShare, Millimetres };
 
 struct OptionInfo {
     std::string_view name;
@@ -64,6 +65,14 @@ constexpr std::array Options = {
     OptionInfo{"--export-dat", ActionKind::ExportDat, ArgForm::File, "F", "write the coordinate file (F.DAT)"},
     OptionInfo{"--save-tvl", ActionKind::SaveTvl, ArgForm::File, "F", "write the project file (F.TVL)"},
     OptionInfo{"--export-wng", ActionKind::ExportWng, ArgForm::File, "F", "write the WNG file (F.WNG)"},
+    OptionInfo{"--match-stations", ActionKind::MatchStations, ArgForm::File, "F",
+               "re-station the outline at the stations of F.DAT (same count, same x/c)"},
+    OptionInfo{"--blend", ActionKind::Blend, ArgForm::FileShare, "F,T",
+               "the profile T (0 ... 1) of the way from the outline to F.DAT, at its stations"},
+    OptionInfo{"--export-dxf", ActionKind::ExportDxf, ArgForm::File, "F", "write the rib as a DXF drawing in mm (F.DXF)"},
+    OptionInfo{"--export-svg", ActionKind::ExportSvg, ArgForm::File, "F", "write the rib as an SVG picture in mm (F.SVG)"},
+    OptionInfo{"--chord-mm", ActionKind::RibChord, ArgForm::Millimetres, "N",
+               "after --export-dxf or --export-svg: the rib's chord in mm (required)"},
     OptionInfo{"--print", ActionKind::Print, ArgForm::None, "", "print the state as project-file lines"},
 };
 
@@ -123,6 +132,18 @@ bool PlainDecimal(std::string_view text)
         return !part.empty() && part.find_first_not_of("0123456789") == std::string_view::npos;
     };
     return digits(text.substr(0, dot)) && (dot == std::string_view::npos || digits(text.substr(dot + 1)));
+}
+
+// A plain decimal (PlainDecimal) as a double; nullopt for anything else.
+std::optional<double> ParsePlainDouble(std::string_view text)
+{
+    double value = 0.0;
+    if (!PlainDecimal(text))
+        return std::nullopt;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
 }
 
 int ZoomCommandFor(std::string_view text)
@@ -251,6 +272,25 @@ bool ParseArgument(const OptionInfo& option, std::string_view argument, Action& 
             return false;
         action.trace.spacing = argument == "even" ? PointSpacing::Even : PointSpacing::Cosine;
         return true;
+    case ArgForm::FileShare: {
+        // The share after the last comma: a file's name may hold commas.
+        const std::size_t comma = argument.rfind(',');
+        if (comma == std::string_view::npos || comma == 0)
+            return false;
+        const std::optional<double> share = ParsePlainDouble(argument.substr(comma + 1));
+        if (!share || *share > 1.0)
+            return false;
+        action.file = std::string(argument.substr(0, comma));
+        action.number = *share;
+        return true;
+    }
+    case ArgForm::Millimetres: {
+        const std::optional<double> mm = ParsePlainDouble(argument);
+        if (!mm || *mm < MinRibChordMm || *mm > MaxRibChordMm)
+            return false;
+        action.number = *mm;
+        return true;
+    }
     case ArgForm::Step:
         if (const std::optional<Deformation> op = ParseStep(argument)) {
             action.step = *op;
@@ -301,6 +341,21 @@ bool FoldTraceSpacing(std::vector<Action>& actions, const Action& spacing)
     if (actions.empty() || actions.back().kind != ActionKind::Trace)
         return false;
     actions.back().trace.spacing = spacing.trace.spacing;
+    return true;
+}
+
+bool IsRibExport(ActionKind kind)
+{
+    return kind == ActionKind::ExportDxf || kind == ActionKind::ExportSvg;
+}
+
+// --chord-mm gives the rib export just before it its chord; false when there
+// is none.
+bool FoldRibChord(std::vector<Action>& actions, const Action& chord)
+{
+    if (actions.empty() || !IsRibExport(actions.back().kind))
+        return false;
+    actions.back().number = chord.number;
     return true;
 }
 
@@ -364,11 +419,20 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
                 return UsageError("--spacing must follow --trace N");
             continue;
         }
+        if (action.kind == ActionKind::RibChord) {
+            if (!FoldRibChord(result.actions, action))
+                return UsageError("--chord-mm must follow --export-dxf F or --export-svg F");
+            continue;
+        }
         if (!IsPictureChoice(action.kind))
             result.actions.push_back(std::move(action));
     }
     if (result.actions.empty())
         return UsageError("no action given");
+    for (const Action& action : result.actions) {
+        if (IsRibExport(action.kind) && action.number == 0.0)
+            return UsageError(action.option + " needs --chord-mm N after it");
+    }
     return result;
 }
 
@@ -418,6 +482,16 @@ std::string UsageText()
            "An open action whose file cannot be found or read writes\n"
            "\"torvelin-cli: FILE: cannot open\" to standard error (FILE with the extension\n"
            "its reader forces) and the remaining actions still run.\n"
+           "A tapered wing: --match-stations ROOT.DAT puts the outline (a tip) at the root's\n"
+           "stations: as many points, each surface at the same x/c, leading and trailing\n"
+           "edges matched, the chord on the axis and a million drawing units long, so that\n"
+           "the two .DATs written agree station for station. --blend ROOT.DAT,T gives the\n"
+           "rib T of the way from the outline to ROOT.DAT's shape (0: the outline at its\n"
+           "stations, 1: ROOT.DAT itself). Either is one change, as a trace; when the\n"
+           "outline or the .DAT holds no profile it says so and stops the run.\n"
+           "--export-dxf and --export-svg write the outline as the .DAT holds it, scaled to\n"
+           "the chord given: one closed polyline (DXF R12) or one closed path (SVG, viewBox\n"
+           "in mm), the leading edge at 0,0; the outline itself does not change.\n"
            "Exit status: 0 no message, 1 at least one message, a file that cannot be\n"
            "opened, or standard output lost; 2 usage error.\n";
     return out;

@@ -47,6 +47,12 @@ enum class ActionKind {
     ExportDat,
     SaveTvl,
     ExportWng,
+    MatchStations,
+    Blend,
+    ExportDxf,
+    ExportSvg,
+    // The chord of the --export-dxf or --export-svg before it, folded into it.
+    RibChord,
     Print, // stays last: CliRun.cpp has one row per action, in this order
 };
 
@@ -61,6 +67,7 @@ struct Action {
     Deformation step; // --step
     PictureChoices picture; // --open-picture only
     TraceRequest trace;     // --trace only
+    double number = 0.0;    // --blend's share, the chord of --export-dxf and --export-svg (mm)
 };
 
 struct ParsedCommandLine {

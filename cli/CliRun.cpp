@@ -13,6 +13,7 @@
 #include "session/FileCommands.h"
 #include "session/PictureCommands.h"
 #include "session/TraceCommands.h"
+#include "session/WingCommands.h"
 #include "text/Messages.h"
 #include "text/PictureTexts.h"
 
@@ -90,6 +91,15 @@ void Trace(Run& run, const Action& action)
         run.result.stopped = true;
 }
 
+// As a trace: a script must not go on to write an outline that was not
+// matched.
+void MatchStations(Run& run, const Action& action)
+{
+    std::string name = action.file;
+    if (!MatchStationsCommand(run.state, run.messenger, name, action.kind == ActionKind::Blend ? action.number : 0.0))
+        run.result.stopped = true;
+}
+
 void Print(Run& run, const Action&)
 {
     WriteLine(run.out, PrintText(run.state));
@@ -156,6 +166,13 @@ constexpr std::array ActionRows{
     ActionRow{ActionKind::ExportDat, [](Run& r, const Action& a) { Export(r, CmdExportDat, a); }},
     ActionRow{ActionKind::SaveTvl, [](Run& r, const Action& a) { SaveNamedProject(r.state, r.messenger, a.file); }},
     ActionRow{ActionKind::ExportWng, [](Run& r, const Action& a) { Export(r, CmdExportWng, a); }},
+    ActionRow{ActionKind::MatchStations, MatchStations},
+    ActionRow{ActionKind::Blend, MatchStations},
+    ActionRow{ActionKind::ExportDxf,
+              [](Run& r, const Action& a) { ExportRibCommand(r.state, r.messenger, a.file, RibFormat::Dxf, a.number); }},
+    ActionRow{ActionKind::ExportSvg,
+              [](Run& r, const Action& a) { ExportRibCommand(r.state, r.messenger, a.file, RibFormat::Svg, a.number); }},
+    ActionRow{ActionKind::RibChord, [](Run&, const Action&) {}}, // folded into its export
     ActionRow{ActionKind::Print, Print},
 };
 

@@ -47,6 +47,34 @@ std::string DatExportName(const std::string& chosen)
     return WithExtension(chosen, "DAT");
 }
 
+void RotateToTrailingEdge(Drawing& drawing)
+{
+    if (drawing.count == 0)
+        return;
+    const XExtent e = ScanXExtent(drawing);
+    int first = 0;
+    while (drawing[first].x != e.max)
+        ++first;
+    std::rotate(drawing.points.begin(), drawing.points.begin() + first, drawing.points.begin() + drawing.count);
+}
+
+NormalisedProfile NormaliseByChord(const Drawing& drawing)
+{
+    NormalisedProfile profile;
+    const XExtent e = ScanXExtent(drawing);
+    const double chord = static_cast<double>(std::int64_t{e.max} - e.min);
+    if (chord == 0.0)
+        return profile;
+    for (int i = 0; i < drawing.count; ++i) {
+        const DrawingPoint& p = drawing[i];
+        profile.pairs[static_cast<std::size_t>(i)] = {
+            static_cast<float>(static_cast<double>(std::int64_t{p.x} - e.min) / chord),
+            static_cast<float>(p.y / chord)};
+    }
+    profile.count = drawing.count;
+    return profile;
+}
+
 bool ExportDatFile(Drawing& drawing, const Messenger& messenger, std::string& name)
 {
     if (drawing.count == 0)
@@ -55,24 +83,8 @@ bool ExportDatFile(Drawing& drawing, const Messenger& messenger, std::string& na
     // only once the file exists.
     name = DatExportName(name);
     const std::string path = name;
-    const XExtent e = ScanXExtent(drawing);
-    const double chord = static_cast<double>(std::int64_t{e.max} - e.min);
-
-    int first = 0;
-    while (drawing[first].x != e.max)
-        ++first;
-    std::rotate(drawing.points.begin(), drawing.points.begin() + first, drawing.points.begin() + drawing.count);
-
-    NormalisedProfile profile;
-    if (chord != 0.0) {
-        for (int i = 0; i < drawing.count; ++i) {
-            const DrawingPoint& p = drawing[i];
-            profile.pairs[static_cast<std::size_t>(i)] = {
-                static_cast<float>(static_cast<double>(std::int64_t{p.x} - e.min) / chord),
-                static_cast<float>(p.y / chord)};
-        }
-        profile.count = drawing.count;
-    }
+    RotateToTrailingEdge(drawing);
+    NormalisedProfile profile = NormaliseByChord(drawing);
 
     TextFileWriter file(path);
     if (!file.Create()) {

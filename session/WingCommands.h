@@ -1,0 +1,33 @@
+// The wing commands: the outline at another profile's stations, the profiles between two, the rib at its real size.
+#pragma once
+
+#include "files/RibExport.h"
+
+#include <string>
+
+namespace tv {
+
+struct AppState;
+struct Messenger;
+
+// Re-stations the outline at the stations of the .DAT at name (its
+// extension forced, found as the readers find theirs) and, with blend above
+// 0, takes each height that share of the way to the .DAT's (MatchStations).
+// The result replaces the Drawing as one journalled change (the outline
+// before it recorded first, so that one Undo brings it back), marks the work
+// unsaved and refreshes the scroll ranges. A .DAT that cannot be opened is
+// told to the interface (FileNotFound); one that holds no profile, or more
+// points than a Drawing, and an outline without a chord are shown as
+// messages. Those leave the state as it was and return false.
+bool MatchStationsCommand(AppState& state, const Messenger& messenger, std::string& name, double blend = 0.0);
+
+// Writes the outline as a rib of chordMm millimetres (ExportRibFile) at
+// path, which goes into the file-name buffer first and takes the format's
+// extension there. An outline without a chord and a chord outside
+// MinRibChordMm ... MaxRibChordMm are shown as messages and write nothing.
+// The unsaved-changes state is left alone: a rib is a drawing made from the
+// work, not the work itself. Returns whether the file was written.
+bool ExportRibCommand(AppState& state, const Messenger& messenger, const std::string& path, RibFormat format,
+                      double chordMm);
+
+} // namespace tv

@@ -1,0 +1,45 @@
+// The wing commands' texts in French and English.
+#include "text/WingTexts.h"
+
+namespace tv {
+
+std::string WingTextFor(int language, WingText text)
+{
+    const bool french = language == 1;
+    switch (text) {
+    case WingText::MatchMenu:
+        return french ? "Faire correspondre les points d'un .DAT…" : "Match the points of a .DAT…";
+    case WingText::ExportRibMenu:
+        return french ? "Exporter la nervure (DXF/SVG)…" : "Export the rib (DXF/SVG)…";
+    case WingText::RibCaption:
+        return french ? "Exporter la nervure" : "Export the rib";
+    case WingText::RibChord:
+        return french ? "Corde de la nervure (mm) :" : "Chord of the rib (mm):";
+    case WingText::RibFormat:
+        return french ? "Format :" : "Format:";
+    case WingText::Ok:
+        return "OK";
+    case WingText::Cancel:
+        return french ? "Annuler" : "Cancel";
+    }
+    return {};
+}
+
+std::string WingProblemText(int language, WingProblem problem, const std::string& fileName)
+{
+    const bool french = language == 1;
+    switch (problem) {
+    case WingProblem::NoOutline:
+        return french ? "Aucun contour avec une corde : tracez ou ouvrez d'abord un profil ; rien n'a changé."
+                      : "No outline with a chord: trace or open a profile first; nothing has changed.";
+    case WingProblem::NoProfile:
+        return french ? fileName + " ne contient pas de profil (au moins trois points et une corde) ; le dessin reste tel quel."
+                      : fileName + " holds no profile (at least three points and a chord); the drawing stays as it was.";
+    case WingProblem::BadChord:
+        return french ? "La corde doit être comprise entre 0,01 et 100000 mm."
+                      : "The chord must lie between 0.01 and 100000 mm.";
+    }
+    return {};
+}
+
+} // namespace tv

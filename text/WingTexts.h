@@ -1,0 +1,31 @@
+// The texts of the wing commands: matching a profile's stations, the profiles between two, the rib at its real size.
+#pragma once
+
+#include <string>
+
+namespace tv {
+
+enum class WingText {
+    MatchMenu,      // the File menu's item, with "…"
+    ExportRibMenu,  // the File menu's item, with "…"
+    RibCaption,     // the chord dialog's caption
+    RibChord,       // its label
+    RibFormat,      // its choice of format
+    Ok,
+    Cancel,
+};
+
+// French for language 1, English otherwise.
+std::string WingTextFor(int language, WingText text);
+
+enum class WingProblem {
+    NoOutline,   // nothing to match or export: no outline with a chord
+    NoProfile,   // the .DAT holds no profile to take stations from
+    BadChord,    // a chord outside 0.01 ... 100000 mm
+};
+
+// The message; fileName is the .DAT for NoProfile. French for language 1,
+// English otherwise.
+std::string WingProblemText(int language, WingProblem problem, const std::string& fileName = {});
+
+} // namespace tv
