@@ -179,13 +179,13 @@ MatchedOutline MatchStations(const Drawing& outline, std::span<const ProfilePair
     const double extent = maxX - minX;
     if (!(extent > 0.0))
         return result;
-    const double leadY = profile[lead].y;
 
     // Which of the outline's surfaces answers the profile's first one: the
     // one on the same side of the chord.
     std::vector<Chordwise> profileFirst, profileSecond;
     for (std::size_t j = 0; j < profile.size(); ++j) {
-        const Chordwise p{(profile[j].x - minX) / extent, (profile[j].y - leadY) / extent};
+        // Heights as the file has them: a .DAT's chord is its x axis.
+        const Chordwise p{(profile[j].x - minX) / extent, profile[j].y / extent};
         (j <= lead ? profileFirst : profileSecond).push_back(p);
     }
     const bool sameSides = (MeanHeight(profileFirst) >= MeanHeight(profileSecond)) ==
@@ -201,6 +201,11 @@ MatchedOutline MatchStations(const Drawing& outline, std::span<const ProfilePair
         const double v = t == 1.0 ? p.v : own + t * (p.v - own);
         drawing[drawing.count++] = {RoundHalfUp(p.u * MatchedChord), RoundHalfUp(v * MatchedChord)};
     }
+    // A profile closed by a copy of its first pair stays closed: the copy is
+    // read on the other surface, a hair away, and would open the tail.
+    const std::size_t last = profile.size() - 1;
+    if (profile[last] == profile[0])
+        drawing[drawing.count - 1] = drawing[0];
     result.drawing = drawing;
     return result;
 }

@@ -35,9 +35,9 @@ struct MatchedOutline {
 // trailing edge. The outline's own chord runs from the leading edge to the
 // middle of the tail, found between the grid points (FindChordLine); its
 // height at a station is read on the surface between its points. blend (0 to
-// 1) moves each height that share of the way towards the profile's own (its
-// y above its leading edge, in units of its extent): 0 keeps the outline's
-// shape, 1 gives the profile's. The result lies as the chord on the axis puts
+// 1) moves each height that share of the way towards the profile's own: 0
+// keeps the outline's shape, 1 gives the profile's (its y as the file has it, in units of its
+// extent along x: a .DAT's chord is its x axis). The result lies as the chord on the axis puts
 // an outline: leading edge at the origin, trailing edge at (MatchedChord, 0),
 // each coordinate rounded half up. O(n * m) in the outline's n and the
 // profile's m points (at most 3000 each: a few milliseconds).
