@@ -45,6 +45,7 @@ expect 'rib.tvl ribs wing.TVL with space.tvl ' --open-tvl ''
 expect 'ribs/k.tvl ' --open-tvl ribs/
 expect 'a.DAT b.dat ribs ' --open-dat ''
 expect 'a.DAT b.dat ribs ' --print --open-kelmora ''
+expect 'a.DAT b.dat ribs ' --trace 160 --match-stations ''
 expect 'c.KOO ribs ' --open-koo ''
 expect 'd.wng ribs ' --open-wng ''
 expect 'e.DXF ribs ' --open-dxf ''
