@@ -108,6 +108,7 @@ private:
     void ShowNote(const QString& note);
     // MainWindow_Picture.cpp
     void RunOpenPicture();
+    void ExportRib(); // MainWindow_Wing.cpp
     void OpenPicture(const std::string& path);
     void ShowPictureState();
     void RunTraceDialog();
@@ -138,6 +139,7 @@ private:
     UserInterface& m_ui;
     AppState m_state;
     Messenger m_messenger{m_ui, m_state.interfaceLanguage};
+    double m_ribChordMm = 200.0; // the chord last asked for a rib
 
     Canvas* m_canvas = nullptr;
     QScrollBar* m_hbar = nullptr;

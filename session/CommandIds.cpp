@@ -41,6 +41,8 @@ constexpr std::array Commands{
     CommandInfo{CmdDeformations, CommandKind::Dialog, true, "D"},
     CommandInfo{CmdRecognition, CommandKind::Recognition, true, ""},
     CommandInfo{CmdTraceOutline, CommandKind::Dialog, true, ""},
+    CommandInfo{CmdMatchStations, CommandKind::File, false, ""},
+    CommandInfo{CmdExportRib, CommandKind::File, false, ""},
     CommandInfo{CmdToggleToolbar, CommandKind::Bars, false, ""},
     CommandInfo{CmdToggleStatusBar, CommandKind::Bars, false, ""},
     CommandInfo{CmdToggleTips, CommandKind::Setting, false, ""},

@@ -4,7 +4,9 @@
 #include "files/FileNames.h"
 #include "files/ProfilePairs.h"
 #include "history/Snapshots.h"
+#include "core/AsciiCase.h"
 #include "session/FileCommands.h"
+#include "session/ProjectCommands.h"
 #include "state/AppState.h"
 #include "text/Messages.h"
 #include "text/UserInterface.h"
@@ -67,6 +69,38 @@ bool ExportRibCommand(AppState& state, const Messenger& messenger, const std::st
         return false;
     }
     return ExportRibFile(state.doc.drawing, messenger, state.fileName, format, chordMm);
+}
+
+bool RunMatchStationsCommand(AppState& state, const Messenger& messenger, std::string_view defaultFolder)
+{
+    state.fileName = OpenStartName(defaultFolder, "*.DAT");
+    const std::optional<std::string> chosen = messenger.ui.PickOpenFile({state.fileName, FiltersFor(FilterKind::Dat)});
+    if (!chosen)
+        return false;
+    state.fileName = *chosen;
+    return MatchStationsCommand(state, messenger, state.fileName);
+}
+
+RibFormat RibFormatOfName(std::string_view name)
+{
+    const std::size_t start = FileNameStart(name);
+    const std::size_t dot = name.rfind('.');
+    const bool svg = dot != std::string_view::npos && dot > start && EqualNoCase(name.substr(dot + 1), "svg");
+    return svg ? RibFormat::Svg : RibFormat::Dxf;
+}
+
+bool RunExportRibCommand(AppState& state, const Messenger& messenger, double chordMm)
+{
+    FileDialogRequest request{SaveDialogStartName(state, "DXF", CurrentFolder()),
+                              {{"Fichiers DXF (*.DXF)", "*.dxf"}, {"Fichiers SVG (*.SVG)", "*.svg"}}};
+    request.defaultSuffix = "dxf";
+    request.writtenName = [](const std::string& chosen) {
+        return WithExtension(chosen, RibExtension(RibFormatOfName(chosen)));
+    };
+    const std::optional<std::string> chosen = messenger.ui.PickSaveFile(request);
+    if (!chosen)
+        return false;
+    return ExportRibCommand(state, messenger, *chosen, RibFormatOfName(*chosen), chordMm);
 }
 
 } // namespace tv

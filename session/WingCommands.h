@@ -4,6 +4,7 @@
 #include "files/RibExport.h"
 
 #include <string>
+#include <string_view>
 
 namespace tv {
 
@@ -29,5 +30,19 @@ bool MatchStationsCommand(AppState& state, const Messenger& messenger, std::stri
 // work, not the work itself. Returns whether the file was written.
 bool ExportRibCommand(AppState& state, const Messenger& messenger, const std::string& path, RibFormat format,
                       double chordMm);
+
+// The window's command: the open dialog for a .DAT, starting in
+// defaultFolder, then MatchStationsCommand on the chosen file. Returns
+// whether the outline changed.
+bool RunMatchStationsCommand(AppState& state, const Messenger& messenger, std::string_view defaultFolder);
+
+// The format a chosen rib name asks for: SVG for a name ending in ".svg"
+// (any case), DXF for any other.
+RibFormat RibFormatOfName(std::string_view name);
+
+// The window's command, once the chord is asked: the save dialog with the DXF
+// and SVG filters (asking before it replaces the file that will be written),
+// then ExportRibCommand in the format of the chosen name.
+bool RunExportRibCommand(AppState& state, const Messenger& messenger, double chordMm);
 
 } // namespace tv

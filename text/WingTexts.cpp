@@ -7,16 +7,10 @@ std::string WingTextFor(int language, WingText text)
 {
     const bool french = language == 1;
     switch (text) {
-    case WingText::MatchMenu:
-        return french ? "Faire correspondre les points d'un .DAT…" : "Match the points of a .DAT…";
-    case WingText::ExportRibMenu:
-        return french ? "Exporter la nervure (DXF/SVG)…" : "Export the rib (DXF/SVG)…";
     case WingText::RibCaption:
         return french ? "Exporter la nervure" : "Export the rib";
     case WingText::RibChord:
         return french ? "Corde de la nervure (mm) :" : "Chord of the rib (mm):";
-    case WingText::RibFormat:
-        return french ? "Format :" : "Format:";
     case WingText::Ok:
         return "OK";
     case WingText::Cancel:

@@ -6,11 +6,8 @@
 namespace tv {
 
 enum class WingText {
-    MatchMenu,      // the File menu's item, with "…"
-    ExportRibMenu,  // the File menu's item, with "…"
-    RibCaption,     // the chord dialog's caption
+    RibCaption,     // the chord dialog's caption (the menu's labels are in the menu table)
     RibChord,       // its label
-    RibFormat,      // its choice of format
     Ok,
     Cancel,
 };
