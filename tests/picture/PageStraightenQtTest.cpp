@@ -1,0 +1,240 @@
+// Photos of a printed page taken at an angle (made here from the real profiles, saved as JPEG at quality 70): the
+// page found, straightened, and the profile traced from it as from a square scan.
+#include "ProfilePictures.h"
+
+#include "core/Numeric.h"
+#include "files/CoordinateFile.h"
+#include "picture/PageStraighten.h"
+#include "picture/trace/OutlineTracer.h"
+#include "session/TraceCommands.h"
+#include "tests/ProfileCurve.h"
+#include "tests/TestSupport.h"
+#include "transform/Transformations.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <string>
+
+namespace tv {
+namespace {
+
+using test::TrueCurve;
+using test::Vec;
+
+// An A4 page, portrait, 1300 px wide, the profile printed on it with a
+// 3-pixel pen, its leading edge at (100, 900).
+constexpr int PageWidth = 1300;
+constexpr int PageHeight = 1838; // 1300 x sqrt(2)
+
+struct Camera {
+    double keystone = 0.0; // 1 - width at the top / width at the bottom
+    double turnDegrees = 0.0;
+    int width = 2600;
+    int height = 3150;
+    // Photo pixels per page pixel at the page's middle: a 12-megapixel
+    // phone photo of an A4 page holds the page at some 2800 pixels, this one
+    // at 2400 (the rib's chord some 1400 pixels).
+    double scale = 1.3;
+};
+
+// Where a page point lands in the photo: the page tilted away at the top
+// about its middle, seen through a pinhole, turned, centred.
+struct Projection {
+    Camera cam;
+    double d = 0.0, sinT = 0.0, cosT = 1.0;
+
+    explicit Projection(const Camera& c) : cam(c)
+    {
+        // The top and bottom widths go as 1 / (d -+ a), a = (H / 2) sin t.
+        d = 4000.0;
+        const double a = c.keystone * d / (2.0 - c.keystone);
+        sinT = std::min(0.99, a / (PageHeight / 2.0));
+        cosT = std::sqrt(1 - sinT * sinT);
+    }
+    Vec Forward(Vec page) const
+    {
+        const double X = page.x - PageWidth / 2.0, Y = page.y - PageHeight / 2.0;
+        const double z = d - Y * sinT; // the top leans away
+        const double x = cam.scale * d * X / z, y = cam.scale * d * Y * cosT / z;
+        const double t = cam.turnDegrees * std::numbers::pi / 180.0;
+        return {cam.width / 2.0 + x * std::cos(t) - y * std::sin(t), cam.height / 2.0 + x * std::sin(t) + y * std::cos(t)};
+    }
+    Vec Backward(Vec photo) const
+    {
+        const double t = cam.turnDegrees * std::numbers::pi / 180.0;
+        const double px = photo.x - cam.width / 2.0, py = photo.y - cam.height / 2.0;
+        const double x = (px * std::cos(t) + py * std::sin(t)) / cam.scale;
+        const double y = (-px * std::sin(t) + py * std::cos(t)) / cam.scale;
+        // y (d - Y s) = d Y c  ->  Y = y d / (d c + y s)
+        const double Y = y * d / (d * cosT + y * sinT);
+        const double X = x * (d - Y * sinT) / d;
+        return {X + PageWidth / 2.0, Y + PageHeight / 2.0};
+    }
+};
+
+GreyImage PrintedPage(const TrueCurve& truth)
+{
+    GreyImage page = test::BlankPage(PageWidth, PageHeight, 255);
+    const std::vector<float> dist = test::DistanceField(PageWidth, PageHeight, truth.Points(), 4.0);
+    for (std::size_t i = 0; i < dist.size(); ++i)
+        page.pixels[i] = static_cast<std::uint8_t>(std::lround(255 * std::clamp(dist[i] - 1.5 + 0.5, 0.0, 1.0)));
+    return page;
+}
+
+// The photo as ink levels (the table a dark grey), four samples a pixel,
+// then blurred, lit unevenly and grainy.
+GreyImage PhotoOfPage(const GreyImage& page, const Projection& p, std::uint32_t seed)
+{
+    GreyImage ink = test::BlankPage(p.cam.width, p.cam.height, 0);
+    for (int r = 0; r < p.cam.height; ++r)
+        for (int c = 0; c < p.cam.width; ++c) {
+            double sum = 0;
+            for (int k = 0; k < 4; ++k) {
+                const Vec q = p.Backward({c + 0.25 + 0.5 * (k % 2), r + 0.25 + 0.5 * (k / 2)});
+                const int x = static_cast<int>(std::floor(q.x)), y = static_cast<int>(std::floor(q.y));
+                sum += x >= 0 && y >= 0 && x < PageWidth && y < PageHeight
+                           ? page.pixels[static_cast<std::size_t>(y) * PageWidth + static_cast<std::size_t>(x)]
+                           : 75.0;
+            }
+            ink.pixels[static_cast<std::size_t>(r) * static_cast<std::size_t>(p.cam.width) + static_cast<std::size_t>(c)] =
+                static_cast<std::uint8_t>(std::lround(sum / 4));
+        }
+    return test::PhotoOf(ink, 1.0, 0.7, 4.0, seed);
+}
+
+GreyImage ThroughJpeg(const GreyImage& g, const test::TempDir& dir)
+{
+    QImage image(g.pixels.data(), g.width, g.height, g.width, QImage::Format_Grayscale8);
+    const std::string path = dir.File("photo.jpg");
+    EXPECT_TRUE(image.save(QString::fromStdString(path), "JPEG", 70));
+    DecodedPicture decoded = test::DecodeFile(path);
+    EXPECT_EQ(decoded.status, PictureReadStatus::Ok);
+    return std::move(decoded.grey);
+}
+
+struct Fit {
+    double worst = 0.0;
+    double rms = 0.0;
+};
+
+// The picture traced into 160 points, the chord put on the axis and the
+// outline taken in chords as the .DAT holds it; each point put back on the
+// true curve through its leading and trailing edges, in page pixels.
+Fit TraceInChords(const GreyImage& grey, const TrueCurve& truth)
+{
+    const PreparedPicture prepared = PreparePicture(grey);
+    const TracedOutline traced = TraceOutline(TracePicture{prepared.evened, prepared.autoThreshold}, TraceRequest{});
+    EXPECT_EQ(traced.status, TraceStatus::Ok);
+    Drawing drawing = DrawingOfTrace(traced, {});
+    EXPECT_TRUE(PutChordOnAxis(drawing));
+    const NormalisedProfile profile = NormaliseByChord(drawing);
+    const Vec le = truth.LeadingEdge(), te = truth.TrailingEdge();
+    const double chord = std::hypot(te.x - le.x, te.y - le.y);
+    const Vec along{(te.x - le.x) / chord, (te.y - le.y) / chord};
+    const Vec up{along.y, -along.x};
+    Fit fit;
+    for (int i = 0; i < profile.count; ++i) {
+        const ProfilePair& p = profile.pairs[static_cast<std::size_t>(i)];
+        const double d = truth.Distance(le.x + chord * (p.x * along.x + p.y * up.x), le.y + chord * (p.x * along.y + p.y * up.y));
+        fit.worst = std::max(fit.worst, d);
+        fit.rms += d * d;
+    }
+    fit.rms = std::sqrt(fit.rms / std::max(1, profile.count));
+    return fit;
+}
+
+struct AngleCase {
+    const char* profile;
+    double keystone;
+    double turnDegrees;
+};
+
+TEST(PageStraighten, APagePhotographedAtAnAngleTracesAsASquareScan)
+{
+    const AngleCase cases[] = {{"e387.dat", 0.05, 3.0}, {"sd7062.dat", 0.10, -3.0}, {"naca2412.dat", 0.10, 3.0}};
+    for (const AngleCase& c : cases) {
+        SCOPED_TRACE(std::string(c.profile) + " keystone " + std::to_string(c.keystone));
+        test::Placement place;
+        place.chord = 1100;
+        place.left = 100;
+        place.middle = 900;
+        const TrueCurve truth(test::ReadProfileFile(c.profile), place);
+        Camera cam;
+        cam.keystone = c.keystone;
+        cam.turnDegrees = c.turnDegrees;
+        const Projection projection(cam);
+        test::TempDir dir;
+        const GreyImage photo = ThroughJpeg(PhotoOfPage(PrintedPage(truth), projection, 7), dir);
+
+        const std::optional<PageQuad> quad = FindPage(photo);
+        ASSERT_TRUE(quad);
+        const Vec truthCorners[] = {projection.Forward({0, 0}), projection.Forward({PageWidth, 0}),
+                                    projection.Forward({PageWidth, PageHeight}), projection.Forward({0, PageHeight})};
+        double worstCorner = 0.0;
+        for (std::size_t i = 0; i < 4; ++i)
+            worstCorner = std::max(worstCorner, std::hypot(quad->corners[i].x - truthCorners[i].x,
+                                                           quad->corners[i].y - truthCorners[i].y));
+        EXPECT_LT(worstCorner, 1.0);
+        const std::optional<StraightenedPage> page = StraightenPage(photo, *quad);
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->paper, PaperShape::A4);
+
+        const Fit straight = TraceInChords(page->grey, truth);
+        EXPECT_LE(straight.rms, 0.5);
+        EXPECT_LE(straight.worst, 2.0);
+        // The same page scanned square at its own scale: the whole-pixel points of the
+        // trace, rounded again by the chord's turn, are most of either figure
+        // (some 0.4 px RMS); the straightening adds at most a tenth.
+        const Fit square = TraceInChords(ThroughJpeg(test::PhotoOf(PrintedPage(truth), 1.0, 0.7, 4.0, 7), dir), truth);
+        EXPECT_LE(straight.rms, square.rms + 0.1);
+        // As the photo was: the perspective bends the shape.
+        const Fit asTaken = TraceInChords(photo, truth);
+        if (c.keystone >= 0.1)
+            EXPECT_GT(asTaken.rms, 2 * straight.rms);
+        std::printf("[ figures  ] %s keystone %.0f %%: corners within %.2f px; straightened max %.2f rms %.3f px, "
+                    "square max %.2f rms %.3f px, as taken max %.2f rms %.2f px\n",
+                    c.profile, 100 * c.keystone, worstCorner, straight.worst, straight.rms, square.worst, square.rms,
+                    asTaken.worst, asTaken.rms);
+    }
+}
+
+TEST(PageStraighten, NoPageIsFoundWhereNoPageEdgeIsInThePicture)
+{
+    test::Placement place;
+    place.chord = 1100;
+    place.left = 100;
+    place.middle = 900;
+    const TrueCurve truth(test::ReadProfileFile("clarky.dat"), place);
+    const GreyImage page = PrintedPage(truth);
+    // The page alone (a scan), the page photographed from so close that its
+    // sides run out of the frame, and a photo of the table alone.
+    Camera close;
+    close.scale = 2.2;
+    close.turnDegrees = 2.0;
+    Camera table;
+    table.scale = 0.05;
+    const GreyImage pictures[] = {test::PhotoOf(page, 1.0, 0.7, 4.0, 3), PhotoOfPage(page, Projection(close), 5),
+                                  PhotoOfPage(page, Projection(table), 9)};
+    for (const GreyImage& g : pictures)
+        EXPECT_FALSE(FindPage(g));
+}
+
+TEST(PageStraighten, CornersAreOrderedAsSeenAndAFlatQuadrilateralIsRefused)
+{
+    const std::optional<PageQuad> q = OrderCorners({PicturePoint{900, 1200}, {100, 80}, {120, 1150}, {880, 100}});
+    ASSERT_TRUE(q);
+    EXPECT_EQ(q->corners[0].x, 100);
+    EXPECT_EQ(q->corners[1].x, 880);
+    EXPECT_EQ(q->corners[2].x, 900);
+    EXPECT_EQ(q->corners[3].x, 120);
+    EXPECT_FALSE(OrderCorners({PicturePoint{0, 0}, {100, 0}, {200, 0}, {300, 0}}));
+    EXPECT_FALSE(OrderCorners({PicturePoint{0, 0}, {100, 0}, {100, 100}, {60, 40}})); // not convex
+}
+
+} // namespace
+} // namespace tv
