@@ -15,7 +15,7 @@
 namespace tv::cli {
 namespace {
 
-enum class ArgForm { None, File, Int, Pair, Triple, Size, Zoom, Step, Threshold, Count, TracePoints, Spacing, FileShare, Millimetres };
+enum class ArgForm { None, File, Int, Pair, Triple, Size, Zoom, Step, Threshold, Count, TracePoints, Spacing, FileShare, Millimetres, Straighten };
 
 struct OptionInfo {
     std::string_view name;
@@ -48,6 +48,8 @@ constexpr std::array Options = {
                "after --open-picture: keep every ink island, not only the largest"},
     OptionInfo{"--no-thin", ActionKind::PictureNoThin, ArgForm::None, "",
                "after --open-picture: keep the lines as thick as they are"},
+    OptionInfo{"--straighten", ActionKind::PictureStraighten, ArgForm::Straighten, "auto|X1,Y1,...,X4,Y4|off",
+               "after --open-picture: the page of a photo mapped square (default auto)"},
     OptionInfo{"--append", ActionKind::Append, ArgForm::Pair, "X,Y", "append a point, as a click does"},
     OptionInfo{"--move", ActionKind::Move, ArgForm::Triple, "I,X,Y", "move point I"},
     OptionInfo{"--delete", ActionKind::Delete, ArgForm::Int, "I", "delete point I"},
@@ -284,6 +286,27 @@ bool ParseArgument(const OptionInfo& option, std::string_view argument, Action& 
         action.number = *share;
         return true;
     }
+    case ArgForm::Straighten: {
+        if (argument == "auto" || argument == "off") {
+            action.straighten.mode = argument == "auto" ? StraightenMode::Auto : StraightenMode::Off;
+            return true;
+        }
+        // Eight whole pixel numbers: the four corners, in any order.
+        std::string_view rest = argument;
+        for (std::size_t i = 0; i < 8; ++i) {
+            const std::size_t comma = rest.find(',');
+            if ((i == 7) != (comma == std::string_view::npos))
+                return false;
+            const std::optional<std::int32_t> v = ParseStrictInt(rest.substr(0, comma));
+            if (!v)
+                return false;
+            PicturePoint& corner = action.straighten.corners[i / 2];
+            (i % 2 == 0 ? corner.x : corner.y) = *v;
+            rest = i == 7 ? std::string_view() : rest.substr(comma + 1);
+        }
+        action.straighten.mode = StraightenMode::Corners;
+        return true;
+    }
     case ArgForm::Millimetres: {
         const std::optional<double> mm = ParsePlainDouble(argument);
         if (!mm || *mm < MinRibChordMm || *mm > MaxRibChordMm)
@@ -304,7 +327,8 @@ bool ParseArgument(const OptionInfo& option, std::string_view argument, Action& 
 bool IsPictureChoice(ActionKind kind)
 {
     return kind == ActionKind::PictureThreshold || kind == ActionKind::PictureDespeckle ||
-           kind == ActionKind::PictureKeepAll || kind == ActionKind::PictureNoThin;
+           kind == ActionKind::PictureKeepAll || kind == ActionKind::PictureNoThin ||
+           kind == ActionKind::PictureStraighten;
 }
 
 // A picture choice changes the --open-picture just before it (other
@@ -328,6 +352,9 @@ bool FoldPictureChoice(std::vector<Action>& actions, const Action& choice)
         break;
     case ActionKind::PictureNoThin:
         picture.thin = false;
+        break;
+    case ActionKind::PictureStraighten:
+        actions.back().straighten = choice.straighten;
         break;
     default:
         break;
@@ -476,6 +503,13 @@ std::string UsageText()
            "into the drawing from the trailing edge round and back, as the window's\n"
            "\"Trace the outline\" does. When it finds no closed outline it says so in one\n"
            "line, leaves the drawing as it was and stops: the actions after it do not run.\n"
+           "--open-picture first looks for the sheet of paper in the photo (the largest bright\n"
+           "quadrilateral on a darker ground) and, when it finds one with confidence, maps it\n"
+           "to a rectangle of the paper's proportions (A4, Letter or its own) before the cut\n"
+           "and the trace, saying \"torvelin-cli: FILE: page found (A4), straightened\" with\n"
+           "the corners; else \"torvelin-cli: FILE: no page found\" and the picture is used as\n"
+           "it is. --straighten X1,Y1,...,X4,Y4 gives the corners (picture pixels, any\n"
+           "order), --straighten off leaves the photo as it is.\n"
            "--open-picture writes the automatic threshold it chose to standard error as\n"
            "\"torvelin-cli: FILE: threshold N (automatic)\"; it needs the picture module\n"
            "(libtorvelin_picture) beside torvelin-cli or in its library folder.\n"

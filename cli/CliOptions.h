@@ -4,6 +4,7 @@
 #include "picture/trace/OutlineTracer.h"
 #include "picture/PictureToBitmap.h"
 #include "session/DeformationSteps.h"
+#include "session/StraightenCommands.h"
 
 #include <cstdint>
 #include <string>
@@ -31,6 +32,7 @@ enum class ActionKind {
     PictureDespeckle,
     PictureKeepAll,
     PictureNoThin,
+    PictureStraighten,
     Append,
     Move,
     Delete,
@@ -66,6 +68,7 @@ struct Action {
     std::string file;
     Deformation step; // --step
     PictureChoices picture; // --open-picture only
+    StraightenChoice straighten; // --open-picture only
     TraceRequest trace;     // --trace only
     double number = 0.0;    // --blend's share, the chord of --export-dxf and --export-svg (mm)
 };

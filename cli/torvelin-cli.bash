@@ -57,6 +57,7 @@ _torvelin_cli()
         --language) words='1 2' ;;
         --threshold) words='auto' ;;
         --spacing) words='cosine even' ;;
+        --straighten) words='auto off' ;;
     esac
     if [[ -n $words ]]; then
         mapfile -t COMPREPLY < <(compgen -W "$words" -- "$cur")

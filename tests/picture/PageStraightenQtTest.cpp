@@ -194,8 +194,9 @@ TEST(PageStraighten, APagePhotographedAtAnAngleTracesAsASquareScan)
         EXPECT_LE(straight.rms, square.rms + 0.1);
         // As the photo was: the perspective bends the shape.
         const Fit asTaken = TraceInChords(photo, truth);
-        if (c.keystone >= 0.1)
+        if (c.keystone >= 0.1) {
             EXPECT_GT(asTaken.rms, 2 * straight.rms);
+        }
         std::printf("[ figures  ] %s keystone %.0f %%: corners within %.2f px; straightened max %.2f rms %.3f px, "
                     "square max %.2f rms %.3f px, as taken max %.2f rms %.2f px\n",
                     c.profile, 100 * c.keystone, worstCorner, straight.worst, straight.rms, square.worst, square.rms,
