@@ -75,7 +75,7 @@ double HeightAt(const Surface& surface, double u)
         // Bisection on the curve's u, which runs from b.u to c.u.
         double lo = 0.0, hi = 1.0;
         const bool rising = c.u > b.u;
-        for (int step = 0; step < 50; ++step) {
+        for (int step = 0; step < 32; ++step) { // to 2^-32 of the piece
             const double mid = (lo + hi) / 2;
             ((CurveAt(a, b, c, d, mid).u < u) == rising ? lo : hi) = mid;
         }
