@@ -1,0 +1,98 @@
+// The wing commands of the real window: the points of a .DAT matched from the File menu, one Undo away, and the
+// rib exported as DXF or SVG at the chord asked in its dialog.
+#include "desktop/MainWindow.h"
+#include "session/CommandIds.h"
+#include "transform/StationMatch.h"
+
+#include "TestSupport.h"
+#include "WhenModalOpens.h"
+#include "WindowFixture.h"
+
+#include <QDoubleSpinBox>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <filesystem>
+
+namespace tv {
+namespace {
+
+using test::WhenModalOpens;
+
+class WingWindowTest : public WindowTest {
+protected:
+    void PutOutline()
+    {
+        State().doc.drawing = test::MakeDrawing({{400, 0}, {300, 30}, {100, 40}, {0, 0}, {100, -20}, {300, -15}});
+    }
+};
+
+TEST_F(WingWindowTest, MatchingADatFromTheMenuIsOneChangeThatUndoTakesBack)
+{
+    Open();
+    EXPECT_EQ(MenuLabel(CmdMatchStations), "Match the points of a .DAT…");
+    EXPECT_EQ(MenuLabel(CmdExportRib), "Export the rib (DXF/SVG)…");
+    test::WriteFile(dir.File("root.DAT"), "1.0 0.0\r\n0.75 0.04\r\n0.5 0.07\r\n0.0 0.0\r\n0.5 -0.03\r\n0.75 -0.02\r\n1.0 0.0\r\n");
+    PutOutline();
+    const std::vector<DrawingPoint> before = Points();
+    window->RunCommand(CmdUndo); // nothing to undo yet: the journal starts with the match
+    ui.ui.openChoices.push_back(dir.File("root.dat"));
+    window->RunCommand(CmdMatchStations);
+    ASSERT_EQ(ui.ui.fileDialogs.size(), 1u);
+    EXPECT_EQ(State().doc.drawing.count, 7);
+    EXPECT_EQ(State().doc.drawing[2].x, MatchedChord / 2);
+    EXPECT_TRUE(State().unsavedChanges);
+    EXPECT_TRUE(ui.ui.messages.empty());
+    window->RunCommand(CmdUndo);
+    EXPECT_EQ(Points(), before);
+
+    // A cancelled dialog and a file without a profile change nothing.
+    ui.ui.openChoices.push_back(std::nullopt);
+    window->RunCommand(CmdMatchStations);
+    test::WriteFile(dir.File("flat.DAT"), "0.5 0.0\r\n0.5 0.1\r\n0.5 -0.1\r\n");
+    ui.ui.openChoices.push_back(dir.File("flat.DAT"));
+    window->RunCommand(CmdMatchStations);
+    EXPECT_EQ(Points(), before);
+    ASSERT_EQ(ui.ui.messages.size(), 1u);
+    EXPECT_NE(ui.ui.messages[0].text.find("holds no profile"), std::string::npos) << ui.ui.messages[0].text;
+}
+
+TEST_F(WingWindowTest, TheRibIsWrittenAtTheChordAskedInTheFormatOfTheNameChosen)
+{
+    Open(1);
+    EXPECT_EQ(MenuLabel(CmdExportRib), "Exporter la nervure (DXF/SVG)…");
+    PutOutline();
+    const std::vector<DrawingPoint> before = Points();
+    const auto export_ = [&](const std::string& chord, const std::string& name) {
+        WhenModalOpens([chord](QWidget* w) {
+            auto* dialog = qobject_cast<QInputDialog*>(w);
+            ASSERT_TRUE(dialog);
+            EXPECT_EQ(dialog->windowTitle(), "Exporter la nervure");
+            EXPECT_EQ(dialog->labelText(), "Corde de la nervure (mm) :");
+            auto* field = dialog->findChild<QLineEdit*>();
+            ASSERT_TRUE(field);
+            field->selectAll();
+            QTest::keyClicks(field, QString::fromStdString(chord));
+            dialog->accept();
+        });
+        ui.ui.saveChoices.push_back(dir.File(name));
+        window->RunCommand(CmdExportRib);
+    };
+    export_("120", "rib.svg");
+    const std::string svg = test::ReadFile(dir.File("rib.SVG"));
+    EXPECT_NE(svg.find("width=\"124.000000mm\""), std::string::npos) << svg.substr(0, 300);
+    export_("80", "rib");
+    const std::string dxf = test::ReadFile(dir.File("rib.DXF"));
+    EXPECT_NE(dxf.find("AC1009"), std::string::npos);
+    EXPECT_NE(dxf.find("\r\n80.000000\r\n"), std::string::npos) << "the trailing edge at 80 mm";
+    EXPECT_EQ(Points(), before) << "the outline does not change";
+    EXPECT_TRUE(ui.ui.messages.empty());
+    // The save dialog asks about the name that will be written.
+    ASSERT_EQ(ui.ui.fileDialogs.size(), 2u);
+    EXPECT_EQ(ui.ui.fileDialogs[1].writtenName(dir.File("wing.svg")), dir.File("wing.SVG"));
+    EXPECT_EQ(ui.ui.fileDialogs[1].writtenName(dir.File("wing.v2")), dir.File("wing.DXF"));
+}
+
+} // namespace
+} // namespace tv
