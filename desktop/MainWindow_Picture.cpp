@@ -7,6 +7,7 @@
 #include "desktop/picture/TraceWorker.h"
 #include "picture/PictureDecoder.h"
 #include "session/PictureCommands.h"
+#include "session/StraightenCommands.h"
 #include "session/TraceCommands.h"
 #include "settings/SettingsStore.h"
 
@@ -64,6 +65,7 @@ void MainWindow::OpenPicture(const std::string& path)
         DecodedPicture decoded = Decode(path);
         if (!CheckDecodedPicture(m_messenger, path, decoded))
             return;
+        OfferStraightening(m_messenger, decoded); // a photographed page, mapped square when the user agrees
         std::optional<PreparedPicture> prepared = PreparePictureFor(m_messenger, path, std::move(decoded.grey));
         if (!prepared)
             return;

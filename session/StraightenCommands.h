@@ -8,6 +8,8 @@
 
 namespace tv {
 
+struct Messenger;
+
 enum class StraightenMode {
     Auto,    // straighten when a page is found with confidence (FindPage)
     Corners, // the page's corners as given
@@ -36,5 +38,10 @@ struct StraightenOutcome {
 // grey becomes the page mapped to a rectangle of the paper's proportions,
 // and its size that of the page. Any other outcome leaves it as it was.
 StraightenOutcome StraightenPicture(DecodedPicture& decoded, const StraightenChoice& choice);
+
+// The window's straightening of a decoded picture: when a page is found
+// (FindPage), a question names its paper and asks whether to straighten it;
+// Yes straightens it in place. No page, or No, leaves it as it was.
+StraightenOutcome OfferStraightening(const Messenger& messenger, DecodedPicture& decoded);
 
 } // namespace tv

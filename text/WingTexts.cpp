@@ -36,4 +36,14 @@ std::string WingProblemText(int language, WingProblem problem, const std::string
     return {};
 }
 
+std::string StraightenQuestionText(int language, const std::string& paper)
+{
+    if (language == 1)
+        return (paper.empty() ? std::string("Une feuille") : "Une feuille " + paper) +
+               " a été trouvée dans la photo. La redresser avant la découpe, pour que la perspective ne déforme pas "
+               "le profil ?";
+    return (paper.empty() ? std::string("A sheet of paper") : "A sheet of " + paper + " paper") +
+           " was found in the photo. Straighten it before the cut, so that the perspective does not bend the profile?";
+}
+
 } // namespace tv

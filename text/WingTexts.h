@@ -25,4 +25,9 @@ enum class WingProblem {
 // English otherwise.
 std::string WingProblemText(int language, WingProblem problem, const std::string& fileName = {});
 
+// The question when a photo shows a page, naming its paper ("A4",
+// "Letter"; empty for a page of its own proportions). French for language
+// 1, English otherwise.
+std::string StraightenQuestionText(int language, const std::string& paper);
+
 } // namespace tv

@@ -4,11 +4,14 @@
 #include "session/CommandIds.h"
 #include "transform/StationMatch.h"
 
+#include "PagePhoto.h"
 #include "TestSupport.h"
 #include "WhenModalOpens.h"
 #include "WindowFixture.h"
 
+#include <QDialog>
 #include <QDoubleSpinBox>
+#include <QImage>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -92,6 +95,42 @@ TEST_F(WingWindowTest, TheRibIsWrittenAtTheChordAskedInTheFormatOfTheNameChosen)
     ASSERT_EQ(ui.ui.fileDialogs.size(), 2u);
     EXPECT_EQ(ui.ui.fileDialogs[1].writtenName(dir.File("wing.svg")), dir.File("wing.SVG"));
     EXPECT_EQ(ui.ui.fileDialogs[1].writtenName(dir.File("wing.v2")), dir.File("wing.DXF"));
+}
+
+TEST_F(WingWindowTest, APhotographedPageIsStraightenedWhenTheUserAgrees)
+{
+    Open();
+    test::Placement place;
+    place.chord = 1100;
+    place.left = 100;
+    place.middle = 900;
+    const test::TrueCurve truth(test::ReadProfileFile("clarky.dat"), place);
+    test::Camera cam;
+    cam.keystone = 0.08;
+    cam.turnDegrees = 3.0;
+    cam.scale = 0.6;
+    cam.width = 1200;
+    cam.height = 1450;
+    const GreyImage photo = test::PhotoOfPage(test::PrintedPage(truth), test::Projection(cam), 2);
+    const QImage image(photo.pixels.data(), photo.width, photo.height, photo.width, QImage::Format_Grayscale8);
+    ASSERT_TRUE(image.save(QString::fromStdString(dir.File("plan.png"))));
+    for (const MessageAnswer answer : {MessageAnswer::Yes, MessageAnswer::No}) {
+        ui.ui.messages.clear();
+        ui.ui.answers.push_back(answer);
+        WhenModalOpens([](QWidget* w) { qobject_cast<QDialog*>(w)->accept(); }); // the threshold dialog's OK
+        window->OpenGivenFile(dir.File("plan.png"));
+        ASSERT_EQ(ui.ui.messages.size(), 1u);
+        EXPECT_EQ(ui.ui.messages[0].text, "A sheet of A4 paper was found in the photo. Straighten it before the cut, "
+                                          "so that the perspective does not bend the profile?");
+        ASSERT_TRUE(State().image);
+        if (answer == MessageAnswer::Yes) {
+            // The page alone, upright, in A4's proportions.
+            EXPECT_NEAR(static_cast<double>(ImageDibHeight(*State().image)) / ImageDibWidth(*State().image), std::sqrt(2.0), 0.01);
+            EXPECT_LT(ImageDibWidth(*State().image), photo.width * 0.75);
+        } else {
+            EXPECT_EQ(ImageDibWidth(*State().image), photo.width);
+        }
+    }
 }
 
 } // namespace
