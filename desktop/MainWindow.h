@@ -109,6 +109,7 @@ private:
     // MainWindow_Picture.cpp
     void RunOpenPicture();
     void ExportRib(); // MainWindow_Wing.cpp
+    void WriteRibsBetween();
     void OpenPicture(const std::string& path);
     void ShowPictureState();
     void RunTraceDialog();

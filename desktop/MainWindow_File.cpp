@@ -42,6 +42,7 @@ void MainWindow::RunFileCommand(int id)
             ApplyEffects({true, true});
         return;
     case CmdExportRib: ExportRib(); return;
+    case CmdRibsBetween: WriteRibsBetween(); return;
     case CmdQuit:
         // Posted, so that the close question comes after the menu has gone.
         QTimer::singleShot(0, this, &QWidget::close);

@@ -1,7 +1,8 @@
-// The wing commands of the main window that ask something first: the rib's chord.
+// The wing commands of the main window that ask something first: the rib's chord, the number of ribs.
 #include "desktop/MainWindow.h"
 
 #include "session/WingCommands.h"
+#include "settings/SettingsStore.h"
 #include "text/WingTexts.h"
 
 #include <QInputDialog>
@@ -20,6 +21,17 @@ void MainWindow::ExportRib()
         return;
     m_ribChordMm = chord;
     RunExportRibCommand(m_state, m_messenger, chord);
+}
+
+void MainWindow::WriteRibsBetween()
+{
+    const int language = m_messenger.language;
+    bool ok = false;
+    const int count = QInputDialog::getInt(this, QString::fromStdString(WingTextFor(language, WingText::RibsCaption)),
+                                           QString::fromStdString(WingTextFor(language, WingText::RibsCount)), 3, 1,
+                                           MaxRibsBetween, 1, &ok);
+    if (ok)
+        RunRibsBetweenCommand(m_state, m_messenger, ReadSettingText(m_store, SettingRepInstall), count);
 }
 
 } // namespace tv

@@ -50,6 +50,7 @@ enum CommandId : int {
     // The outline at the stations of a .DAT; the rib as DXF or SVG in mm.
     CmdMatchStations = 40104,
     CmdExportRib = 40105,
+    CmdRibsBetween = 40106,
 };
 
 // Which part of the program carries a command out; the desktop program

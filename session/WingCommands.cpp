@@ -1,6 +1,8 @@
 // The wing commands over the run's state.
 #include "session/WingCommands.h"
 
+#include "core/Numeric.h"
+#include "files/CoordinateFile.h"
 #include "files/FileNames.h"
 #include "files/ProfilePairs.h"
 #include "history/Snapshots.h"
@@ -101,6 +103,66 @@ bool RunExportRibCommand(AppState& state, const Messenger& messenger, double cho
     if (!chosen)
         return false;
     return ExportRibCommand(state, messenger, *chosen, RibFormatOfName(*chosen), chordMm);
+}
+
+std::vector<std::string> WriteRibsBetween(const Messenger& messenger, std::string first, std::string second,
+                                          int count)
+{
+    std::vector<std::string> written;
+    const std::optional<ProfilePairs> a = ReadProfilePairs(first);
+    if (!a) {
+        messenger.ui.FileNotFound(first);
+        return written;
+    }
+    const std::optional<ProfilePairs> b = ReadProfilePairs(second);
+    if (!b) {
+        messenger.ui.FileNotFound(second);
+        return written;
+    }
+    if (a->tooMany || b->tooMany) {
+        ShowPointLimitMessage(messenger);
+        return written;
+    }
+    // The first profile as an outline a million units long: its own
+    // rounding is then a millionth of the chord.
+    Drawing outline;
+    for (const ProfilePair& p : a->pairs)
+        outline[outline.count++] = {RoundHalfUp(static_cast<double>(p.x) * MatchedChord),
+                                    RoundHalfUp(static_cast<double>(p.y) * MatchedChord)};
+    const std::string stem = first.substr(0, first.rfind('.')); // less the ".DAT" the read forced
+    for (int k = 1; k <= count; ++k) {
+        const MatchedOutline rib = MatchStations(outline, b->pairs, static_cast<double>(k) / (count + 1));
+        if (!rib.drawing) {
+            ShowWingProblem(messenger, WingProblem::NoProfile, rib.problem == StationProblem::NoOutline ? first : second);
+            return written;
+        }
+        Drawing drawing = *rib.drawing;
+        std::string name = stem + "-rib" + std::to_string(k);
+        if (!ExportDatFile(drawing, messenger, name))
+            return written;
+        written.push_back(DatExportName(stem + "-rib" + std::to_string(k)));
+    }
+    return written;
+}
+
+std::vector<std::string> RunRibsBetweenCommand(AppState& state, const Messenger& messenger,
+                                               std::string_view defaultFolder, int count)
+{
+    std::vector<std::string> chosen;
+    for (int i = 0; i < 2; ++i) {
+        state.fileName = i == 0 ? OpenStartName(defaultFolder, "*.DAT") : state.fileName;
+        const std::optional<std::string> name =
+            messenger.ui.PickOpenFile({state.fileName, FiltersFor(FilterKind::Dat)});
+        if (!name)
+            return {};
+        state.fileName = *name;
+        chosen.push_back(*name);
+    }
+    std::vector<std::string> written = WriteRibsBetween(messenger, chosen[0], chosen[1], count);
+    if (!written.empty())
+        ShowNote(messenger, RibsWrittenText(messenger.language, static_cast<int>(written.size()), written.front(),
+                                            written.back()));
+    return written;
 }
 
 } // namespace tv

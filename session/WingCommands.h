@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tv {
 
@@ -44,5 +45,24 @@ RibFormat RibFormatOfName(std::string_view name);
 // and SVG filters (asking before it replaces the file that will be written),
 // then ExportRibCommand in the format of the chosen name.
 bool RunExportRibCommand(AppState& state, const Messenger& messenger, double chordMm);
+
+// The ribs of a built-up panel between two .DATs: rib k of count (k = 1 ...
+// count) is the profile k / (count + 1) of the way from the first to the
+// second, at the second's stations (MatchStations on the first, held to a
+// millionth of its chord), written beside the first as NAME-ribK.DAT (its
+// extension forced, as every .DAT is written). A .DAT that cannot be
+// opened (FileNotFound), one that holds no profile, and a rib that cannot be
+// written stop it with their message. Returns the names written, in order.
+std::vector<std::string> WriteRibsBetween(const Messenger& messenger, std::string first, std::string second,
+                                          int count);
+
+// The most ribs one command writes.
+constexpr int MaxRibsBetween = 99;
+
+// The window's command once the number of ribs is asked: the open dialog
+// for the first .DAT, then for the second, then WriteRibsBetween; a note
+// says how many were written and where. The Drawing is not touched.
+std::vector<std::string> RunRibsBetweenCommand(AppState& state, const Messenger& messenger,
+                                               std::string_view defaultFolder, int count);
 
 } // namespace tv

@@ -34,6 +34,7 @@ constexpr std::array Rows{
     MenuRow{K::Item, 115, -1, "Ouvrir un fichier &DAT", "Ouvrir un .&DAT", "Open .&DAT file"},
     MenuRow{K::Item, 40104, -1, "Faire correspondre les points d'un .DAT…", "Faire correspondre les points d'un .DAT…",
             "Match the points of a .DAT…"},
+    MenuRow{K::Item, 40106, -1, "Nervures entre deux .DAT…", "Nervures entre deux .DAT…", "Ribs between two .DATs…"},
     MenuRow{K::Item, 108, -1, "&Générer le fichier .DAT", "Générer le .DAT", "Generate .DAT file"},
     MenuRow{K::Item, 121, -1, "Générer le fichier .WNG", "Générer un .WNG", "Generate .WNG file"},
     MenuRow{K::Item, 40105, -1, "Exporter la nervure (DXF/SVG)…", "Exporter la nervure (DXF/SVG)…",

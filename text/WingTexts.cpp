@@ -11,6 +11,11 @@ std::string WingTextFor(int language, WingText text)
         return french ? "Exporter la nervure" : "Export the rib";
     case WingText::RibChord:
         return french ? "Corde de la nervure (mm) :" : "Chord of the rib (mm):";
+    case WingText::RibsCaption:
+        return french ? "Nervures entre deux .DAT" : "Ribs between two .DATs";
+    case WingText::RibsCount:
+        return french ? "Nombre de nervures entre les deux profils\n(puis le premier .DAT, puis le second) :"
+                      : "Number of ribs between the two profiles\n(then the first .DAT, then the second):";
     case WingText::Ok:
         return "OK";
     case WingText::Cancel:
@@ -34,6 +39,14 @@ std::string WingProblemText(int language, WingProblem problem, const std::string
                       : "The chord must lie between 0.01 and 100000 mm.";
     }
     return {};
+}
+
+std::string RibsWrittenText(int language, int count, const std::string& first, const std::string& last)
+{
+    const std::string n = std::to_string(count);
+    if (language == 1)
+        return count == 1 ? "1 nervure écrite : " + first : n + " nervures écrites : " + first + " … " + last;
+    return count == 1 ? "1 rib written: " + first : n + " ribs written: " + first + " … " + last;
 }
 
 std::string StraightenQuestionText(int language, const std::string& paper)

@@ -8,6 +8,8 @@ namespace tv {
 enum class WingText {
     RibCaption,     // the chord dialog's caption (the menu's labels are in the menu table)
     RibChord,       // its label
+    RibsCaption,    // the number of ribs between two .DATs: caption
+    RibsCount,      // and label
     Ok,
     Cancel,
 };
@@ -24,6 +26,9 @@ enum class WingProblem {
 // The message; fileName is the .DAT for NoProfile. French for language 1,
 // English otherwise.
 std::string WingProblemText(int language, WingProblem problem, const std::string& fileName = {});
+
+// The note after ribs were written: how many, the first and the last name.
+std::string RibsWrittenText(int language, int count, const std::string& first, const std::string& last);
 
 // The question when a photo shows a page, naming its paper ("A4",
 // "Letter"; empty for a page of its own proportions). French for language

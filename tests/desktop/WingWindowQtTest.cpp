@@ -97,6 +97,31 @@ TEST_F(WingWindowTest, TheRibIsWrittenAtTheChordAskedInTheFormatOfTheNameChosen)
     EXPECT_EQ(ui.ui.fileDialogs[1].writtenName(dir.File("wing.v2")), dir.File("wing.DXF"));
 }
 
+TEST_F(WingWindowTest, RibsBetweenTwoDatsAreWrittenBesideTheFirst)
+{
+    Open();
+    test::WriteFile(dir.File("root.DAT"), "1.0 0.0\r\n0.5 0.08\r\n0.0 0.0\r\n0.5 -0.04\r\n1.0 0.0\r\n");
+    test::WriteFile(dir.File("tip.DAT"), "1.0 0.0\r\n0.6 0.05\r\n0.3 0.04\r\n0.0 0.0\r\n0.4 -0.02\r\n1.0 0.0\r\n");
+    PutOutline();
+    const std::vector<DrawingPoint> before = Points();
+    WhenModalOpens([](QWidget* w) {
+        auto* dialog = qobject_cast<QInputDialog*>(w);
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->windowTitle(), "Ribs between two .DATs");
+        dialog->setIntValue(4);
+        dialog->accept();
+    });
+    ui.ui.openChoices = {dir.File("root.DAT"), dir.File("tip.DAT")};
+    window->RunCommand(CmdRibsBetween);
+    ASSERT_EQ(ui.ui.fileDialogs.size(), 2u);
+    for (int k = 1; k <= 4; ++k)
+        EXPECT_TRUE(std::filesystem::exists(dir.File("root-rib" + std::to_string(k) + ".DAT"))) << k;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("root-rib5.DAT")));
+    ASSERT_EQ(ui.ui.notes.size(), 1u);
+    EXPECT_EQ(ui.ui.notes[0], "4 ribs written: " + dir.File("root-rib1.DAT") + " … " + dir.File("root-rib4.DAT"));
+    EXPECT_EQ(Points(), before) << "the outline stays";
+}
+
 TEST_F(WingWindowTest, APhotographedPageIsStraightenedWhenTheUserAgrees)
 {
     Open();
