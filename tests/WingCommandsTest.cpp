@@ -1,5 +1,6 @@
 // The ribs between two .DATs: each at the second's stations, a step of the same size from one to the next; a file
 // that is missing or holds no profile stops it.
+#include "DatChecks.h"
 #include "TestSupport.h"
 
 #include "session/WingCommands.h"
@@ -14,19 +15,9 @@
 namespace tv {
 namespace {
 
-struct Pair {
-    double x = 0, y = 0;
-};
+using Pair = test::Vec;
 
-std::vector<Pair> Pairs(const std::string& text)
-{
-    std::vector<Pair> out;
-    std::istringstream in(text);
-    Pair p;
-    while (in >> p.x >> p.y)
-        out.push_back(p);
-    return out;
-}
+std::vector<Pair> Pairs(const std::string& text) { return test::DatPoints(text); }
 
 TEST(RibsBetween, EachRibAtTheSecondsStationsEvenlyOnTheWay)
 {

@@ -1,6 +1,7 @@
 // torvelin-cli --open-picture on a photo of a printed page taken at an angle: the page found and straightened before
 // the trace, or left as it is (--straighten off), or straightened at the corners given.
 #include "../BmpBuilder.h"
+#include "../DatChecks.h"
 #include "../PagePhoto.h"
 #include "../TestSupport.h"
 #include "CliRunner.h"
@@ -35,24 +36,9 @@ std::string GreyBmp(const GreyImage& g)
     return test::MakeBmp(layout);
 }
 
-// The .DAT's points put back on the true curve through its leading and
-// trailing edges: the RMS distance in page pixels.
 double RmsOf(const std::string& dat, const TrueCurve& truth)
 {
-    std::istringstream in(dat);
-    const Vec le = truth.LeadingEdge(), te = truth.TrailingEdge();
-    const double chord = std::hypot(te.x - le.x, te.y - le.y);
-    const Vec along{(te.x - le.x) / chord, (te.y - le.y) / chord};
-    const Vec up{along.y, -along.x};
-    double sum = 0.0;
-    int n = 0;
-    Vec p;
-    while (in >> p.x >> p.y) {
-        const double d = truth.Distance(le.x + chord * (p.x * along.x + p.y * up.x), le.y + chord * (p.x * along.y + p.y * up.y));
-        sum += d * d;
-        ++n;
-    }
-    return n == 0 ? 1e9 : std::sqrt(sum / n);
+    return test::FitInChords(test::DatPoints(dat), truth).rms;
 }
 
 TEST(PageCli, APhotoOfAPageAtAnAngleIsStraightenedBeforeTheTrace)

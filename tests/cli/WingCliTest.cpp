@@ -1,6 +1,7 @@
 // torvelin-cli from the ribs of a wing to its files: root and tip at the same stations, the ribs between, the rib at
 // its real size as DXF and SVG (read back by our import, by ezdxf and by rsvg-convert).
 #include "../BmpBuilder.h"
+#include "../DatChecks.h"
 #include "../ProfileCurve.h"
 #include "../TestSupport.h"
 #include "CliRunner.h"
@@ -21,6 +22,7 @@ namespace tv {
 namespace {
 
 using test::CliResult;
+using test::DatPoints;
 using test::ReadFile;
 using test::TrueCurve;
 using test::Vec;
@@ -54,16 +56,6 @@ protected:
         test::WriteFile(File(name), test::MakeBmp(layout));
     }
 };
-
-std::vector<Vec> DatPoints(const std::string& text)
-{
-    std::vector<Vec> points;
-    std::istringstream in(text);
-    Vec p;
-    while (in >> p.x >> p.y)
-        points.push_back(p);
-    return points;
-}
 
 // A tool's output, or nullopt when it could not run.
 std::optional<std::string> Output(const std::string& command)

@@ -7,6 +7,7 @@
 #include "picture/PageStraighten.h"
 #include "picture/trace/OutlineTracer.h"
 #include "session/TraceCommands.h"
+#include "tests/DatChecks.h"
 #include "tests/PagePhoto.h"
 #include "tests/ProfileCurve.h"
 #include "tests/TestSupport.h"
@@ -43,10 +44,7 @@ GreyImage ThroughJpeg(const GreyImage& g, const test::TempDir& dir)
     return std::move(decoded.grey);
 }
 
-struct Fit {
-    double worst = 0.0;
-    double rms = 0.0;
-};
+using Fit = test::DatFit;
 
 // The picture traced into 160 points, the chord put on the axis and the
 // outline taken in chords as the .DAT holds it; each point put back on the
@@ -59,19 +57,10 @@ Fit TraceInChords(const GreyImage& grey, const TrueCurve& truth)
     Drawing drawing = DrawingOfTrace(traced, {});
     EXPECT_TRUE(PutChordOnAxis(drawing));
     const NormalisedProfile profile = NormaliseByChord(drawing);
-    const Vec le = truth.LeadingEdge(), te = truth.TrailingEdge();
-    const double chord = std::hypot(te.x - le.x, te.y - le.y);
-    const Vec along{(te.x - le.x) / chord, (te.y - le.y) / chord};
-    const Vec up{along.y, -along.x};
-    Fit fit;
-    for (int i = 0; i < profile.count; ++i) {
-        const ProfilePair& p = profile.pairs[static_cast<std::size_t>(i)];
-        const double d = truth.Distance(le.x + chord * (p.x * along.x + p.y * up.x), le.y + chord * (p.x * along.y + p.y * up.y));
-        fit.worst = std::max(fit.worst, d);
-        fit.rms += d * d;
-    }
-    fit.rms = std::sqrt(fit.rms / std::max(1, profile.count));
-    return fit;
+    std::vector<Vec> chords;
+    for (int i = 0; i < profile.count; ++i)
+        chords.push_back({profile.pairs[static_cast<std::size_t>(i)].x, profile.pairs[static_cast<std::size_t>(i)].y});
+    return test::FitInChords(chords, truth);
 }
 
 struct AngleCase {
