@@ -15,7 +15,10 @@
 namespace tv::cli {
 namespace {
 
-enum class ArgForm { None, File, Int, Pair, Triple, Size, Zoom, Step, Threshold, Count, TracePoints, Spacing, FileShare, Millimetres, Straighten };
+enum class ArgForm {
+    None, File, Int, Pair, Triple, Size, Zoom, Step, Threshold, Count, TracePoints, Spacing, FileShare, Millimetres,
+    Straighten
+};
 
 struct OptionInfo {
     std::string_view name;
@@ -109,7 +112,8 @@ std::optional<std::int32_t> ParseStrictInt(std::string_view text)
 }
 
 // Exactly count comma-separated integers.
-bool ParseInts(std::string_view text, std::size_t count, std::array<std::int32_t, 3>& out)
+template <std::size_t N>
+bool ParseInts(std::string_view text, std::size_t count, std::array<std::int32_t, N>& out)
 {
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t comma = text.find(',');
@@ -292,18 +296,11 @@ bool ParseArgument(const OptionInfo& option, std::string_view argument, Action& 
             return true;
         }
         // Eight whole pixel numbers: the four corners, in any order.
-        std::string_view rest = argument;
-        for (std::size_t i = 0; i < 8; ++i) {
-            const std::size_t comma = rest.find(',');
-            if ((i == 7) != (comma == std::string_view::npos))
-                return false;
-            const std::optional<std::int32_t> v = ParseStrictInt(rest.substr(0, comma));
-            if (!v)
-                return false;
-            PicturePoint& corner = action.straighten.corners[i / 2];
-            (i % 2 == 0 ? corner.x : corner.y) = *v;
-            rest = i == 7 ? std::string_view() : rest.substr(comma + 1);
-        }
+        std::array<std::int32_t, 8> xy{};
+        if (!ParseInts(argument, 8, xy))
+            return false;
+        for (std::size_t i = 0; i < 4; ++i)
+            action.straighten.corners[i] = {static_cast<double>(xy[2 * i]), static_cast<double>(xy[2 * i + 1])};
         action.straighten.mode = StraightenMode::Corners;
         return true;
     }
