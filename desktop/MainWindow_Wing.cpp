@@ -31,7 +31,7 @@ void MainWindow::WriteRibsBetween()
                                            QString::fromStdString(WingTextFor(language, WingText::RibsCount)), 3, 1,
                                            MaxRibsBetween, 1, &ok);
     if (ok)
-        RunRibsBetweenCommand(m_state, m_messenger, ReadSettingText(m_store, SettingRepInstall), count);
+        RunRibsBetweenCommand(m_messenger, ReadSettingText(m_store, SettingRepInstall), count);
 }
 
 } // namespace tv

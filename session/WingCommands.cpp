@@ -75,12 +75,14 @@ bool ExportRibCommand(AppState& state, const Messenger& messenger, const std::st
 
 bool RunMatchStationsCommand(AppState& state, const Messenger& messenger, std::string_view defaultFolder)
 {
-    state.fileName = OpenStartName(defaultFolder, "*.DAT");
-    const std::optional<std::string> chosen = messenger.ui.PickOpenFile({state.fileName, FiltersFor(FilterKind::Dat)});
+    // The buffer keeps the work's name: the profile matched to is another
+    // rib's file, which the next export must not offer to overwrite.
+    const std::optional<std::string> chosen =
+        messenger.ui.PickOpenFile({OpenStartName(defaultFolder, "*.DAT"), FiltersFor(FilterKind::Dat)});
     if (!chosen)
         return false;
-    state.fileName = *chosen;
-    return MatchStationsCommand(state, messenger, state.fileName);
+    std::string name = *chosen;
+    return MatchStationsCommand(state, messenger, name);
 }
 
 RibFormat RibFormatOfName(std::string_view name)
@@ -145,17 +147,15 @@ std::vector<std::string> WriteRibsBetween(const Messenger& messenger, std::strin
     return written;
 }
 
-std::vector<std::string> RunRibsBetweenCommand(AppState& state, const Messenger& messenger,
-                                               std::string_view defaultFolder, int count)
+std::vector<std::string> RunRibsBetweenCommand(const Messenger& messenger, std::string_view defaultFolder, int count)
 {
+    // As the match, the buffer keeps the work's name.
     std::vector<std::string> chosen;
     for (int i = 0; i < 2; ++i) {
-        state.fileName = i == 0 ? OpenStartName(defaultFolder, "*.DAT") : state.fileName;
-        const std::optional<std::string> name =
-            messenger.ui.PickOpenFile({state.fileName, FiltersFor(FilterKind::Dat)});
+        const std::string start = i == 0 ? OpenStartName(defaultFolder, "*.DAT") : chosen[0];
+        const std::optional<std::string> name = messenger.ui.PickOpenFile({start, FiltersFor(FilterKind::Dat)});
         if (!name)
             return {};
-        state.fileName = *name;
         chosen.push_back(*name);
     }
     std::vector<std::string> written = WriteRibsBetween(messenger, chosen[0], chosen[1], count);

@@ -33,8 +33,9 @@ bool ExportRibCommand(AppState& state, const Messenger& messenger, const std::st
                       double chordMm);
 
 // The window's command: the open dialog for a .DAT, starting in
-// defaultFolder, then MatchStationsCommand on the chosen file. Returns
-// whether the outline changed.
+// defaultFolder, then MatchStationsCommand on the chosen file; the
+// file-name buffer keeps the work's name. Returns whether the outline
+// changed.
 bool RunMatchStationsCommand(AppState& state, const Messenger& messenger, std::string_view defaultFolder);
 
 // The format a chosen rib name asks for: SVG for a name ending in ".svg"
@@ -61,8 +62,8 @@ constexpr int MaxRibsBetween = 99;
 
 // The window's command once the number of ribs is asked: the open dialog
 // for the first .DAT, then for the second, then WriteRibsBetween; a note
-// says how many were written and where. The Drawing is not touched.
-std::vector<std::string> RunRibsBetweenCommand(AppState& state, const Messenger& messenger,
-                                               std::string_view defaultFolder, int count);
+// says how many were written and where. Neither the Drawing nor the
+// file-name buffer is touched.
+std::vector<std::string> RunRibsBetweenCommand(const Messenger& messenger, std::string_view defaultFolder, int count);
 
 } // namespace tv

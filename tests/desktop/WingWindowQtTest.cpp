@@ -40,8 +40,10 @@ TEST_F(WingWindowTest, MatchingADatFromTheMenuIsOneChangeThatUndoTakesBack)
     PutOutline();
     const std::vector<DrawingPoint> before = Points();
     window->RunCommand(CmdUndo); // nothing to undo yet: the journal starts with the match
+    State().fileName = dir.File("tip.TVL");
     ui.ui.openChoices.push_back(dir.File("root.dat"));
     window->RunCommand(CmdMatchStations);
+    EXPECT_EQ(State().fileName, dir.File("tip.TVL")) << "the next export must not offer the root's name";
     ASSERT_EQ(ui.ui.fileDialogs.size(), 1u);
     EXPECT_EQ(State().doc.drawing.count, 7);
     EXPECT_EQ(State().doc.drawing[2].x, MatchedChord / 2);
