@@ -1,5 +1,5 @@
-// The wing files' work at users' sizes: re-stationing 3000 traced points at a profile's 3000 stations, and finding
-// and straightening the page of a 4000 x 3000 photo.
+// The wing files' work at users' sizes: re-stationing 3000 traced points at a profile's 3000 stations, finding and
+// straightening the page of a 4000 x 3000 photo, and looking for a page on an A4 scan that has none.
 #include "core/Numeric.h"
 #include "picture/PageStraighten.h"
 #include "tests/PagePhoto.h"
@@ -61,6 +61,17 @@ void FindPage4000x3000(benchmark::State& state)
         benchmark::DoNotOptimize(tv::FindPage(photo));
 }
 BENCHMARK(FindPage4000x3000)->Unit(benchmark::kMillisecond);
+
+// The price every picture pays: an A4 page at 600 dpi, no page edge in it.
+void FindPageOnAnA4Scan(benchmark::State& state)
+{
+    tv::GreyImage scan = tv::test::BlankPage(4960, 7016, 250);
+    for (int x = 500; x < 4500; ++x)
+        scan.pixels[static_cast<std::size_t>(3508) * 4960 + static_cast<std::size_t>(x)] = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(tv::FindPage(scan));
+}
+BENCHMARK(FindPageOnAnA4Scan)->Unit(benchmark::kMillisecond);
 
 void StraightenPage4000x3000(benchmark::State& state)
 {

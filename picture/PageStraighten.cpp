@@ -133,18 +133,24 @@ Working Shrunk(const GreyImage& photo, int side)
     w.grey.width = photo.width / f;
     w.grey.height = photo.height / f;
     w.grey.pixels.assign(static_cast<std::size_t>(w.grey.width) * static_cast<std::size_t>(w.grey.height), 0);
-    std::vector<std::uint32_t> row(static_cast<std::size_t>(w.grey.width));
+    // Rows are summed whole first (a loop the compiler vectorises), then cut
+    // into blocks: the photo is read once, in order.
+    std::vector<std::uint32_t> columns(static_cast<std::size_t>(photo.width));
     for (int r = 0; r < w.grey.height; ++r) {
-        std::fill(row.begin(), row.end(), 0u);
+        std::fill(columns.begin(), columns.end(), 0u);
         for (int k = 0; k < f; ++k) {
-            const std::uint8_t* src = photo.pixels.data() + static_cast<std::size_t>(r * f + k) * static_cast<std::size_t>(photo.width);
-            for (int c = 0; c < w.grey.width; ++c)
-                for (int j = 0; j < f; ++j)
-                    row[static_cast<std::size_t>(c)] += src[c * f + j];
+            const std::uint8_t* src =
+                photo.pixels.data() + static_cast<std::size_t>(r * f + k) * static_cast<std::size_t>(photo.width);
+            for (std::size_t x = 0; x < columns.size(); ++x)
+                columns[x] += src[x];
         }
-        for (int c = 0; c < w.grey.width; ++c)
-            w.grey.pixels[static_cast<std::size_t>(r) * static_cast<std::size_t>(w.grey.width) + static_cast<std::size_t>(c)] =
-                static_cast<std::uint8_t>(row[static_cast<std::size_t>(c)] / static_cast<std::uint32_t>(f * f));
+        std::uint8_t* out = w.grey.pixels.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(w.grey.width);
+        for (int c = 0; c < w.grey.width; ++c) {
+            std::uint32_t sum = 0;
+            for (int j = 0; j < f; ++j)
+                sum += columns[static_cast<std::size_t>(c * f + j)];
+            out[c] = static_cast<std::uint8_t>(sum / static_cast<std::uint32_t>(f * f));
+        }
     }
     return w;
 }
