@@ -69,6 +69,8 @@ struct AngleCase {
     double turnDegrees;
 };
 
+// About 4.5 s: three photos at a phone's scale, each made, saved as JPEG,
+// decoded, straightened and traced three ways.
 TEST(PageStraighten, APagePhotographedAtAnAngleTracesAsASquareScan)
 {
     const AngleCase cases[] = {{"e387.dat", 0.05, 3.0}, {"sd7062.dat", 0.10, -3.0}, {"naca2412.dat", 0.10, 3.0}};
