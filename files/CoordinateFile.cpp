@@ -3,10 +3,9 @@
 
 #include "core/Numeric.h"
 #include "core/ViewTransform.h"
-#include "files/LinePieces.h"
-#include "files/ScanFormat.h"
 #include "files/NumberFormat.h"
 #include "files/FileNames.h"
+#include "files/ProfilePairs.h"
 #include "files/SafeWriter.h"
 #include "text/Messages.h"
 
@@ -106,17 +105,11 @@ void ParseDatPoints(Drawing& drawing, const Messenger& messenger, std::string_vi
 {
     ClearDrawing(drawing);
     const double s = static_cast<double>(scale);
-    LineReader lines(text);
-    while (std::optional<std::string_view> line = lines.Next()) {
-        float x = 0.0f, y = 0.0f;
-        if (ScanFormat(*line, "%f %f", {&x, &y}) != 2)
-            continue;
-        if (drawing.count == MaxPoints) {
-            ShowPointLimitMessage(messenger);
-            return;
-        }
-        drawing[drawing.count++] = {ScaleToPixel(x, s), ScaleToPixel(y, s)};
-    }
+    const ProfilePairs read = ParseProfilePairs(text);
+    for (const ProfilePair& p : read.pairs)
+        drawing[drawing.count++] = {ScaleToPixel(p.x, s), ScaleToPixel(p.y, s)};
+    if (read.tooMany)
+        ShowPointLimitMessage(messenger);
 }
 
 bool ImportDatFile(Drawing& drawing, const ViewTransform& view, const Messenger& messenger, std::string& name,
