@@ -142,6 +142,30 @@ TEST(PageStraighten, NoPageIsFoundWhereNoPageEdgeIsInThePicture)
         EXPECT_FALSE(FindPage(g));
 }
 
+TEST(PageStraighten, ThePaperIsNamedByItsSidesProportion)
+{
+    struct Case {
+        double width, height, keystone; // the top side shorter by the keystone
+        PaperShape paper;
+        double aspect;
+    };
+    const Case cases[] = {
+        {1000, 1414, 0.0, PaperShape::A4, std::sqrt(2.0)},      {1414, 1000, 0.0, PaperShape::A4, std::sqrt(2.0)},
+        {1000, 1414, 0.10, PaperShape::A4, std::sqrt(2.0)},     {850, 1100, 0.0, PaperShape::Letter, 11.0 / 8.5},
+        {1100, 850, 0.05, PaperShape::Letter, 11.0 / 8.5},      {1000, 1000, 0.0, PaperShape::Own, 1.0},
+        {1000, 1800, 0.0, PaperShape::Own, 1.8},
+    };
+    for (const Case& c : cases) {
+        const double inset = c.width * c.keystone / 2;
+        const std::optional<PageQuad> quad = OrderCorners(
+            {PicturePoint{100 + inset, 100}, {100 + c.width - inset, 100}, {100 + c.width, 100 + c.height}, {100, 100 + c.height}});
+        ASSERT_TRUE(quad);
+        double aspect = 0.0;
+        EXPECT_EQ(PaperOf(*quad, aspect), c.paper) << c.width << " x " << c.height;
+        EXPECT_NEAR(aspect, c.aspect, 0.03) << c.width << " x " << c.height;
+    }
+}
+
 TEST(PageStraighten, CornersAreOrderedAsSeenAndAFlatQuadrilateralIsRefused)
 {
     const std::optional<PageQuad> q = OrderCorners({PicturePoint{900, 1200}, {100, 80}, {120, 1150}, {880, 100}});
