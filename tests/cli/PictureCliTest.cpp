@@ -342,9 +342,9 @@ TEST_F(HostilePicture, IsRefusedWithOneLineAndTheOutlineStays)
 
 
 // 14142 x 14142 is within the limits (200 million pixels) and takes more
-// than 350 MB through the cut (the decoded grey is moved, not copied, into
-// it): memory runs short on the way, the command says so and the outline
-// stays.
+// than 400 MB through the cut (the grey it decodes into, then the cut's
+// byte a pixel): memory runs short on the way, the command says so and the
+// outline stays.
 TEST_F(HostilePicture, MemoryRunningShortIsAMessage)
 {
     WriteFile(File("big.png"), BlackPng(14142));
@@ -352,7 +352,7 @@ TEST_F(HostilePicture, MemoryRunningShortIsAMessage)
     GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
 #else
     const CliResult r =
-        RunLimited(dir.Path().string(), {"--open-tvl", "wing.TVL", "--open-picture", "big.png", "--print"}, 350L << 10);
+        RunLimited(dir.Path().string(), {"--open-tvl", "wing.TVL", "--open-picture", "big.png", "--print"}, 300L << 10);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "TorVelin: Not enough memory for the picture (14142 x 14142 pixels) : big.png\n");
     EXPECT_EQ(r.out, before);
