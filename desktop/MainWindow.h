@@ -110,6 +110,7 @@ private:
     void RunOpenPicture();
     void ExportRib(); // MainWindow_Wing.cpp
     void WriteRibsBetween();
+    bool AskPageCorners(DecodedPicture& decoded);
     void OpenPicture(const std::string& path);
     void ShowPictureState();
     void RunTraceDialog();

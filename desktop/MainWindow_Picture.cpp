@@ -65,7 +65,8 @@ void MainWindow::OpenPicture(const std::string& path)
         DecodedPicture decoded = Decode(path);
         if (!CheckDecodedPicture(m_messenger, path, decoded))
             return;
-        OfferStraightening(m_messenger, decoded); // a photographed page, mapped square when the user agrees
+        if (!AskPageCorners(decoded)) // a photographed page, mapped square as the user leaves its corners
+            return;
         std::optional<PreparedPicture> prepared = PreparePictureFor(m_messenger, path, std::move(decoded.grey));
         if (!prepared)
             return;

@@ -1,6 +1,9 @@
-// The wing commands of the main window that ask something first: the rib's chord, the number of ribs.
+// The wing commands of the main window that ask something first: the rib's chord, the number of ribs, the corners
+// of a photographed page.
 #include "desktop/MainWindow.h"
 
+#include "desktop/picture/PageCornersDialog.h"
+#include "session/StraightenCommands.h"
 #include "session/WingCommands.h"
 #include "settings/SettingsStore.h"
 #include "text/WingTexts.h"
@@ -32,6 +35,23 @@ void MainWindow::WriteRibsBetween()
                                            MaxRibsBetween, 1, &ok);
     if (ok)
         RunRibsBetweenCommand(m_messenger, ReadSettingText(m_store, SettingRepInstall), count);
+}
+
+bool MainWindow::AskPageCorners(DecodedPicture& decoded)
+{
+    const std::optional<PageQuad> page = PageOfPhoto(decoded);
+    if (!page)
+        return true; // no page: the photo as it is, as before
+    PageCornersDialog dialog(this, m_messenger.language, decoded.grey, *page);
+    if (dialog.exec() != QDialog::Accepted)
+        return false; // Cancel leaves everything as it was, as the threshold dialog's does
+    if (const std::optional<PageQuad> corners = dialog.Corners()) {
+        StraightenChoice choice;
+        choice.mode = StraightenMode::Corners;
+        choice.corners = corners->corners;
+        StraightenPicture(decoded, choice);
+    }
+    return true;
 }
 
 } // namespace tv

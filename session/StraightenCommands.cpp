@@ -1,10 +1,6 @@
 // The page straightened before the cut.
 #include "session/StraightenCommands.h"
 
-#include "text/Messages.h"
-#include "text/UserInterface.h"
-#include "text/WingTexts.h"
-
 #include <new>
 
 namespace tv {
@@ -47,32 +43,15 @@ StraightenOutcome StraightenPicture(DecodedPicture& decoded, const StraightenCho
     return outcome;
 }
 
-StraightenOutcome OfferStraightening(const Messenger& messenger, DecodedPicture& decoded)
+std::optional<PageQuad> PageOfPhoto(const DecodedPicture& decoded)
 {
-    StraightenOutcome outcome;
     if (decoded.status != PictureReadStatus::Ok)
-        return outcome;
-    std::optional<PageQuad> quad;
+        return std::nullopt;
     try {
-        quad = FindPage(decoded.grey);
+        return FindPage(decoded.grey);
     } catch (const std::bad_alloc&) {
-        outcome.kind = StraightenOutcome::Kind::NoMemory;
-        return outcome;
+        return std::nullopt;
     }
-    if (!quad) {
-        outcome.kind = StraightenOutcome::Kind::NoPage;
-        return outcome;
-    }
-    double aspect = 1.0;
-    const PaperShape paper = PaperOf(*quad, aspect);
-    const std::string question = StraightenQuestionText(
-        messenger.language, paper == PaperShape::A4 ? "A4" : paper == PaperShape::Letter ? "Letter" : "");
-    if (messenger.ui.ShowMessageBox(question, ProgramName, MessageButtons::YesNo, MessageIcon::None) != MessageAnswer::Yes)
-        return outcome; // Off: the user keeps the photo as taken
-    StraightenChoice corners;
-    corners.mode = StraightenMode::Corners;
-    corners.corners = quad->corners;
-    return StraightenPicture(decoded, corners);
 }
 
 } // namespace tv

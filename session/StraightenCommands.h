@@ -5,10 +5,9 @@
 #include "picture/PageStraighten.h"
 
 #include <array>
+#include <optional>
 
 namespace tv {
-
-struct Messenger;
 
 enum class StraightenMode {
     Auto,    // straighten when a page is found with confidence (FindPage)
@@ -39,9 +38,8 @@ struct StraightenOutcome {
 // and its size that of the page. Any other outcome leaves it as it was.
 StraightenOutcome StraightenPicture(DecodedPicture& decoded, const StraightenChoice& choice);
 
-// The window's straightening of a decoded picture: when a page is found
-// (FindPage), a question names its paper and asks whether to straighten it;
-// Yes straightens it in place. No page, or No, leaves it as it was.
-StraightenOutcome OfferStraightening(const Messenger& messenger, DecodedPicture& decoded);
+// The page of a decoded picture (status Ok) as FindPage finds it; nullopt
+// without one, or when memory runs short looking.
+std::optional<PageQuad> PageOfPhoto(const DecodedPicture& decoded);
 
 } // namespace tv

@@ -16,6 +16,15 @@ std::string WingTextFor(int language, WingText text)
     case WingText::RibsCount:
         return french ? "Nombre de nervures entre les deux profils\n(puis le premier .DAT, puis le second) :"
                       : "Number of ribs between the two profiles\n(then the first .DAT, then the second):";
+    case WingText::PageCaption:
+        return french ? "Redresser la page" : "Straighten the page";
+    case WingText::PageHint:
+        return french ? "La feuille trouvée dans la photo : faites glisser un coin là où est celui de la page (un clic "
+                        "ailleurs y amène le coin le plus proche). Redressée, la perspective ne déforme plus le profil."
+                      : "The sheet found in the photo: drag a corner to where the page's corner is (a click elsewhere "
+                        "brings the nearest corner there). Straightened, the perspective no longer bends the profile.";
+    case WingText::PageStraighten:
+        return french ? "Redresser la page avant la découpe" : "Straighten the page before the cut";
     case WingText::Ok:
         return "OK";
     case WingText::Cancel:
@@ -47,16 +56,6 @@ std::string RibsWrittenText(int language, int count, const std::string& first, c
     if (language == 1)
         return count == 1 ? "1 nervure écrite : " + first : n + " nervures écrites : " + first + " … " + last;
     return count == 1 ? "1 rib written: " + first : n + " ribs written: " + first + " … " + last;
-}
-
-std::string StraightenQuestionText(int language, const std::string& paper)
-{
-    if (language == 1)
-        return (paper.empty() ? std::string("Une feuille") : "Une feuille " + paper) +
-               " a été trouvée dans la photo. La redresser avant la découpe, pour que la perspective ne déforme pas "
-               "le profil ?";
-    return (paper.empty() ? std::string("A sheet of paper") : "A sheet of " + paper + " paper") +
-           " was found in the photo. Straighten it before the cut, so that the perspective does not bend the profile?";
 }
 
 } // namespace tv

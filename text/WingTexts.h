@@ -10,6 +10,9 @@ enum class WingText {
     RibChord,       // its label
     RibsCaption,    // the number of ribs between two .DATs: caption
     RibsCount,      // and label
+    PageCaption,    // the page corners dialog: caption
+    PageHint,       // the line over the photo
+    PageStraighten, // the check box
     Ok,
     Cancel,
 };
@@ -29,10 +32,5 @@ std::string WingProblemText(int language, WingProblem problem, const std::string
 
 // The note after ribs were written: how many, the first and the last name.
 std::string RibsWrittenText(int language, int count, const std::string& first, const std::string& last);
-
-// The question when a photo shows a page, naming its paper ("A4",
-// "Letter"; empty for a page of its own proportions). French for language
-// 1, English otherwise.
-std::string StraightenQuestionText(int language, const std::string& paper);
 
 } // namespace tv

@@ -1,6 +1,8 @@
-// The wing commands of the real window: the points of a .DAT matched from the File menu, one Undo away, and the
-// rib exported as DXF or SVG at the chord asked in its dialog.
+// The wing commands of the real window: the points of a .DAT matched from the File menu, one Undo away, the rib
+// exported as DXF or SVG at the chord asked, the ribs between two .DATs, and a photographed page straightened at
+// the corners shown.
 #include "desktop/MainWindow.h"
+#include "desktop/picture/PageCornersDialog.h"
 #include "session/CommandIds.h"
 #include "transform/StationMatch.h"
 
@@ -14,13 +16,17 @@
 #include <QImage>
 #include <QInputDialog>
 #include <QLabel>
+#include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QMouseEvent>
 
 #include <filesystem>
 
 namespace tv {
 namespace {
 
+using test::Vec;
 using test::WhenModalOpens;
 
 class WingWindowTest : public WindowTest {
@@ -124,7 +130,7 @@ TEST_F(WingWindowTest, RibsBetweenTwoDatsAreWrittenBesideTheFirst)
     EXPECT_EQ(Points(), before) << "the outline stays";
 }
 
-TEST_F(WingWindowTest, APhotographedPageIsStraightenedWhenTheUserAgrees)
+TEST_F(WingWindowTest, APhotographedPageIsShownWithItsCornersAndStraightenedAsTheyAreLeft)
 {
     Open();
     test::Placement place;
@@ -138,26 +144,65 @@ TEST_F(WingWindowTest, APhotographedPageIsStraightenedWhenTheUserAgrees)
     cam.scale = 0.6;
     cam.width = 1200;
     cam.height = 1450;
-    const GreyImage photo = test::PhotoOfPage(test::PrintedPage(truth), test::Projection(cam), 2);
+    const test::Projection projection(cam);
+    const GreyImage photo = test::PhotoOfPage(test::PrintedPage(truth), projection, 2);
     const QImage image(photo.pixels.data(), photo.width, photo.height, photo.width, QImage::Format_Grayscale8);
     ASSERT_TRUE(image.save(QString::fromStdString(dir.File("plan.png"))));
-    for (const MessageAnswer answer : {MessageAnswer::Yes, MessageAnswer::No}) {
-        ui.ui.messages.clear();
-        ui.ui.answers.push_back(answer);
-        WhenModalOpens([](QWidget* w) { qobject_cast<QDialog*>(w)->accept(); }); // the threshold dialog's OK
+    const Vec topLeft = projection.Forward({0, 0});
+
+    struct Case {
+        bool straighten;
+        bool dragged; // the top left corner moved in by a tenth of the page
+        bool cancelled;
+    };
+    for (const Case c : {Case{true, false, false}, Case{false, false, false}, Case{true, true, false},
+                         Case{true, false, true}}) {
+        SCOPED_TRACE(std::to_string(c.straighten) + std::to_string(c.dragged) + std::to_string(c.cancelled));
+        State().image.reset();
+        WhenModalOpens([&](QWidget* w) {
+            auto* dialog = dynamic_cast<PageCornersDialog*>(w);
+            ASSERT_TRUE(dialog);
+            EXPECT_EQ(dialog->windowTitle(), "Straighten the page");
+            PageCornersView* view = dialog->View();
+            // The corners found are shown where the page's are.
+            const QPointF shown = view->ToView(view->Quad().corners[0]);
+            const QPointF truthShown = view->ToView({topLeft.x, topLeft.y});
+            EXPECT_LT(std::hypot(shown.x() - truthShown.x(), shown.y() - truthShown.y()), 1.0);
+            if (c.dragged) {
+                const QPoint from = shown.toPoint();
+                const QPoint to = from + QPoint(view->width() / 10, view->height() / 10);
+                QTest::mousePress(view, Qt::LeftButton, {}, from);
+                QMouseEvent move(QEvent::MouseMove, QPointF(to), view->mapToGlobal(QPointF(to)), Qt::NoButton,
+                                 Qt::LeftButton, {});
+                QApplication::sendEvent(view, &move);
+                QTest::mouseRelease(view, Qt::LeftButton, {}, to);
+            }
+            dialog->StraightenBox()->setChecked(c.straighten);
+            if (c.cancelled) {
+                dialog->reject();
+                return;
+            }
+            // Then the threshold dialog, OK.
+            WhenModalOpens([](QWidget* next) { qobject_cast<QDialog*>(next)->accept(); });
+            dialog->accept();
+        });
         window->OpenGivenFile(dir.File("plan.png"));
-        ASSERT_EQ(ui.ui.messages.size(), 1u);
-        EXPECT_EQ(ui.ui.messages[0].text, "A sheet of A4 paper was found in the photo. Straighten it before the cut, "
-                                          "so that the perspective does not bend the profile?");
+        if (c.cancelled) {
+            EXPECT_FALSE(State().image) << "Cancel opens nothing";
+            continue;
+        }
         ASSERT_TRUE(State().image);
-        if (answer == MessageAnswer::Yes) {
-            // The page alone, upright, in A4's proportions.
-            EXPECT_NEAR(static_cast<double>(ImageDibHeight(*State().image)) / ImageDibWidth(*State().image), std::sqrt(2.0), 0.01);
-            EXPECT_LT(ImageDibWidth(*State().image), photo.width * 0.75);
+        const double width = ImageDibWidth(*State().image), height = ImageDibHeight(*State().image);
+        if (!c.straighten) {
+            EXPECT_EQ(width, photo.width);
         } else {
-            EXPECT_EQ(ImageDibWidth(*State().image), photo.width);
+            // The page alone, upright, in A4's proportions (a corner dragged
+            // in makes a smaller page of the same paper).
+            EXPECT_NEAR(height / width, std::sqrt(2.0), 0.01);
+            EXPECT_LT(width, photo.width * (c.dragged ? 0.65 : 0.75));
         }
     }
+    EXPECT_TRUE(ui.ui.messages.empty());
 }
 
 } // namespace
