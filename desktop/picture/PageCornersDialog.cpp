@@ -5,10 +5,12 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -18,8 +20,14 @@ namespace tv {
 
 namespace {
 
-// The preview's longer side at most, in view pixels.
-constexpr int PreviewSide = 560;
+// The preview's longer side at most, in view pixels: 560, or less so that
+// the dialog keeps within a small screen.
+int PreviewSide(const QWidget* parent)
+{
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    const int available = screen ? screen->availableGeometry().height() : 768;
+    return std::clamp(available - 260, 240, 560);
+}
 
 // A nearest-pixel copy of the photo at the preview's size: enough to see the
 // page's edge, and made once.
@@ -45,7 +53,7 @@ QImage PreviewOf(const GreyImage& photo, double scale)
 PageCornersView::PageCornersView(QWidget* parent, const GreyImage& photo, const PageQuad& quad)
     : QWidget(parent), m_quad(quad)
 {
-    m_scale = std::min(1.0, static_cast<double>(PreviewSide) / std::max(photo.width, photo.height));
+    m_scale = std::min(1.0, static_cast<double>(PreviewSide(parent)) / std::max(photo.width, photo.height));
     m_preview = PreviewOf(photo, m_scale);
     setFixedSize(m_preview.size());
     setCursor(Qt::CrossCursor);
