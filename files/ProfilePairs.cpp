@@ -5,6 +5,8 @@
 #include "files/LinePieces.h"
 #include "files/ScanFormat.h"
 
+#include <new>
+
 namespace tv {
 
 ProfilePairs ParseProfilePairs(std::string_view text)
@@ -26,10 +28,16 @@ ProfilePairs ParseProfilePairs(std::string_view text)
 
 std::optional<ProfilePairs> ReadProfilePairs(std::string& name)
 {
-    const std::optional<std::string> text = ReadForcedFile(name, "DAT");
-    if (!text)
+    // Memory running out on the way is a file that could not be read, as
+    // for every reader.
+    try {
+        const std::optional<std::string> text = ReadForcedFile(name, "DAT");
+        if (!text)
+            return std::nullopt;
+        return ParseProfilePairs(*text);
+    } catch (const std::bad_alloc&) {
         return std::nullopt;
-    return ParseProfilePairs(*text);
+    }
 }
 
 } // namespace tv

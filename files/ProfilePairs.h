@@ -21,7 +21,8 @@ struct ProfilePairs {
 ProfilePairs ParseProfilePairs(std::string_view text);
 
 // The same from a file; name takes the extension "DAT" and is found as the
-// readers find theirs. nullopt when it cannot be opened.
+// readers find theirs. nullopt when it cannot be opened, or memory runs out
+// reading it.
 std::optional<ProfilePairs> ReadProfilePairs(std::string& name);
 
 } // namespace tv

@@ -1,12 +1,12 @@
 // The wing commands over the run's state.
 #include "session/WingCommands.h"
 
+#include "core/AsciiCase.h"
 #include "core/Numeric.h"
 #include "files/CoordinateFile.h"
 #include "files/FileNames.h"
 #include "files/ProfilePairs.h"
 #include "history/Snapshots.h"
-#include "core/AsciiCase.h"
 #include "session/FileCommands.h"
 #include "session/ProjectCommands.h"
 #include "state/AppState.h"
@@ -14,8 +14,6 @@
 #include "text/UserInterface.h"
 #include "text/WingTexts.h"
 #include "transform/StationMatch.h"
-
-#include <cmath>
 
 namespace tv {
 namespace {
