@@ -3,6 +3,7 @@
 
 #include "core/ViewTransform.h"
 #include "files/FileNames.h"
+#include "files/RibExport.h"
 #include "files/ScanFormat.h"
 #include "session/DialogSteps.h"
 
@@ -15,7 +16,10 @@
 namespace tv::cli {
 namespace {
 
-enum class ArgForm { None, File, Int, Pair, Triple, Size, Zoom, Step, Threshold, Count, TracePoints, Spacing };
+enum class ArgForm {
+    None, File, Int, Pair, Triple, Size, Zoom, Step, Threshold, Count, TracePoints, Spacing, FileShare, Millimetres,
+    Straighten
+};
 
 struct OptionInfo {
     std::string_view name;
@@ -48,6 +52,8 @@ constexpr std::array Options = {
                "after --open-picture: keep every ink island in the bitmap (not --trace)"},
     OptionInfo{"--no-thin", ActionKind::PictureNoThin, ArgForm::None, "",
                "after --open-picture: keep the bitmap's lines as thick (not --trace)"},
+    OptionInfo{"--straighten", ActionKind::PictureStraighten, ArgForm::Straighten, "auto|X1,Y1,...,X4,Y4|off",
+               "after --open-picture: the page of a photo mapped square (default auto)"},
     OptionInfo{"--append", ActionKind::Append, ArgForm::Pair, "X,Y", "append a point, as a click does"},
     OptionInfo{"--move", ActionKind::Move, ArgForm::Triple, "I,X,Y", "move point I"},
     OptionInfo{"--delete", ActionKind::Delete, ArgForm::Int, "I", "delete point I"},
@@ -67,6 +73,14 @@ constexpr std::array Options = {
     OptionInfo{"--export-dat", ActionKind::ExportDat, ArgForm::File, "F", "write the coordinate file (F.DAT)"},
     OptionInfo{"--save-tvl", ActionKind::SaveTvl, ArgForm::File, "F", "write the project file (F.TVL)"},
     OptionInfo{"--export-wng", ActionKind::ExportWng, ArgForm::File, "F", "write the WNG file (F.WNG)"},
+    OptionInfo{"--match-stations", ActionKind::MatchStations, ArgForm::File, "F",
+               "re-station the outline at the stations of F.DAT (same count, same x/c)"},
+    OptionInfo{"--blend", ActionKind::Blend, ArgForm::FileShare, "F,T",
+               "the profile T (0 ... 1) of the way from the outline to F.DAT, at its stations"},
+    OptionInfo{"--export-dxf", ActionKind::ExportDxf, ArgForm::File, "F", "write the rib as a DXF drawing in mm (F.DXF)"},
+    OptionInfo{"--export-svg", ActionKind::ExportSvg, ArgForm::File, "F", "write the rib as an SVG picture in mm (F.SVG)"},
+    OptionInfo{"--chord-mm", ActionKind::RibChord, ArgForm::Millimetres, "N",
+               "after --export-dxf or --export-svg: the rib's chord in mm (required)"},
     OptionInfo{"--print", ActionKind::Print, ArgForm::None, "", "print the state as project-file lines"},
 };
 
@@ -106,7 +120,8 @@ std::optional<std::int32_t> ParseStrictInt(std::string_view text)
 }
 
 // Exactly count comma-separated integers.
-bool ParseInts(std::string_view text, std::size_t count, std::array<std::int32_t, 3>& out)
+template <std::size_t N>
+bool ParseInts(std::string_view text, std::size_t count, std::array<std::int32_t, N>& out)
 {
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t comma = text.find(',');
@@ -131,6 +146,18 @@ bool PlainDecimal(std::string_view text)
         return !part.empty() && part.find_first_not_of("0123456789") == std::string_view::npos;
     };
     return digits(text.substr(0, dot)) && (dot == std::string_view::npos || digits(text.substr(dot + 1)));
+}
+
+// A plain decimal (PlainDecimal) as a double; nullopt for anything else.
+std::optional<double> ParsePlainDouble(std::string_view text)
+{
+    double value = 0.0;
+    if (!PlainDecimal(text))
+        return std::nullopt;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
 }
 
 int ZoomCommandFor(std::string_view text)
@@ -259,6 +286,39 @@ bool ParseArgument(const OptionInfo& option, std::string_view argument, Action& 
             return false;
         action.trace.spacing = argument == "even" ? PointSpacing::Even : PointSpacing::Cosine;
         return true;
+    case ArgForm::FileShare: {
+        // The share after the last comma: a file's name may hold commas.
+        const std::size_t comma = argument.rfind(',');
+        if (comma == std::string_view::npos || comma == 0)
+            return false;
+        const std::optional<double> share = ParsePlainDouble(argument.substr(comma + 1));
+        if (!share || *share > 1.0)
+            return false;
+        action.file = std::string(argument.substr(0, comma));
+        action.number = *share;
+        return true;
+    }
+    case ArgForm::Straighten: {
+        if (argument == "auto" || argument == "off") {
+            action.straighten.mode = argument == "auto" ? StraightenMode::Auto : StraightenMode::Off;
+            return true;
+        }
+        // Eight whole pixel numbers: the four corners, in any order.
+        std::array<std::int32_t, 8> xy{};
+        if (!ParseInts(argument, 8, xy))
+            return false;
+        for (std::size_t i = 0; i < 4; ++i)
+            action.straighten.corners[i] = {static_cast<double>(xy[2 * i]), static_cast<double>(xy[2 * i + 1])};
+        action.straighten.mode = StraightenMode::Corners;
+        return true;
+    }
+    case ArgForm::Millimetres: {
+        const std::optional<double> mm = ParsePlainDouble(argument);
+        if (!mm || *mm < MinRibChordMm || *mm > MaxRibChordMm)
+            return false;
+        action.number = *mm;
+        return true;
+    }
     case ArgForm::Step:
         if (const std::optional<Deformation> op = ParseStep(argument)) {
             action.step = *op;
@@ -272,7 +332,8 @@ bool ParseArgument(const OptionInfo& option, std::string_view argument, Action& 
 bool IsPictureChoice(ActionKind kind)
 {
     return kind == ActionKind::PictureThreshold || kind == ActionKind::PictureDespeckle ||
-           kind == ActionKind::PictureKeepAll || kind == ActionKind::PictureNoThin;
+           kind == ActionKind::PictureKeepAll || kind == ActionKind::PictureNoThin ||
+           kind == ActionKind::PictureStraighten;
 }
 
 // A picture choice changes the --open-picture just before it (other
@@ -297,6 +358,9 @@ bool FoldPictureChoice(std::vector<Action>& actions, const Action& choice)
     case ActionKind::PictureNoThin:
         picture.thin = false;
         break;
+    case ActionKind::PictureStraighten:
+        actions.back().straighten = choice.straighten;
+        break;
     default:
         break;
     }
@@ -313,6 +377,21 @@ bool FoldTraceChoice(std::vector<Action>& actions, const Action& choice)
         actions.back().trace.spacing = choice.trace.spacing;
     else // the pixel's centre, x right and y down from the picture's top-left corner
         actions.back().trace.curve.pick = PicturePoint{choice.a + 0.5, choice.b + 0.5};
+    return true;
+}
+
+bool IsRibExport(ActionKind kind)
+{
+    return kind == ActionKind::ExportDxf || kind == ActionKind::ExportSvg;
+}
+
+// --chord-mm gives the rib export just before it its chord; false when there
+// is none.
+bool FoldRibChord(std::vector<Action>& actions, const Action& chord)
+{
+    if (actions.empty() || !IsRibExport(actions.back().kind))
+        return false;
+    actions.back().number = chord.number;
     return true;
 }
 
@@ -378,11 +457,20 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
                 return UsageError(std::string(option->name) + " must follow --trace N");
             continue;
         }
+        if (action.kind == ActionKind::RibChord) {
+            if (!FoldRibChord(result.actions, action))
+                return UsageError("--chord-mm must follow --export-dxf F or --export-svg F");
+            continue;
+        }
         if (!IsPictureChoice(action.kind))
             result.actions.push_back(std::move(action));
     }
     if (result.actions.empty())
         return UsageError("no action given");
+    for (const Action& action : result.actions) {
+        if (IsRibExport(action.kind) && action.number == 0.0)
+            return UsageError(action.option + " needs --chord-mm N after it");
+    }
     return result;
 }
 
@@ -435,12 +523,31 @@ std::string UsageText()
            "--despeckle, --keep-all and --no-thin change the black-and-white bitmap the\n"
            "window shows and --recognise reads; --trace reads the picture's evened grey\n"
            "and its threshold, so they change nothing in a trace.\n"
+           "\"Trace the outline\" does. When it finds no closed outline it says so in one\n"
+           "line, leaves the drawing as it was and stops: the actions after it do not run.\n"
+           "--open-picture first looks for the sheet of paper in the photo (the largest bright\n"
+           "quadrilateral on a darker ground) and, when it finds one with confidence, maps it\n"
+           "to a rectangle of the paper's proportions (A4, Letter or its own) before the cut\n"
+           "and the trace, saying \"torvelin-cli: FILE: page found (A4), straightened\" with\n"
+           "the corners; else \"torvelin-cli: FILE: no page found\" and the picture is used as\n"
+           "it is. --straighten X1,Y1,...,X4,Y4 gives the corners (picture pixels, any\n"
+           "order), --straighten off leaves the photo as it is.\n"
            "--open-picture writes the automatic threshold it chose to standard error as\n"
            "\"torvelin-cli: FILE: threshold N (automatic)\"; it needs the picture module\n"
            "(libtorvelin_picture) beside torvelin-cli or in its library folder.\n"
            "An open action whose file cannot be found or read writes\n"
            "\"torvelin-cli: FILE: cannot open\" to standard error (FILE with the extension\n"
            "its reader forces) and the remaining actions still run.\n"
+           "A tapered wing: --match-stations ROOT.DAT puts the outline (a tip) at the root's\n"
+           "stations: as many points, each surface at the same x/c, leading and trailing\n"
+           "edges matched, the chord on the axis and a million drawing units long, so that\n"
+           "the two .DATs written agree station for station. --blend ROOT.DAT,T gives the\n"
+           "rib T of the way from the outline to ROOT.DAT's shape (0: the outline at its\n"
+           "stations, 1: ROOT.DAT itself). Either is one change, as a trace; when the\n"
+           "outline or the .DAT holds no profile it says so and stops the run.\n"
+           "--export-dxf and --export-svg write the outline as the .DAT holds it, scaled to\n"
+           "the chord given: one closed polyline (DXF R12) or one closed path (SVG, viewBox\n"
+           "in mm), the leading edge at 0,0; the outline itself does not change.\n"
            "Notes are lines \"torvelin-cli: TEXT\" on standard error that say what the run\n"
            "did and leave the exit status as it is: the automatic threshold, \"Outline not\n"
            "closed\", \"The state folder cannot be used: the undo steps go to ...\", a\n"

@@ -4,6 +4,7 @@
 #include "picture/trace/OutlineTracer.h"
 #include "picture/PictureToBitmap.h"
 #include "session/DeformationSteps.h"
+#include "session/StraightenCommands.h"
 
 #include <cstdint>
 #include <string>
@@ -31,6 +32,7 @@ enum class ActionKind {
     PictureDespeckle,
     PictureKeepAll,
     PictureNoThin,
+    PictureStraighten,
     Append,
     Move,
     Delete,
@@ -49,6 +51,12 @@ enum class ActionKind {
     ExportDat,
     SaveTvl,
     ExportWng,
+    MatchStations,
+    Blend,
+    ExportDxf,
+    ExportSvg,
+    // The chord of the --export-dxf or --export-svg before it, folded into it.
+    RibChord,
     Print, // stays last: CliRun.cpp has one row per action, in this order
 };
 
@@ -62,7 +70,9 @@ struct Action {
     std::string file;
     Deformation step; // --step
     PictureChoices picture; // --open-picture only
+    StraightenChoice straighten; // --open-picture only
     TraceRequest trace;     // --trace only
+    double number = 0.0;    // --blend's share, the chord of --export-dxf and --export-svg (mm)
 };
 
 struct ParsedCommandLine {

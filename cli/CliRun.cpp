@@ -14,6 +14,9 @@
 #include "session/FileCommands.h"
 #include "session/PictureCommands.h"
 #include "session/TraceCommands.h"
+#include "session/StraightenCommands.h"
+#include "session/WingCommands.h"
+#include "files/NumberFormat.h"
 #include "text/Messages.h"
 #include "text/PictureTexts.h"
 
@@ -132,6 +135,24 @@ void Export(Run& run, int command, const Action& action)
     ExportNamedFile(run.state, run.messenger, command, action.file);
 }
 
+// What the straightening did, as a note for the user; empty when it was off.
+std::string PageNote(const StraightenOutcome& page)
+{
+    switch (page.kind) {
+    case StraightenOutcome::Kind::Off: return {};
+    case StraightenOutcome::Kind::NoPage: return "no page found";
+    case StraightenOutcome::Kind::BadCorners: return "the corners given make no page";
+    case StraightenOutcome::Kind::NoMemory: return "not enough memory to straighten the page; used as it is";
+    case StraightenOutcome::Kind::Straightened: break;
+    }
+    std::string note = std::string("page found (") +
+                       (page.paper == PaperShape::A4 ? "A4" : page.paper == PaperShape::Letter ? "Letter" : "own proportions") +
+                       "), straightened: corners";
+    for (const PicturePoint& c : page.quad.corners)
+        note += " " + FormatFixed(c.x, 0, 1) + "," + FormatFixed(c.y, 0, 1);
+    return note;
+}
+
 // The picture command with the dialog's choices given on the command line;
 // the automatic threshold is a note for the user, not a message box.
 void OpenPicture(Run& run, const Action& action)
@@ -143,6 +164,14 @@ void OpenPicture(Run& run, const Action& action)
         run.result.moduleMissing = true;
         return;
     }
+    const StraightenOutcome page = StraightenPicture(*decoded, action.straighten);
+    const std::string pageNote = PageNote(page);
+    if (page.kind == StraightenOutcome::Kind::BadCorners) {
+        // A page asked for and not made: nothing is traced from the photo as taken.
+        run.result.usageError = true;
+        run.result.error = "--straighten: " + pageNote + " in " + action.file;
+        return;
+    }
     AppState& state = run.state;
     state.fileName = action.file;
     const std::optional<int> threshold =
@@ -151,6 +180,8 @@ void OpenPicture(Run& run, const Action& action)
     if (threshold && !action.picture.threshold)
         WriteLine(run.errors, "torvelin-cli: " + action.file + ": threshold " + std::to_string(*threshold) +
                                   " (automatic)\n");
+    if (threshold && !pageNote.empty())
+        WriteLine(run.errors, "torvelin-cli: " + action.file + ": " + pageNote + "\n");
 }
 
 // A script must not go on to write a drawing the trace did not make: a
@@ -158,6 +189,15 @@ void OpenPicture(Run& run, const Action& action)
 void Trace(Run& run, const Action& action)
 {
     if (!RunTraceCommand(run.state, run.messenger, action.trace))
+        run.result.stopped = true;
+}
+
+// As a trace: a script must not go on to write an outline that was not
+// matched.
+void MatchStations(Run& run, const Action& action)
+{
+    std::string name = action.file;
+    if (!MatchStationsCommand(run.state, run.messenger, name, action.kind == ActionKind::Blend ? action.number : 0.0))
         run.result.stopped = true;
 }
 
@@ -201,6 +241,7 @@ constexpr std::array ActionRows{
     ActionRow{ActionKind::PictureDespeckle, [](Run&, const Action&) {}},
     ActionRow{ActionKind::PictureKeepAll, [](Run&, const Action&) {}},
     ActionRow{ActionKind::PictureNoThin, [](Run&, const Action&) {}},
+    ActionRow{ActionKind::PictureStraighten, [](Run&, const Action&) {}},
     ActionRow{ActionKind::Append,
               [](Run& r, const Action& a) { AppendPointCommand(r.state, r.messenger, a.a, a.b); }},
     ActionRow{ActionKind::Move, [](Run& r, const Action& a) { MovePointCommand(r.state, r.messenger, a.a, a.b, a.c); },
@@ -234,6 +275,13 @@ constexpr std::array ActionRows{
     ActionRow{ActionKind::ExportDat, [](Run& r, const Action& a) { Export(r, CmdExportDat, a); }},
     ActionRow{ActionKind::SaveTvl, [](Run& r, const Action& a) { SaveNamedProject(r.state, r.messenger, a.file); }},
     ActionRow{ActionKind::ExportWng, [](Run& r, const Action& a) { Export(r, CmdExportWng, a); }},
+    ActionRow{ActionKind::MatchStations, MatchStations},
+    ActionRow{ActionKind::Blend, MatchStations},
+    ActionRow{ActionKind::ExportDxf,
+              [](Run& r, const Action& a) { ExportRibCommand(r.state, r.messenger, a.file, RibFormat::Dxf, a.number); }},
+    ActionRow{ActionKind::ExportSvg,
+              [](Run& r, const Action& a) { ExportRibCommand(r.state, r.messenger, a.file, RibFormat::Svg, a.number); }},
+    ActionRow{ActionKind::RibChord, [](Run&, const Action&) {}}, // folded into its export
     ActionRow{ActionKind::Print, Print},
 };
 

@@ -8,7 +8,7 @@ _torvelin_cli_extensions()
 {
     case $1 in
         --open-tvl) echo 'tvl' ;;
-        --open-dat | --open-kelmora) echo 'dat' ;;
+        --open-dat | --open-kelmora | --match-stations | --blend) echo 'dat' ;;
         --open-image) echo 'bmp|dib' ;;
         --open-wng) echo 'wng' ;;
         --open-koo) echo 'koo' ;;
@@ -58,13 +58,14 @@ _torvelin_cli()
         --language) words='1 2' ;;
         --threshold) words='auto' ;;
         --spacing) words='cosine even' ;;
+        --straighten) words='auto off' ;;
     esac
     if [[ -n $words ]]; then
         mapfile -t COMPREPLY < <(compgen -W "$words" -- "$cur")
         return
     fi
     case $prev in
-        --export-dat | --save-tvl | --export-wng)
+        --export-dat | --save-tvl | --export-wng | --export-dxf | --export-svg)
             compopt -o filenames 2>/dev/null
             mapfile -t COMPREPLY < <(compgen -f -- "$cur")
             return ;;

@@ -121,6 +121,9 @@ private:
     void WatchSettings();
     // MainWindow_Picture.cpp
     void RunOpenPicture();
+    void ExportRib(); // MainWindow_Wing.cpp
+    void WriteRibsBetween();
+    bool AskPageCorners(DecodedPicture& decoded);
     void OpenPicture(const std::string& path);
     void ShowPictureState();
     void PutBackStateBeforePicture(StateBeforePicture before);
@@ -169,6 +172,7 @@ private:
     UserInterface& m_ui;
     AppState m_state;
     Messenger m_messenger{m_ui, m_state.interfaceLanguage};
+    double m_ribChordMm = 200.0; // the chord last asked for a rib
 
     Canvas* m_canvas = nullptr;
     QScrollBar* m_hbar = nullptr;

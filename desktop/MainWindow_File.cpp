@@ -9,6 +9,7 @@
 #include "session/ImageCommands.h"
 #include "session/PictureCommands.h"
 #include "session/ProjectCommands.h"
+#include "session/WingCommands.h"
 #include "settings/SettingsStore.h"
 
 #include <QTimer>
@@ -41,6 +42,12 @@ void MainWindow::RunFileCommand(int id)
             Repaint();
         return;
     case CmdOpenPicture: RunOpenPicture(); return;
+    case CmdMatchStations:
+        if (RunMatchStationsCommand(m_state, m_messenger, ReadSettingText(m_store, SettingRepInstall)))
+            ApplyEffects({true, true});
+        return;
+    case CmdExportRib: ExportRib(); return;
+    case CmdRibsBetween: WriteRibsBetween(); return;
     case CmdQuit:
         // Posted, so that the close question comes after the menu has gone.
         QTimer::singleShot(0, this, &QWidget::close);

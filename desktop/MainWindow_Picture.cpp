@@ -6,6 +6,8 @@
 #include "picture/PictureDecoder.h"
 #include "session/ClosingQuestion.h"
 #include "session/PictureCommands.h"
+#include "session/StraightenCommands.h"
+#include "session/TraceCommands.h"
 #include "settings/SettingsStore.h"
 
 #include <QApplication>
@@ -62,6 +64,8 @@ void MainWindow::OpenPicture(const std::string& path)
     try {
         DecodedPicture decoded = Decode(path);
         if (!CheckDecodedPicture(m_messenger, path, decoded))
+            return;
+        if (!AskPageCorners(decoded)) // a photographed page, mapped square as the user leaves its corners
             return;
         std::optional<PreparedPicture> prepared = PreparePictureFor(m_messenger, path, std::move(decoded.grey));
         if (!prepared)

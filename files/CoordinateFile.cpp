@@ -3,10 +3,9 @@
 
 #include "core/Numeric.h"
 #include "core/ViewTransform.h"
-#include "files/LinePieces.h"
-#include "files/ScanFormat.h"
 #include "files/NumberFormat.h"
 #include "files/FileNames.h"
+#include "files/ProfilePairs.h"
 #include "files/SafeWriter.h"
 #include "text/Messages.h"
 
@@ -47,6 +46,34 @@ std::string DatExportName(const std::string& chosen)
     return WithExtension(chosen, "DAT");
 }
 
+void RotateToTrailingEdge(Drawing& drawing)
+{
+    if (drawing.count == 0)
+        return;
+    const XExtent e = ScanXExtent(drawing);
+    int first = 0;
+    while (drawing[first].x != e.max)
+        ++first;
+    std::rotate(drawing.points.begin(), drawing.points.begin() + first, drawing.points.begin() + drawing.count);
+}
+
+NormalisedProfile NormaliseByChord(const Drawing& drawing)
+{
+    NormalisedProfile profile;
+    const XExtent e = ScanXExtent(drawing);
+    const double chord = static_cast<double>(std::int64_t{e.max} - e.min);
+    if (chord == 0.0)
+        return profile;
+    for (int i = 0; i < drawing.count; ++i) {
+        const DrawingPoint& p = drawing[i];
+        profile.pairs[static_cast<std::size_t>(i)] = {
+            static_cast<float>(static_cast<double>(std::int64_t{p.x} - e.min) / chord),
+            static_cast<float>(p.y / chord)};
+    }
+    profile.count = drawing.count;
+    return profile;
+}
+
 bool ExportDatFile(Drawing& drawing, const Messenger& messenger, std::string& name)
 {
     if (drawing.count == 0)
@@ -55,24 +82,8 @@ bool ExportDatFile(Drawing& drawing, const Messenger& messenger, std::string& na
     // only once the file exists.
     name = DatExportName(name);
     const std::string path = name;
-    const XExtent e = ScanXExtent(drawing);
-    const double chord = static_cast<double>(std::int64_t{e.max} - e.min);
-
-    int first = 0;
-    while (drawing[first].x != e.max)
-        ++first;
-    std::rotate(drawing.points.begin(), drawing.points.begin() + first, drawing.points.begin() + drawing.count);
-
-    NormalisedProfile profile;
-    if (chord != 0.0) {
-        for (int i = 0; i < drawing.count; ++i) {
-            const DrawingPoint& p = drawing[i];
-            profile.pairs[static_cast<std::size_t>(i)] = {
-                static_cast<float>(static_cast<double>(std::int64_t{p.x} - e.min) / chord),
-                static_cast<float>(p.y / chord)};
-        }
-        profile.count = drawing.count;
-    }
+    RotateToTrailingEdge(drawing);
+    NormalisedProfile profile = NormaliseByChord(drawing);
 
     TextFileWriter file(path);
     if (!file.Create()) {
@@ -94,17 +105,11 @@ void ParseDatPoints(Drawing& drawing, const Messenger& messenger, std::string_vi
 {
     ClearDrawing(drawing);
     const double s = static_cast<double>(scale);
-    LineReader lines(text);
-    while (std::optional<std::string_view> line = lines.Next()) {
-        float x = 0.0f, y = 0.0f;
-        if (ScanFormat(*line, "%f %f", {&x, &y}) != 2)
-            continue;
-        if (drawing.count == MaxPoints) {
-            ShowPointLimitMessage(messenger);
-            return;
-        }
-        drawing[drawing.count++] = {ScaleToPixel(x, s), ScaleToPixel(y, s)};
-    }
+    const ProfilePairs read = ParseProfilePairs(text);
+    for (const ProfilePair& p : read.pairs)
+        drawing[drawing.count++] = {ScaleToPixel(p.x, s), ScaleToPixel(p.y, s)};
+    if (read.tooMany)
+        ShowPointLimitMessage(messenger);
 }
 
 bool ImportDatFile(Drawing& drawing, const ViewTransform& view, const Messenger& messenger, std::string& name,

@@ -39,6 +39,13 @@ bool WriteDatLines(TextFileWriter& file, const NormalisedProfile& profile, int c
 // (ForceExtension).
 std::string DatExportName(const std::string& chosen);
 
+// Rotates the Drawing to start at its first point of largest x.
+void RotateToTrailingEdge(Drawing& drawing);
+// The points in chords, as the .DAT holds them: x from the smallest x, both
+// coordinates divided by the extent along x. Empty (count 0) when every
+// point shares one x.
+NormalisedProfile NormaliseByChord(const Drawing& drawing);
+
 // Rotates the Drawing to start at its first point of largest x, normalises it
 // by the chord and writes the .DAT file (see DatExportName), closing the
 // outline in the file only. When every point shares one x the chord is 0 and

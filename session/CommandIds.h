@@ -47,6 +47,10 @@ enum CommandId : int {
     CmdRecentFileLast = 40117,
     // The picture traced at its full resolution into N points, in a dialog.
     CmdTraceOutline = 40103,
+    // The outline at the stations of a .DAT; the rib as DXF or SVG in mm.
+    CmdMatchStations = 40104,
+    CmdExportRib = 40105,
+    CmdRibsBetween = 40106,
 };
 
 // Which part of the program carries a command out; the desktop program

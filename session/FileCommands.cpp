@@ -57,6 +57,10 @@ std::vector<FileFilter> FiltersFor(FilterKind kind, int language)
     case FilterKind::Tvl: return {{french ? "Fichiers TVL (*.TVL)" : "TVL files (*.TVL)", "*.tvl"}};
     case FilterKind::Wng: return {{french ? "Fichiers WNG (*.WNG)" : "WNG files (*.WNG)", "*.wng"}};
     case FilterKind::Dxf: return {{french ? "Fichiers DXF (*.DXF)" : "DXF files (*.DXF)", "*.dxf"}};
+    case FilterKind::Rib:
+        if (french)
+            return {{"Fichiers DXF (*.DXF)", "*.dxf"}, {"Fichiers SVG (*.SVG)", "*.svg"}};
+        return {{"DXF files (*.DXF)", "*.dxf"}, {"SVG files (*.SVG)", "*.svg"}};
     }
     return {};
 }

@@ -19,7 +19,7 @@ struct Messenger;
 // (folder, separator, pattern) keeps at most FileNameCapacity - 1 characters.
 constexpr std::size_t FileNameCapacity = 260;
 
-enum class FilterKind { Image, Dat, Koo, Tvl, Wng, Dxf };
+enum class FilterKind { Image, Dat, Koo, Tvl, Wng, Dxf, Rib };
 // The filter's pairs; the descriptions in French for language 1, in English
 // for any other (as the messages choose).
 std::vector<FileFilter> FiltersFor(FilterKind kind, int language);

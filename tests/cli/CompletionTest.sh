@@ -45,6 +45,7 @@ expect 'rib.tvl ribs wing.TVL with space.tvl ' --open-tvl ''
 expect 'ribs/k.tvl ' --open-tvl ribs/
 expect 'a.DAT b.dat ribs ' --open-dat ''
 expect 'a.DAT b.dat ribs ' --print --open-kelmora ''
+expect 'a.DAT b.dat ribs ' --trace 160 --match-stations ''
 expect 'c.KOO ribs ' --open-koo ''
 expect 'd.wng ribs ' --open-wng ''
 expect 'e.DXF ribs ' --open-dxf ''
@@ -89,7 +90,8 @@ number_actions=0
 for action in $("$cli" --help | sed -n 's/^  \(--[a-z][a-z0-9-]*\) [^ ].*/\1/p'); do
     [[ -n $(_torvelin_cli_extensions "$action") ]] && continue
     case $action in
-        --export-dat | --save-tvl | --export-wng | --step | --zoom | --language | --threshold | --spacing) continue ;;
+        --export-dat | --save-tvl | --export-wng | --export-dxf | --export-svg | --step | --zoom | --language | \
+            --threshold | --spacing | --straighten) continue ;;
     esac
     number_actions=$((number_actions + 1))
     for typed in '' 1; do

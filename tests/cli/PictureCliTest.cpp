@@ -76,7 +76,8 @@ TEST_F(PictureCli, TracesAGreyScanWithTheDialogsDefaults)
     EXPECT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.err.rfind("torvelin-cli: scan.bmp: threshold ", 0), 0u) << r.err;
     EXPECT_NE(r.err.find(" (automatic)\n"), std::string::npos);
-    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
+    EXPECT_NE(r.err.find("torvelin-cli: scan.bmp: no page found\n"), std::string::npos) << "a scan, not a photo";
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2);
     // The thinned ellipse: one point per pixel of a one-pixel outline.
     EXPECT_GT(Points(r.out), 600);
     EXPECT_LT(Points(r.out), 900);
@@ -107,8 +108,9 @@ TEST_F(PictureCli, TheChoicesFollowTheirPicture)
     const CliResult line = traced({"--threshold", "200", "--keep-all"});
     // A threshold given is not noted; the chain that ran on into the line
     // ends far from its start, and says so.
-    EXPECT_EQ(line.err.rfind("torvelin-cli: Outline not closed (gap ", 0), 0u) << line.err;
-    EXPECT_EQ(std::count(line.err.begin(), line.err.end(), '\n'), 1);
+    EXPECT_EQ(line.err.rfind("torvelin-cli: scan.bmp: no page found\ntorvelin-cli: Outline not closed (gap ", 0), 0u)
+        << line.err;
+    EXPECT_EQ(std::count(line.err.begin(), line.err.end(), '\n'), 2);
     EXPECT_EQ(Points(line.out), outline + 200);
     EXPECT_EQ(Points(traced({"--threshold=200"}).out), outline);
     EXPECT_EQ(Points(traced({"--threshold", "200", "--keep-all", "--despeckle", "300"}).out), outline);

@@ -1,6 +1,7 @@
 // Runs torvelin-cli --trace as a child on the pictures users have: a 300 dpi scan, a phone photo, a picture
 // without a closed outline; each .DAT checked against the true profile.
 #include "../BmpBuilder.h"
+#include "../DatChecks.h"
 #include "../ProfileCurve.h"
 #include "../TestSupport.h"
 #include "CliRunner.h"
@@ -53,41 +54,12 @@ std::string BmpOf(const GreyImage& g, bool oneBit)
     return test::MakeBmp(layout);
 }
 
-std::vector<Vec> DatPoints(const std::string& text)
-{
-    std::vector<Vec> points;
-    std::istringstream in(text);
-    Vec p;
-    while (in >> p.x >> p.y)
-        points.push_back(p);
-    return points;
-}
+using test::DatPoints;
+using Fit = test::DatFit;
 
-struct Fit {
-    double worst = 0.0;
-    double rms = 0.0;
-};
-
-// Each line of the .DAT, in chords from the leading edge along the chord,
-// put back on the picture's true curve through its own leading and trailing
-// edges: the distance in pixels.
 Fit FitOf(const std::vector<Vec>& dat, const TrueCurve& truth)
 {
-    const Vec le = truth.LeadingEdge(), te = truth.TrailingEdge();
-    const double chord = std::hypot(te.x - le.x, te.y - le.y);
-    const Vec along{(te.x - le.x) / chord, (te.y - le.y) / chord};
-    const Vec up{along.y, -along.x}; // the picture's y runs down
-    Fit fit;
-    for (const Vec& p : dat) {
-        const double x = le.x + chord * (p.x * along.x + p.y * up.x);
-        const double y = le.y + chord * (p.x * along.y + p.y * up.y);
-        const double d = truth.Distance(x, y);
-
-        fit.worst = std::max(fit.worst, d);
-        fit.rms += d * d;
-    }
-    fit.rms = std::sqrt(fit.rms / static_cast<double>(dat.size()));
-    return fit;
+    return test::FitInChords(dat, truth);
 }
 
 void ExpectWholeProfile(const std::vector<Vec>& dat, const TrueCurve& truth, int points, double worst, double rms)

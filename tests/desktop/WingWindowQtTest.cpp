@@ -1,0 +1,209 @@
+// The wing commands of the real window: the points of a .DAT matched from the File menu, one Undo away, the rib
+// exported as DXF or SVG at the chord asked, the ribs between two .DATs, and a photographed page straightened at
+// the corners shown.
+#include "desktop/MainWindow.h"
+#include "desktop/picture/PageCornersDialog.h"
+#include "session/CommandIds.h"
+#include "transform/StationMatch.h"
+
+#include "PagePhoto.h"
+#include "TestSupport.h"
+#include "WhenModalOpens.h"
+#include "WindowFixture.h"
+
+#include <QDialog>
+#include <QDoubleSpinBox>
+#include <QImage>
+#include <QInputDialog>
+#include <QLabel>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+#include <filesystem>
+
+namespace tv {
+namespace {
+
+using test::Vec;
+using test::WhenModalOpens;
+
+class WingWindowTest : public WindowTest {
+protected:
+    void PutOutline()
+    {
+        State().doc.drawing = test::MakeDrawing({{400, 0}, {300, 30}, {100, 40}, {0, 0}, {100, -20}, {300, -15}});
+    }
+};
+
+TEST_F(WingWindowTest, MatchingADatFromTheMenuIsOneChangeThatUndoTakesBack)
+{
+    Open();
+    EXPECT_EQ(MenuLabel(CmdMatchStations), "Match the points of a .DAT…");
+    EXPECT_EQ(MenuLabel(CmdExportRib), "Export the rib (DXF/SVG)…");
+    test::WriteFile(dir.File("root.DAT"), "1.0 0.0\r\n0.75 0.04\r\n0.5 0.07\r\n0.0 0.0\r\n0.5 -0.03\r\n0.75 -0.02\r\n1.0 0.0\r\n");
+    PutOutline();
+    const std::vector<DrawingPoint> before = Points();
+    window->RunCommand(CmdUndo); // nothing to undo yet: the journal starts with the match
+    State().fileName = dir.File("tip.TVL");
+    ui.ui.openChoices.push_back(dir.File("root.dat"));
+    window->RunCommand(CmdMatchStations);
+    EXPECT_EQ(State().fileName, dir.File("tip.TVL")) << "the next export must not offer the root's name";
+    ASSERT_EQ(ui.ui.fileDialogs.size(), 1u);
+    EXPECT_EQ(State().doc.drawing.count, 7);
+    EXPECT_EQ(State().doc.drawing[2].x, MatchedChord / 2);
+    EXPECT_TRUE(State().unsavedChanges);
+    EXPECT_TRUE(ui.ui.messages.empty());
+    window->RunCommand(CmdUndo);
+    EXPECT_EQ(Points(), before);
+
+    // A cancelled dialog and a file without a profile change nothing.
+    ui.ui.openChoices.push_back(std::nullopt);
+    window->RunCommand(CmdMatchStations);
+    test::WriteFile(dir.File("flat.DAT"), "0.5 0.0\r\n0.5 0.1\r\n0.5 -0.1\r\n");
+    ui.ui.openChoices.push_back(dir.File("flat.DAT"));
+    window->RunCommand(CmdMatchStations);
+    EXPECT_EQ(Points(), before);
+    ASSERT_EQ(ui.ui.messages.size(), 1u);
+    EXPECT_NE(ui.ui.messages[0].text.find("holds no profile"), std::string::npos) << ui.ui.messages[0].text;
+}
+
+TEST_F(WingWindowTest, TheRibIsWrittenAtTheChordAskedInTheFormatOfTheNameChosen)
+{
+    Open(1);
+    EXPECT_EQ(MenuLabel(CmdExportRib), "Exporter la nervure (DXF/SVG)…");
+    PutOutline();
+    const std::vector<DrawingPoint> before = Points();
+    const auto export_ = [&](const std::string& chord, const std::string& name) {
+        WhenModalOpens([chord](QWidget* w) {
+            auto* dialog = qobject_cast<QInputDialog*>(w);
+            ASSERT_TRUE(dialog);
+            EXPECT_EQ(dialog->windowTitle(), "Exporter la nervure");
+            EXPECT_EQ(dialog->labelText(), "Corde de la nervure (mm) :");
+            auto* field = dialog->findChild<QLineEdit*>();
+            ASSERT_TRUE(field);
+            field->selectAll();
+            QTest::keyClicks(field, QString::fromStdString(chord));
+            dialog->accept();
+        });
+        ui.ui.saveChoices.push_back(dir.File(name));
+        window->RunCommand(CmdExportRib);
+    };
+    export_("120", "rib.svg");
+    const std::string svg = test::ReadFile(dir.File("rib.SVG"));
+    EXPECT_NE(svg.find("width=\"124.000000mm\""), std::string::npos) << svg.substr(0, 300);
+    export_("80", "rib");
+    const std::string dxf = test::ReadFile(dir.File("rib.DXF"));
+    EXPECT_NE(dxf.find("AC1009"), std::string::npos);
+    EXPECT_NE(dxf.find("\r\n80.000000\r\n"), std::string::npos) << "the trailing edge at 80 mm";
+    EXPECT_EQ(Points(), before) << "the outline does not change";
+    EXPECT_TRUE(ui.ui.messages.empty());
+    // The save dialog asks about the name that will be written.
+    ASSERT_EQ(ui.ui.fileDialogs.size(), 2u);
+    EXPECT_EQ(ui.ui.fileDialogs[1].writtenName(dir.File("wing.svg")), dir.File("wing.SVG"));
+    EXPECT_EQ(ui.ui.fileDialogs[1].writtenName(dir.File("wing.v2")), dir.File("wing.DXF"));
+}
+
+TEST_F(WingWindowTest, RibsBetweenTwoDatsAreWrittenBesideTheFirst)
+{
+    Open();
+    test::WriteFile(dir.File("root.DAT"), "1.0 0.0\r\n0.5 0.08\r\n0.0 0.0\r\n0.5 -0.04\r\n1.0 0.0\r\n");
+    test::WriteFile(dir.File("tip.DAT"), "1.0 0.0\r\n0.6 0.05\r\n0.3 0.04\r\n0.0 0.0\r\n0.4 -0.02\r\n1.0 0.0\r\n");
+    PutOutline();
+    const std::vector<DrawingPoint> before = Points();
+    WhenModalOpens([](QWidget* w) {
+        auto* dialog = qobject_cast<QInputDialog*>(w);
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->windowTitle(), "Ribs between two .DATs");
+        dialog->setIntValue(4);
+        dialog->accept();
+    });
+    ui.ui.openChoices = {dir.File("root.DAT"), dir.File("tip.DAT")};
+    window->RunCommand(CmdRibsBetween);
+    ASSERT_EQ(ui.ui.fileDialogs.size(), 2u);
+    for (int k = 1; k <= 4; ++k)
+        EXPECT_TRUE(std::filesystem::exists(dir.File("root-rib" + std::to_string(k) + ".DAT"))) << k;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("root-rib5.DAT")));
+    ASSERT_EQ(ui.ui.notes.size(), 1u);
+    EXPECT_EQ(ui.ui.notes[0], "4 ribs written: " + dir.File("root-rib1.DAT") + " … " + dir.File("root-rib4.DAT"));
+    EXPECT_EQ(Points(), before) << "the outline stays";
+}
+
+TEST_F(WingWindowTest, APhotographedPageIsShownWithItsCornersAndStraightenedAsTheyAreLeft)
+{
+    Open();
+    test::Placement place;
+    place.chord = 1100;
+    place.left = 100;
+    place.middle = 900;
+    const test::TrueCurve truth(test::ReadProfileFile("clarky.dat"), place);
+    test::Camera cam;
+    cam.keystone = 0.08;
+    cam.turnDegrees = 3.0;
+    cam.scale = 0.6;
+    cam.width = 1200;
+    cam.height = 1450;
+    const test::Projection projection(cam);
+    const GreyImage photo = test::PhotoOfPage(test::PrintedPage(truth), projection, 2);
+    const QImage image(photo.pixels.data(), photo.width, photo.height, photo.width, QImage::Format_Grayscale8);
+    ASSERT_TRUE(image.save(QString::fromStdString(dir.File("plan.png"))));
+    const Vec topLeft = projection.Forward({0, 0});
+
+    struct Case {
+        bool straighten;
+        bool dragged; // the top left corner moved in by a tenth of the page
+        bool cancelled;
+    };
+    for (const Case c : {Case{true, false, false}, Case{false, false, false}, Case{true, true, false},
+                         Case{true, false, true}}) {
+        SCOPED_TRACE(std::to_string(c.straighten) + std::to_string(c.dragged) + std::to_string(c.cancelled));
+        State().image.reset();
+        WhenModalOpens([&](QWidget* w) {
+            auto* dialog = dynamic_cast<PageCornersDialog*>(w);
+            ASSERT_TRUE(dialog);
+            EXPECT_EQ(dialog->windowTitle(), "Straighten the page");
+            PageCornersView* view = dialog->View();
+            // The corners found are shown where the page's are.
+            const QPointF shown = view->ToView(view->Quad().corners[0]);
+            const QPointF truthShown = view->ToView({topLeft.x, topLeft.y});
+            EXPECT_LT(std::hypot(shown.x() - truthShown.x(), shown.y() - truthShown.y()), 1.0);
+            if (c.dragged) {
+                const QPoint from = shown.toPoint();
+                const QPoint to = from + QPoint(view->width() / 10, view->height() / 10);
+                QTest::mousePress(view, Qt::LeftButton, {}, from);
+                QMouseEvent move(QEvent::MouseMove, QPointF(to), view->mapToGlobal(QPointF(to)), Qt::NoButton,
+                                 Qt::LeftButton, {});
+                QApplication::sendEvent(view, &move);
+                QTest::mouseRelease(view, Qt::LeftButton, {}, to);
+            }
+            dialog->StraightenBox()->setChecked(c.straighten);
+            if (c.cancelled) {
+                dialog->reject();
+                return;
+            }
+            // Then the threshold dialog, OK.
+            WhenModalOpens([](QWidget* next) { qobject_cast<QDialog*>(next)->accept(); });
+            dialog->accept();
+        });
+        window->OpenGivenFile(dir.File("plan.png"));
+        if (c.cancelled) {
+            EXPECT_FALSE(State().image) << "Cancel opens nothing";
+            continue;
+        }
+        ASSERT_TRUE(State().image);
+        const double width = ImageDibWidth(*State().image), height = ImageDibHeight(*State().image);
+        if (!c.straighten) {
+            EXPECT_EQ(width, photo.width);
+        } else {
+            // The page alone, upright, in A4's proportions (a corner dragged
+            // in makes a smaller page of the same paper).
+            EXPECT_NEAR(height / width, std::sqrt(2.0), 0.01);
+            EXPECT_LT(width, photo.width * (c.dragged ? 0.65 : 0.75));
+        }
+    }
+    EXPECT_TRUE(ui.ui.messages.empty());
+}
+
+} // namespace
+} // namespace tv
