@@ -43,8 +43,10 @@ void MainWindow::RunFileCommand(int id)
         return;
     case CmdOpenPicture: RunOpenPicture(); return;
     case CmdMatchStations:
-        if (RunMatchStationsCommand(m_state, m_messenger, ReadSettingText(m_store, SettingRepInstall)))
+        if (RunMatchStationsCommand(m_state, m_messenger, OpenDialogStartFolder())) {
             ApplyEffects({true, true});
+            FitOutlineInView(); // the matched outline no longer lies over the picture
+        }
         return;
     case CmdExportRib: ExportRib(); return;
     case CmdRibsBetween: WriteRibsBetween(); return;

@@ -34,7 +34,7 @@ void MainWindow::WriteRibsBetween()
                                            QString::fromStdString(WingTextFor(language, WingText::RibsCount)), 3, 1,
                                            MaxRibsBetween, 1, &ok);
     if (ok)
-        RunRibsBetweenCommand(m_messenger, ReadSettingText(m_store, SettingRepInstall), count);
+        RunRibsBetweenCommand(m_messenger, OpenDialogStartFolder(), count);
 }
 
 bool MainWindow::AskPageCorners(DecodedPicture& decoded)
