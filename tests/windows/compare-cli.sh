@@ -65,7 +65,9 @@ for side in linux windows; do
     printf 'good\r\n' >"$dir/good.DAT"
     if [ "$side" = linux ]; then cli=("$linux"); else cli=("$wine" "$exe"); fi
     (trap '' XFSZ; ulimit -f 8; HOME="$work" XDG_CONFIG_HOME="$work/config" run "$dir" "${cli[@]}" --open-dat big.dat --export-dat good.dat)
-    if [ "$(cat "$dir.status")" != 1 ] || [ "$(cat "$dir.err")" != "TorVelin: Write failed : good.DAT" ] ||
+    # The open is journalled, so its snapshot meets the limit first and says so.
+    if [ "$(cat "$dir.status")" != 1 ] || [ "$(tail -n 1 "$dir.err")" != "TorVelin: Write failed : good.DAT" ] ||
+        [ "$(grep -c '' "$dir.err")" != 2 ] || ! head -n 1 "$dir.err" | grep -q '^TorVelin: Write failed : .*TEMP0000\.TVL$' ||
         [ "$(od -An -c "$dir/good.DAT" | tr -s ' ')" != " g o o d \r \n" ] || [ "$(ls -A "$dir" | wc -l)" != 2 ]; then
         echo "$side: the failed export did not leave good.DAT untouched (status $(cat "$dir.status"): $(cat "$dir.err"))"
         ls -la "$dir"
