@@ -81,6 +81,40 @@ struct TraceTuning {
     // A pixel-centred point steps 1 to 1.41 px between neighbours on an
     // 8-connected curve; more points than that repeat or run backwards.
     double pointsPerPixel = 0.7;
+
+    // --- A filled shape's sharp tail.
+
+    // The thickness is measured across the chord between these two depths
+    // (px): under about 4 px the blur and the threshold thin the photo of a
+    // wedge, while past 12 px the surfaces' own curvature takes over from
+    // the tail's straight taper.
+    double tailThinPixels = 4.0;
+    double tailThickPixels = 12.0;
+    // A second stretch from this depth (px) to a pixel past tailThinPixels,
+    // taken when it reaches farther: a clean picture resolves a wedge down
+    // to a pixel or two, and some tails thin ever more slowly to a needle
+    // there, beyond where the first stretch's line meets nothing.
+    double tailNeedleThinPixels = 1.5;
+    // That second stretch carries the tail out by at most this many px: on
+    // a one-bit fill a flat surface sits on a pixel row's edge down there,
+    // and a longer reach has been seen to overshoot.
+    double tailNeedlePixels = 4.0;
+    // That stretch at most this share of the chord long (a cusp thins so
+    // slowly that 12 px lies far up the surfaces) and at least this many px
+    // (fewer points fit no line).
+    double tailWindowChord = 0.06;
+    double tailWindowPixels = 6.0;
+    // The thickness's straight fit left alone when its points stray from it
+    // by more than this RMS (px): the stretch is no taper.
+    double tailFitPixels = 0.3;
+    // The tail carried out by at most this share of the chord plus this
+    // many px: the fade of a wedge under the blur is a few pixels, never a
+    // share of the profile.
+    double tailExtendChord = 0.01;
+    double tailExtendPixels = 8.0;
+    // A blunt tail: the outline a step or two short of its end thicker than
+    // the taper's fit by more than this (px); its end is then the tail.
+    double tailBluntPixels = 0.75;
 };
 
 inline constexpr TraceTuning DefaultTraceTuning{};
