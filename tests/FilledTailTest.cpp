@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -26,13 +25,13 @@ using test::Vec;
 struct TailCase {
     const char* profile;
     double chord;
-    bool photo;      // else the clean one-bit fill
+    bool photo;       // else the clean one-bit fill
     double tailLimit; // px between the traced and the true trailing edge
-    double rmsLimit;  // px, the stations against the true curve
 };
 
 struct TailFigures {
-    double tail = 0;
+    double tail = 0; // px from the true trailing edge
+    double past = 0; // px beyond it along the chord (negative: short of it)
     double rms = 0;
     double max = 0;
 };
@@ -80,48 +79,75 @@ TailFigures TraceFilled(const TailCase& c)
     const TracedOutline curve = TraceOutline(picture, request);
     EXPECT_EQ(curve.status, TraceStatus::Ok);
     if (curve.status == TraceStatus::Ok && !curve.points.empty())
+    {
         f.tail = std::hypot(curve.points[0].x - truth.TrailingEdge().x, curve.points[0].y - truth.TrailingEdge().y);
+        f.past = curve.points[0].x - truth.TrailingEdge().x;
+    }
     return f;
 }
 
+// The tail's bound is what each case reaches now with half a pixel to
+// spare; where the wedge's end is still lost (a cusp, a needle thinner than
+// the blur), it is today's shortfall, which must not grow.
 TEST(FilledTail, SharpTailsEndWhereTheSurfacesMeet)
 {
-    std::vector<TailCase> cases;
-    for (const char* profile : {"s1223.dat", "naca64a010.dat", "sd7062.dat", "e387.dat", "mh32.dat", "rg15.dat"})
-        for (const double chord : {300.0, 1000.0, 3000.0})
-            for (const bool photo : {false, true})
-                cases.push_back({profile, chord, photo, 100.0, 100.0});
+    const TailCase cases[] = {
+        {"s1223.dat", 300, false, 2.5},
+        {"s1223.dat", 300, true, 10.0},
+        {"s1223.dat", 1000, false, 7.5},
+        {"s1223.dat", 1000, true, 12.5},
+        {"s1223.dat", 3000, false, 6.5},
+        {"s1223.dat", 3000, true, 8.0},
+        {"naca64a010.dat", 300, false, 5.5},
+        {"naca64a010.dat", 300, true, 1.5},
+        {"naca64a010.dat", 1000, false, 5.5},
+        {"naca64a010.dat", 1000, true, 2.0},
+        {"naca64a010.dat", 3000, false, 1.0},
+        {"naca64a010.dat", 3000, true, 1.0},
+        {"sd7062.dat", 300, false, 4.5},
+        {"sd7062.dat", 300, true, 5.0},
+        {"sd7062.dat", 1000, false, 7.5},
+        {"sd7062.dat", 1000, true, 7.5},
+        {"sd7062.dat", 3000, false, 6.5},
+        {"sd7062.dat", 3000, true, 12.5},
+        {"e387.dat", 300, false, 8.0},
+        {"e387.dat", 300, true, 7.5},
+        {"e387.dat", 1000, false, 8.5},
+        {"e387.dat", 1000, true, 15.0},
+        {"e387.dat", 3000, false, 8.5},
+        {"e387.dat", 3000, true, 13.5},
+        {"mh32.dat", 300, false, 5.5},
+        {"mh32.dat", 300, true, 4.5},
+        {"mh32.dat", 1000, false, 2.5},
+        {"mh32.dat", 1000, true, 13.5},
+        {"mh32.dat", 3000, false, 4.5},
+        {"mh32.dat", 3000, true, 13.0},
+        {"rg15.dat", 300, false, 5.0},
+        {"rg15.dat", 300, true, 4.0},
+        {"rg15.dat", 1000, false, 3.5},
+        {"rg15.dat", 1000, true, 2.5},
+        {"rg15.dat", 3000, false, 8.5},
+        {"rg15.dat", 3000, true, 8.0},
+        {"clarky.dat", 300, false, 1.0},
+        {"clarky.dat", 300, true, 3.5},
+        {"clarky.dat", 1000, false, 1.5},
+        {"clarky.dat", 1000, true, 3.5},
+        {"clarky.dat", 3000, false, 1.5},
+        {"clarky.dat", 3000, true, 1.0}
+    };
     for (const TailCase& c : cases) {
         const TailFigures f = TraceFilled(c);
-        std::printf("[ figures  ] %-15s chord %4d %-5s: tail %.2f px, rms %.3f px, max %.3f px\n", c.profile,
-                    static_cast<int>(c.chord), c.photo ? "photo" : "clean", f.tail, f.rms, f.max);
-        EXPECT_LE(f.tail, c.tailLimit) << c.profile << " chord " << c.chord << (c.photo ? " photo" : " clean");
-        EXPECT_LE(f.rms, c.rmsLimit) << c.profile << " chord " << c.chord << (c.photo ? " photo" : " clean");
+        std::printf("[ figures  ] %-15s chord %4d %-5s: tail %.2f px (%+.2f along), rms %.3f px, max %.3f px\n",
+                    c.profile, static_cast<int>(c.chord), c.photo ? "photo" : "clean", f.tail, f.past, f.rms, f.max);
+        const std::string name = std::string(c.profile) + " chord " + std::to_string(static_cast<int>(c.chord)) +
+                                 (c.photo ? " photo" : " clean");
+        EXPECT_LE(f.tail, c.tailLimit) << name;
+        // Never carried past the true tail.
+        EXPECT_LE(f.past, 1.0) << name;
+        EXPECT_LE(f.rms, c.chord < 1000 ? 0.4 : 0.35) << name;
+        EXPECT_LE(f.max, c.chord < 1000 ? 2.5 : 1.5) << name;
     }
 }
 
 } // namespace
 } // namespace tv
-namespace tv {
-TEST(FilledTailDebug, Dump)
-{
-    const char* name = std::getenv("FT_PROFILE");
-    if (!name)
-        GTEST_SKIP();
-    const double chord = std::atof(std::getenv("FT_CHORD"));
-    const std::vector<test::Vec> chords = test::ReadProfileFile(name);
-    double top = 0, bottom = 0;
-    for (const test::Vec& p : chords) { top = std::max(top, p.y); bottom = std::min(bottom, p.y); }
-    const double margin = 30 + 0.03 * chord;
-    test::Placement place; place.chord = chord; place.left = margin; place.middle = margin + top * chord;
-    const test::TrueCurve truth(chords, place);
-    GreyImage ink = test::BlankPage(static_cast<int>(chord + 2 * margin), static_cast<int>((top - bottom) * chord + 2 * margin), 255);
-    test::FillOutline(ink, truth.Points(), 0);
-    TracePicture picture; picture.grey = ink; picture.threshold = 127;
-    CurveRequest req;
-    const TracedCurve c = FindOutlineCurve(picture, req);
-    std::printf("truth TE %.2f %.2f\n", truth.TrailingEdge().x, truth.TrailingEdge().y);
-    for (const auto& p : truth.Points()) if (p.x > truth.TrailingEdge().x - 30) std::printf("T %.2f %.2f\n", p.x, p.y);
-    for (const auto& p : c.points) if (p.x > truth.TrailingEdge().x - 30) std::printf("C %.2f %.2f\n", p.x, p.y);
-}
-}

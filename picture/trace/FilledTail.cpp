@@ -134,8 +134,6 @@ std::vector<CurvePoint> ExtendFilledTail(const std::vector<CurvePoint>& loop, do
         thickness.push_back(std::abs(ya - yb));
         camber.push_back((ya + yb) / 2);
     }
-    // The well-resolved stretch: from the first depth of tailThinPixels back
-    // to tailThickPixels, at most a window long.
     // A stretch from the first depth of thin back to thick, at most a
     // window long, fitted with straight lines; meet is where its taper
     // reaches nothing, ahead of its thin end.
@@ -169,26 +167,29 @@ std::vector<CurvePoint> ExtendFilledTail(const std::vector<CurvePoint>& loop, do
         r.ok = r.meet > 0;
         return r;
     };
-    // The well-resolved stretch, carried out when it reaches past the end by
-    // no more than a wedge's fade can hide; else, on a clean picture, a
-    // thinner one nearer the tail, by a little only: a tail that thins ever
-    // more slowly to a needle ends beyond where the first stretch's line
-    // meets nothing.
+    // A pixel from the end: a blunt tail is still thick there; where the
+    // taper's line is much thicker there than the outline, the surfaces
+    // already close round (a small blunt tail, a rounded end); and where
+    // the outline is thicker there than the well-resolved taper gives, its
+    // end is cut, not faded.
+    const std::size_t oneBack = static_cast<std::size_t>(std::lround(1.0 / step)) - 1;
+    const auto faded = [&](const Stretch& r) {
+        if (oneBack >= r.first)
+            return false;
+        const double outline = thickness[oneBack], line = r.taper(along[oneBack] - r.s1);
+        return outline <= tuning.tailBluntPixels && outline >= tuning.tailFadeShare * line &&
+               outline <= line + tuning.tailCutPixels;
+    };
     const double bound = tuning.tailExtendPixels + tuning.tailExtendChord * chord;
     const auto reach = [&](const Stretch& r) { return r.ok ? r.s1 + r.meet - end : 0.0; };
-    Stretch use = fitStretch(tuning.tailThinPixels, tuning.tailThickPixels);
-    if (reach(use) < step || reach(use) > bound) {
-        use = fitStretch(tuning.tailNeedleThinPixels, tuning.tailThinPixels + 1.0);
-        if (reach(use) < step || reach(use) > tuning.tailNeedlePixels)
-            return loop;
-    }
+    // The well-resolved stretch, carried out when it reaches past the end by
+    // no more than a wedge's fade can hide.
+    const Stretch use = fitStretch(tuning.tailThinPixels, tuning.tailThickPixels);
+    if (reach(use) < step || reach(use) > bound || !faded(use))
+        return loop;
     const double s1 = use.s1, meet = use.meet;
     const Fit& taper = use.taper;
     const Fit& mean = use.mean;
-    // A blunt tail stays thick to its end.
-    const std::size_t nearEnd = std::min<std::size_t>(use.first, static_cast<std::size_t>(std::lround(2.0 / step)));
-    if (nearEnd < use.first && thickness[nearEnd] > taper(along[nearEnd] - s1) + tuning.tailBluntPixels)
-        return loop;
 
     // Each surface carried from the stretch's thin end to the meeting point
     // along the camber and half the taper, its own offset from them at the

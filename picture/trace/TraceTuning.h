@@ -90,15 +90,6 @@ struct TraceTuning {
     // the tail's straight taper.
     double tailThinPixels = 4.0;
     double tailThickPixels = 12.0;
-    // A second stretch from this depth (px) to a pixel past tailThinPixels,
-    // taken when it reaches farther: a clean picture resolves a wedge down
-    // to a pixel or two, and some tails thin ever more slowly to a needle
-    // there, beyond where the first stretch's line meets nothing.
-    double tailNeedleThinPixels = 1.5;
-    // That second stretch carries the tail out by at most this many px: on
-    // a one-bit fill a flat surface sits on a pixel row's edge down there,
-    // and a longer reach has been seen to overshoot.
-    double tailNeedlePixels = 4.0;
     // That stretch at most this share of the chord long (a cusp thins so
     // slowly that 12 px lies far up the surfaces) and at least this many px
     // (fewer points fit no line).
@@ -112,9 +103,20 @@ struct TraceTuning {
     // share of the profile.
     double tailExtendChord = 0.01;
     double tailExtendPixels = 8.0;
-    // A blunt tail: the outline a step or two short of its end thicker than
-    // the taper's fit by more than this (px); its end is then the tail.
-    double tailBluntPixels = 0.75;
+    // A pixel from the traced end the outline is more than this thick
+    // (px): a blunt tail, whose end is the tail (a faded wedge ends 1 to
+    // 2 px thick there, clean or photographed).
+    double tailBluntPixels = 2.5;
+    // ... or thinner than this share of what the taper's line gives there:
+    // the surfaces close in faster than the line, to a rounded or small
+    // blunt end the outline already holds (Clark Y's 0.1 % blunt tail
+    // makes 0.57 to 0.69; a wedge faded under the blur 0.75 to 1.7).
+    double tailFadeShare = 0.72;
+    // ... or thicker than the line by more than this (px): the end is cut,
+    // not faded (Clark Y at chord 1000 on a one-bit fill, 0.75; a clean
+    // NACA 64A010 wedge is as near, 0.76, and is left short too; faded
+    // photos 0.68 at most).
+    double tailCutPixels = 0.6;
 };
 
 inline constexpr TraceTuning DefaultTraceTuning{};
