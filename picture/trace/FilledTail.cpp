@@ -185,7 +185,10 @@ std::vector<CurvePoint> ExtendFilledTail(const std::vector<CurvePoint>& loop, do
     // The well-resolved stretch, carried out when it reaches past the end by
     // no more than a wedge's fade can hide.
     const Stretch use = fitStretch(tuning.tailThinPixels, tuning.tailThickPixels);
-    if (reach(use) < step || reach(use) > bound || !faded(use))
+    // The sliver lost is thinner than the blur: the taper's line where the
+    // outline ends no thicker than that.
+    if (reach(use) < step || reach(use) > bound || -use.taper.b * reach(use) > tuning.tailLostPixels ||
+        !faded(use))
         return loop;
     const double s1 = use.s1, meet = use.meet;
     const Fit& taper = use.taper;

@@ -103,6 +103,11 @@ struct TraceTuning {
     // share of the profile.
     double tailExtendChord = 0.01;
     double tailExtendPixels = 8.0;
+    // The taper's line at most this thick (px) where the outline ends: a
+    // wedge fades where it is thinner than the blur (0.7 to 1.35 on faded
+    // wedges, clean and photographed), a small blunt tail photographed may
+    // look alike but is thicker there (Clark Y at chord 1000: 1.66 to 2.15).
+    double tailLostPixels = 1.45;
     // A pixel from the traced end the outline is more than this thick
     // (px): a blunt tail, whose end is the tail (a faded wedge ends 1 to
     // 2 px thick there, clean or photographed).
