@@ -89,32 +89,37 @@ TailFigures TraceFilled(const TailCase& c)
 // The tail's bound is what each case reaches now with half a pixel to
 // spare; where the wedge's end is still lost (a cusp, a needle thinner than
 // the blur), it is today's shortfall, which must not grow.
-TEST(FilledTail, SharpTailsEndWhereTheSurfacesMeet)
+const TailCase Cases[] = {
+    {"s1223.dat", 300, false, 2.5}, {"s1223.dat", 300, true, 10.0},
+    {"s1223.dat", 1000, false, 7.0}, {"s1223.dat", 1000, true, 12.0},
+    {"s1223.dat", 3000, false, 6.5}, {"s1223.dat", 3000, true, 14.0},
+    {"naca64a010.dat", 300, false, 5.0}, {"naca64a010.dat", 300, true, 1.5},
+    {"naca64a010.dat", 1000, false, 5.0}, {"naca64a010.dat", 1000, true, 1.5},
+    {"naca64a010.dat", 3000, false, 1.0}, {"naca64a010.dat", 3000, true, 1.0},
+    {"sd7062.dat", 300, false, 4.5}, {"sd7062.dat", 300, true, 11.5},
+    {"sd7062.dat", 1000, false, 7.0}, {"sd7062.dat", 1000, true, 16.5},
+    {"sd7062.dat", 3000, false, 6.0}, {"sd7062.dat", 3000, true, 12.0},
+    {"e387.dat", 300, false, 7.5}, {"e387.dat", 300, true, 7.0},
+    {"e387.dat", 1000, false, 8.0}, {"e387.dat", 1000, true, 15.0},
+    {"e387.dat", 3000, false, 8.0}, {"e387.dat", 3000, true, 13.5},
+    {"mh32.dat", 300, false, 5.0}, {"mh32.dat", 300, true, 4.0},
+    {"mh32.dat", 1000, false, 2.0}, {"mh32.dat", 1000, true, 13.0},
+    {"mh32.dat", 3000, false, 4.0}, {"mh32.dat", 3000, true, 12.5},
+    {"rg15.dat", 300, false, 4.5}, {"rg15.dat", 300, true, 12.0},
+    {"rg15.dat", 1000, false, 3.0}, {"rg15.dat", 1000, true, 14.0},
+    {"rg15.dat", 3000, false, 8.0}, {"rg15.dat", 3000, true, 8.0},
+    {"clarky.dat", 300, false, 1.0}, {"clarky.dat", 300, true, 3.0},
+    {"clarky.dat", 1000, false, 1.5}, {"clarky.dat", 1000, true, 3.0},
+    {"clarky.dat", 3000, false, 1.0}, {"clarky.dat", 3000, true, 1.0},
+    {"naca64a010.dat", 6000, true, 1.0}, {"sd7062.dat", 6000, true, 12.5}
+};
+
+// The cases of chords from..to.
+void CheckTails(double from, double to)
 {
-    const TailCase cases[] = {
-        {"s1223.dat", 300, false, 2.5}, {"s1223.dat", 300, true, 10.0},
-        {"s1223.dat", 1000, false, 7.0}, {"s1223.dat", 1000, true, 12.0},
-        {"s1223.dat", 3000, false, 6.5}, {"s1223.dat", 3000, true, 14.0},
-        {"naca64a010.dat", 300, false, 5.0}, {"naca64a010.dat", 300, true, 1.5},
-        {"naca64a010.dat", 1000, false, 5.0}, {"naca64a010.dat", 1000, true, 1.5},
-        {"naca64a010.dat", 3000, false, 1.0}, {"naca64a010.dat", 3000, true, 1.0},
-        {"sd7062.dat", 300, false, 4.5}, {"sd7062.dat", 300, true, 11.5},
-        {"sd7062.dat", 1000, false, 7.0}, {"sd7062.dat", 1000, true, 16.5},
-        {"sd7062.dat", 3000, false, 6.0}, {"sd7062.dat", 3000, true, 12.0},
-        {"e387.dat", 300, false, 7.5}, {"e387.dat", 300, true, 7.0},
-        {"e387.dat", 1000, false, 8.0}, {"e387.dat", 1000, true, 15.0},
-        {"e387.dat", 3000, false, 8.0}, {"e387.dat", 3000, true, 13.5},
-        {"mh32.dat", 300, false, 5.0}, {"mh32.dat", 300, true, 4.0},
-        {"mh32.dat", 1000, false, 2.0}, {"mh32.dat", 1000, true, 13.0},
-        {"mh32.dat", 3000, false, 4.0}, {"mh32.dat", 3000, true, 12.5},
-        {"rg15.dat", 300, false, 4.5}, {"rg15.dat", 300, true, 12.0},
-        {"rg15.dat", 1000, false, 3.0}, {"rg15.dat", 1000, true, 14.0},
-        {"rg15.dat", 3000, false, 8.0}, {"rg15.dat", 3000, true, 8.0},
-        {"clarky.dat", 300, false, 1.0}, {"clarky.dat", 300, true, 3.0},
-        {"clarky.dat", 1000, false, 1.5}, {"clarky.dat", 1000, true, 3.0},
-        {"clarky.dat", 3000, false, 1.0}, {"clarky.dat", 3000, true, 1.0}
-    };
-    for (const TailCase& c : cases) {
+    for (const TailCase& c : Cases) {
+        if (c.chord < from || c.chord > to)
+            continue;
         const TailFigures f = TraceFilled(c);
         std::printf("[ figures  ] %-15s chord %4d %-5s: tail %.2f px (%+.2f along), rms %.3f px, max %.3f px\n",
                     c.profile, static_cast<int>(c.chord), c.photo ? "photo" : "clean", f.tail, f.past, f.rms, f.max);
@@ -127,6 +132,10 @@ TEST(FilledTail, SharpTailsEndWhereTheSurfacesMeet)
         EXPECT_LE(f.max, c.chord < 1000 ? 2.5 : 1.5) << name;
     }
 }
+
+TEST(FilledTail, SharpTailsEndWhereTheSurfacesMeetAtSmallChords) { CheckTails(0, 1000); }
+
+TEST(FilledTail, SharpTailsEndWhereTheSurfacesMeetAtLargeChords) { CheckTails(3000, 6000); }
 
 } // namespace
 } // namespace tv
