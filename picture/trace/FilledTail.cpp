@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 namespace tv {
@@ -223,13 +224,12 @@ std::vector<CurvePoint> ExtendFilledTail(const std::vector<CurvePoint>& loop, do
         if (i == backward.index[keepB])
             break;
     }
-    const double lengthOut = meet;
-    const std::size_t steps = std::max<std::size_t>(2, static_cast<std::size_t>(std::ceil(lengthOut / step)));
+    const std::size_t steps = std::max<std::size_t>(2, static_cast<std::size_t>(std::ceil(meet / step)));
     for (std::size_t k = 0; k < steps; ++k)
-        out.push_back(surfaceAt(lengthOut * static_cast<double>(k) / static_cast<double>(steps), -sign, offsetB));
+        out.push_back(surfaceAt(meet * static_cast<double>(k) / static_cast<double>(steps), -sign, offsetB));
     out.push_back(frame.At(s1 + meet, mean(meet)));
     for (std::size_t k = steps - 1; k > 0; --k)
-        out.push_back(surfaceAt(lengthOut * static_cast<double>(k) / static_cast<double>(steps), sign, offsetA));
+        out.push_back(surfaceAt(meet * static_cast<double>(k) / static_cast<double>(steps), sign, offsetA));
     return ResampleLoop(out, step);
 }
 

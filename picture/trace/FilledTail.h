@@ -13,7 +13,7 @@ namespace tv {
 // sharp tail carried out along the thickness and the camber line measured
 // where the shape is well resolved, the surfaces joined to the tail point;
 // the outline as it is when the tail is blunt, already whole, or the fit is
-// poor.
+// poor. Linear in the loop.
 std::vector<CurvePoint> ExtendFilledTail(const std::vector<CurvePoint>& loop, double step);
 
 } // namespace tv
