@@ -2,6 +2,7 @@
 // drawn or filled profile, followed to its line's centre, ordered and resampled.
 #include "picture/trace/OutlineTracer.h"
 
+#include "picture/trace/FilledTail.h"
 #include "picture/trace/InkContours.h"
 #include "picture/trace/LineGaps.h"
 #include "picture/trace/OutlineCurve.h"
@@ -676,6 +677,8 @@ TracedCurve FindCurve(const TracePicture& picture, const CurveRequest& request, 
     if (chosen.drawnLine)
         result.points = OffsetInward(result.points, HalfWidths(result.points, insides, chosen.lineWidth, CurveStep),
                                      CurveStep);
+    else
+        result.points = ExtendFilledTail(result.points, CurveStep);
     if (!stepDone(0.95))
         return Failed(TraceStatus::Cancelled);
     result.status = TraceStatus::Ok;

@@ -81,6 +81,47 @@ struct TraceTuning {
     // A pixel-centred point steps 1 to 1.41 px between neighbours on an
     // 8-connected curve; more points than that repeat or run backwards.
     double pointsPerPixel = 0.7;
+
+    // --- A filled shape's sharp tail.
+
+    // The thickness is measured across the chord between these two depths
+    // (px): under about 4 px the blur and the threshold thin the photo of a
+    // wedge, while past 12 px the surfaces' own curvature takes over from
+    // the tail's straight taper.
+    double tailThinPixels = 4.0;
+    double tailThickPixels = 12.0;
+    // That stretch at most this share of the chord long (a cusp thins so
+    // slowly that 12 px lies far up the surfaces) and at least this many px
+    // (fewer points fit no line).
+    double tailWindowChord = 0.06;
+    double tailWindowPixels = 6.0;
+    // The thickness's straight fit left alone when its points stray from it
+    // by more than this RMS (px): the stretch is no taper.
+    double tailFitPixels = 0.3;
+    // The tail carried out by at most this share of the chord plus this
+    // many px: the fade of a wedge under the blur is a few pixels, never a
+    // share of the profile.
+    double tailExtendChord = 0.01;
+    double tailExtendPixels = 8.0;
+    // The taper's line at most this thick (px) where the outline ends: a
+    // wedge fades where it is thinner than the blur (0.7 to 1.35 on faded
+    // wedges, clean and photographed), a small blunt tail photographed may
+    // look alike but is thicker there (Clark Y at chord 1000: 1.66 to 2.15).
+    double tailLostPixels = 1.45;
+    // A pixel from the traced end the outline is more than this thick
+    // (px): a blunt tail, whose end is the tail (a faded wedge ends 1 to
+    // 2 px thick there, clean or photographed).
+    double tailBluntPixels = 2.5;
+    // ... or thinner than this share of what the taper's line gives there:
+    // the surfaces close in faster than the line, to a rounded or small
+    // blunt end the outline already holds (Clark Y's 0.1 % blunt tail
+    // makes 0.57 to 0.69; a wedge faded under the blur 0.75 to 1.7).
+    double tailFadeShare = 0.72;
+    // ... or thicker than the line by more than this (px): the end is cut,
+    // not faded (Clark Y at chord 1000 on a one-bit fill, 0.75; a clean
+    // NACA 64A010 wedge is as near, 0.76, and is left short too; faded
+    // photos 0.68 at most).
+    double tailCutPixels = 0.6;
 };
 
 inline constexpr TraceTuning DefaultTraceTuning{};
