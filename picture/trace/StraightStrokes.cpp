@@ -681,7 +681,11 @@ StrokeCleaning TakeOutStraightStrokes(const TracePicture& picture, const std::ve
             const std::size_t r0 = i, r1 = lastInk;
             i = lastInk + 1;
             const double runFrom = origin + static_cast<double>(r0), runTo = origin + static_cast<double>(r1);
-            if (runTo < line.from - 1 || runFrom > line.to + 1 || runTo - runFrom < tuning.minEdgeWidths * w)
+            // A run shorter than the shortest edge a line is found from is
+            // no line of its own: the last pixels of a straight surface
+            // closing into a tail that another outline's nose crosses.
+            if (runTo < line.from - 1 || runFrom > line.to + 1 ||
+                runTo - runFrom < std::max(tuning.minEdgePixels, tuning.minEdgeWidths * w))
                 continue;
             const RunZones run = ZonesOf(sections, r0, r1, w, walk, tuning);
             if (run.zones.empty())
