@@ -21,7 +21,7 @@ Vec2 operator+(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
 Vec2 operator-(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
 Vec2 operator*(double k, Vec2 a) { return {k * a.x, k * a.y}; }
 double Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
-double Length(Vec2 a) { return std::hypot(a.x, a.y); }
+double Length(Vec2 a) { return std::sqrt(a.x * a.x + a.y * a.y); }
 
 class Ink {
 public:
@@ -59,10 +59,16 @@ struct Edge {
 // The loop cut into its longest straight stretches, each point within
 // tolerance of the stretch (the cone of directions from the stretch's first
 // point narrowed by each point). Linear in the loop's points.
-void StraightStretches(const InkLoop& loop, double tolerance, double minLength, std::vector<Edge>& edges)
+void StraightStretches(const InkLoop& loop, double tolerance, double minLength, double grainShare,
+                       std::vector<Edge>& edges)
 {
     const std::size_t n = loop.points.size();
-    if (n < 8 || loop.perimeter < minLength)
+    // No stretch is longer than the loop's box is across (grain's specks),
+    // and a loop many times longer than its box is grain grown together
+    // (a line's, a letter's or an outline's loop is some times its box).
+    const double boxX = static_cast<double>(loop.maxX) - loop.minX, boxY = static_cast<double>(loop.maxY) - loop.minY;
+    if (n < 8 || loop.perimeter < minLength || boxX * boxX + boxY * boxY < minLength * minLength ||
+        loop.perimeter > grainShare * (boxX + boxY))
         return;
     const auto point = [&](std::size_t i) {
         const ContourPoint& p = loop.points[i % n];
@@ -76,14 +82,19 @@ void StraightStretches(const InkLoop& loop, double tolerance, double minLength, 
         std::size_t last = start;
         for (std::size_t k = start + 1; k < limit; ++k) {
             const Vec2 d = point(k) - s;
-            const double r = Length(d);
-            if (r > tolerance) {
+            const double r2 = Dot(d, d);
+            if (r2 > tolerance * tolerance) {
+                const double r = std::sqrt(r2);
                 const double angle = std::atan2(d.y, d.x);
                 if (!aimed) {
                     reference = angle;
                     aimed = true;
                 }
-                const double relative = std::remainder(angle - reference, 2.0 * std::numbers::pi);
+                double relative = angle - reference;
+                if (relative > std::numbers::pi)
+                    relative -= 2.0 * std::numbers::pi;
+                else if (relative < -std::numbers::pi)
+                    relative += 2.0 * std::numbers::pi;
                 const double half = std::asin(tolerance / r);
                 lo = std::max(lo, relative - half);
                 hi = std::min(hi, relative + half);
@@ -171,7 +182,7 @@ std::vector<Line> FindLines(const Ink& ink, const std::vector<InkLoop>& loops, c
                 return {};
             }
         }
-        StraightStretches(loop, tuning.straightTolerance, tuning.minEdgePixels, edges);
+        StraightStretches(loop, tuning.straightTolerance, tuning.minEdgePixels, tuning.grainLoopShare, edges);
     }
     if (static_cast<double>(edges.size()) > tuning.mostEdges) {
         gaveUp = true;

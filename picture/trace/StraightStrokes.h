@@ -21,6 +21,10 @@ struct StraightStrokeTuning {
     // ... and never shorter than this many pixels (a 1 px line would
     // otherwise make every short piece of a curve a line).
     double minEdgePixels = 24.0;
+    // A loop longer than this many times its box's half perimeter is not
+    // looked at: grain grown into one cluster (salt and pepper past 41 %
+    // ink) has hundreds; a line, a letter, an outline, a grid's cell under 4.
+    double grainLoopShare = 40.0;
     // How far (px) the points of a straight edge may stray from it: a
     // one-bit staircase strays half a pixel, a photo's grain a little more.
     double straightTolerance = 0.75;
