@@ -169,7 +169,7 @@ std::vector<RowMaker> Rows()
                             test::SetInk(p.grey, x + dx + (y / 14) % 5, y + dy);
         return Row{"a page of 15 x 5 px blobs", p, std::nullopt, {}, TraceStatus::NotProfileShaped};
     });
-    for (const auto& [side, share] : {std::pair{2000, 0.30}, std::pair{1000, 0.42}})
+    for (const auto& [side, share] : {std::pair{2000, 0.30}, std::pair{3000, 0.42}})
         rows.push_back([side, share] {
             TracePicture p{test::BlankPage(side, side, 255), 127};
             std::uint32_t state = 12345;
