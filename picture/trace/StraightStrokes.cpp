@@ -375,7 +375,7 @@ double TipBeyond(const std::vector<Section>& sections, std::ptrdiff_t edge, std:
 {
     // Both surfaces must close in; the nearer meeting is taken, so that a
     // surface ending square (a blunt tail) stops the band where it ends.
-    double best = most;
+    double best = most, farthest = 0.0;
     for (const bool upper : {true, false}) {
         double n = 0, st = 0, so = 0, stt = 0, sto = 0;
         for (std::ptrdiff_t k = 0; k < static_cast<std::ptrdiff_t>(most); ++k) {
@@ -404,7 +404,13 @@ double TipBeyond(const std::vector<Section>& sections, std::ptrdiff_t edge, std:
             return 0.0;
         const double target = width / 2 - band;
         best = std::min(best, std::max(0.0, (target - at) / slope));
+        farthest = std::max(farthest, (target - at) / slope);
     }
+    // The two surfaces of a sharp tail meet at one point; where one would
+    // meet the line far beyond the other, the tail ends square where the
+    // ink stops showing (a blunt tail on a slanting line).
+    if (farthest > 2.0 * best + 2.0 * width)
+        return 0.0;
     return best;
 }
 
