@@ -767,18 +767,20 @@ StrokeCleaning TakeOutStraightStrokes(const TracePicture& picture, const std::ve
                 }
                 sideOf.push_back(bothSides[z] ? 0.0 : up >= down ? 1.0 : -1.0);
             }
-            // The outline's own line is as wide as the most of it seen
-            // beyond the band beside a zone (where it leaves the band), at
-            // least as wide as the line.
+            // The outline's own line is as wide as the middle of what is
+            // seen of it beyond the band beside a zone, at least as wide as
+            // the line.
             std::vector<double> widthOf;
             std::vector<double> reaches;
             for (std::size_t z = 0; z < zones.size(); ++z) {
                 reaches.clear();
                 for (std::size_t k = zones[z].first; k <= zones[z].second; ++k)
                     reaches.push_back(sideOf[z] > 0 ? sections[k].up : sections[k].down);
-                // Not the very most: where two surfaces merge at a tail
-                // their ink is wider than either line.
-                const auto at = reaches.begin() + static_cast<std::ptrdiff_t>(3 * reaches.size() / 4);
+                // The middle, not the most: where two surfaces merge at a
+                // tail their ink is wider than either line, and where a
+                // concave surface leaves the line tangent to it the reach
+                // holds its distance from the band as well as its width.
+                const auto at = reaches.begin() + static_cast<std::ptrdiff_t>(reaches.size() / 2);
                 std::nth_element(reaches.begin(), at, reaches.end());
                 widthOf.push_back(std::max(w, *at + 0.25));
             }
