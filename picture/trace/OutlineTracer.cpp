@@ -652,6 +652,8 @@ TracedCurve FindCurve(const TracePicture& picture, const CurveRequest& request, 
     const StrokeCleaning cleaning = TakeOutStraightStrokes(picture, contours.loops, [&] { return stepDone(0.8); });
     if (cleaning.cancelled)
         return Failed(TraceStatus::Cancelled);
+    if (cleaning.hiddenSurface)
+        return Failed(TraceStatus::NotProfileShaped);
     // What follows reads the picture with those lines made paper.
     const TracePicture& cleaned = cleaning.picture ? *cleaning.picture : picture;
     if (cleaning.picture)

@@ -819,6 +819,12 @@ StrokeCleaning TakeOutStraightStrokes(const TracePicture& picture, const std::ve
                                                      : tuning.crossingWidths) *
                                                     w;
                 if (!crossing) {
+                    // Alone between two places the outline touches, one of
+                    // them from one side: a surface tangent to the line may
+                    // run hidden in it (a concave tail on its chord line).
+                    if (before >= 0 && after >= 0 &&
+                        (sideOf[static_cast<std::size_t>(before)] != 0 || sideOf[static_cast<std::size_t>(after)] != 0))
+                        result.hiddenSurface = true;
                     // Next to ink touching one side, the outline's line
                     // goes on showing a little beyond the band.
                     const auto reachOn = [&](std::size_t m, double side) {
