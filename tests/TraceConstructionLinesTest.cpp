@@ -338,6 +338,8 @@ TEST(TraceConstructionLines, BoundedAndCancelledWithinATenthOfASecond)
         ASSERT_FALSE(whole.cancelled);
         if (picture == &page) {
             EXPECT_FALSE(whole.gaveUp);
+            // Lines crossing the outline hide none of it.
+            EXPECT_FALSE(whole.hiddenSurface);
             EXPECT_GE(whole.linesTakenOut, 10);
             EXPECT_TRUE(whole.picture);
         } else {
