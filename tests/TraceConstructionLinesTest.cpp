@@ -339,7 +339,7 @@ TEST(TraceConstructionLines, BoundedAndCancelledWithinATenthOfASecond)
         if (picture == &page) {
             EXPECT_FALSE(whole.gaveUp);
             // Lines crossing the outline hide none of it.
-            EXPECT_FALSE(whole.hiddenSurface);
+            EXPECT_TRUE(whole.hiddenSurfaces.empty());
             EXPECT_GE(whole.linesTakenOut, 10);
             EXPECT_TRUE(whole.picture);
         } else {

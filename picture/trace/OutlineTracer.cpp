@@ -652,8 +652,6 @@ TracedCurve FindCurve(const TracePicture& picture, const CurveRequest& request, 
     const StrokeCleaning cleaning = TakeOutStraightStrokes(picture, contours.loops, [&] { return stepDone(0.8); });
     if (cleaning.cancelled)
         return Failed(TraceStatus::Cancelled);
-    if (cleaning.hiddenSurface)
-        return Failed(TraceStatus::NotProfileShaped);
     // What follows reads the picture with those lines made paper.
     const TracePicture& cleaned = cleaning.picture ? *cleaning.picture : picture;
     if (cleaning.picture)
@@ -695,6 +693,12 @@ TracedCurve FindCurve(const TracePicture& picture, const CurveRequest& request, 
         refused.profilesFound = choice.profiles;
         return refused;
     }
+    // Through a line that may hide a surface of it, the outline is a guess.
+    for (const StrokeCleaning::Box& box : cleaning.hiddenSurfaces)
+        if (std::any_of(outline.begin(), outline.end(), [&](const ContourPoint& p) {
+                return p.x >= box.minX - 2 && p.x <= box.maxX + 2 && p.y >= box.minY - 2 && p.y <= box.maxY + 2;
+            }))
+            return Failed(TraceStatus::NotProfileShaped);
     if (!stepDone(0.85))
         return Failed(TraceStatus::Cancelled);
 

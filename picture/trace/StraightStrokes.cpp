@@ -823,8 +823,16 @@ StrokeCleaning TakeOutStraightStrokes(const TracePicture& picture, const std::ve
                     // them from one side: a surface tangent to the line may
                     // run hidden in it (a concave tail on its chord line).
                     if (before >= 0 && after >= 0 &&
-                        (sideOf[static_cast<std::size_t>(before)] != 0 || sideOf[static_cast<std::size_t>(after)] != 0))
-                        result.hiddenSurface = true;
+                        (sideOf[static_cast<std::size_t>(before)] != 0 || sideOf[static_cast<std::size_t>(after)] != 0)) {
+                        StrokeCleaning::Box box{1e300, 1e300, -1e300, -1e300};
+                        for (const double t : {origin + static_cast<double>(k) - 1, origin + static_cast<double>(e) + 1})
+                            for (const double side : {-walk.Band(), walk.Band()}) {
+                                const Vec2 p = line.origin + t * line.along + side * line.across;
+                                box = {std::min(box.minX, p.x), std::min(box.minY, p.y), std::max(box.maxX, p.x),
+                                       std::max(box.maxY, p.y)};
+                            }
+                        result.hiddenSurfaces.push_back(box);
+                    }
                     // Next to ink touching one side, the outline's line
                     // goes on showing a little beyond the band.
                     const auto reachOn = [&](std::size_t m, double side) {

@@ -83,10 +83,14 @@ struct StrokeCleaning {
     bool cancelled = false;
     bool gaveUp = false; // more line than the tuning allows: nothing taken out
     int linesTakenOut = 0; // runs of line ink taken out
-    // A line taken out where it ran alone between a surface beside it and
-    // another place the outline touches: what comes back of a surface
-    // hidden in it is a guess, and the trace is refused.
-    bool hiddenSurface = false;
+    // The boxes (picture pixels) of line taken out where it ran alone
+    // between a surface beside it and another place the outline touches:
+    // what comes back of a surface hidden there is a guess, and an outline
+    // running through one is refused.
+    struct Box {
+        double minX, minY, maxX, maxY;
+    };
+    std::vector<Box> hiddenSurfaces;
     // The picture with the lines' ink taken out; none when nothing was.
     std::optional<TracePicture> picture;
 };
