@@ -105,14 +105,13 @@ struct Row {
     bool photo = false;        // through the picture command's preparation and threshold
     double grain = 0.0;        // with photo: the grain's spread in levels
     double turnDegrees = 0.0;  // the profile turned on the picture
-    // The profiles (names in a list) on which the row does not come out
-    // right yet: its figures are printed, not checked.
-    const char* notYet = nullptr;
+    // The profiles (names in a list) on which the row must be refused.
+    const char* refusedOn = nullptr;
 };
 
 // The chord line of e387 runs tangent to its concave lower surface over
-// the last 3 % of the chord: the surface hidden in the line comes back up
-// to 1.7 px off.
+// the last 3 % of the chord: the surface hidden in the line would come back
+// up to 3 px off its own surface, so the trace is refused.
 constexpr const char* ConcaveTail = "e387.dat";
 
 Scene MakeScene(const char* profile, double chord, double turnDegrees)
@@ -151,10 +150,10 @@ std::vector<Row> Rows()
                     0.0, 0.0, ConcaveTail});
     rows.push_back({"a one-pixel chord line 120 px past both ends", [](Scene& s) { ChordLine(s, 120, 120, 1.0); },
                     Expect::Traced, false, 0.0, 0.0, ConcaveTail});
-    // naca2412's blunt tail on a slanting line comes out 3.4 px long; e387's
-    // concave tail as above.
+    // naca2412's blunt tail on a slanting line: its surfaces would meet the
+    // line far apart, the tail ends where its ink does.
     rows.push_back({"the profile turned 4 degrees on its datum line", [](Scene& s) { ChordLine(s, 150, 150); },
-                    Expect::Traced, false, 0.0, 4.0, "naca2412.dat e387.dat"});
+                    Expect::Traced, false, 0.0, 4.0, ConcaveTail});
     rows.push_back({"a datum line at 3 degrees to the chord, through the profile",
                     [](Scene& s) {
                         const Vec le = s.truth.LeadingEdge(), te = s.truth.TrailingEdge();
@@ -169,9 +168,10 @@ std::vector<Row> Rows()
                         const Vec at = OnSurface(s, 0.4, true);
                         Stroke(s.ink, at, {at.x + 30, at.y - 31}, 2.0);
                     },
-                    // Where e387's surface meets it, it touches the leader on
-                    // one side only: the leader stays, a 10 px spike.
-                    Expect::Traced, false, 0.0, 0.0, "e387.dat"});
+                    // Taken out on naca2412. Where e387's surface meets it, it
+                    // touches the leader on one side only: the leader stays, a
+                    // 10 px spike, and the outline is refused for it.
+                    Expect::TracedOrRefused});
     rows.push_back({"a leader line of 150 px from a label to the upper surface",
                     [](Scene& s) {
                         const Vec at = OnSurface(s, 0.6, true);
@@ -188,8 +188,10 @@ std::vector<Row> Rows()
                             const Vec at = OnSurface(s, 0.5, false);
                             Label(s.ink, {at.x, at.y + 1}, height, 4);
                         },
-                        // Text is not cut off the outline yet.
-                        Expect::TracedOrRefused, false, 0.0, 0.0, "naca2412.dat e387.dat"});
+                        // Text is not cut off the outline: joined to it, the
+                        // outline is refused (12 px text on naca2412 was traced
+                        // 7 px wrong).
+                        Expect::Refused});
     }
     rows.push_back({"a plot: axes along the chord and through the nose, with ticks",
                     [](Scene& s) {
@@ -256,20 +258,17 @@ TEST(TraceConstructionLines, TheProfileOrARefusalNeverAWrongOutline)
                 picture = {prepared.evened, prepared.autoThreshold};
             }
             const TracedOutline r = TraceOutline(picture, TraceRequest{});
-            if (row.notYet && std::string(row.notYet).find(base.profile) != std::string::npos) {
-                const test::Figures f = test::DistancesTo(r.points, s.truth);
-                std::printf("[ not yet  ] %s, %s %d: status %d, max %.3f px, rms %.3f px\n", row.what, base.profile,
-                            static_cast<int>(base.chord), static_cast<int>(r.status), f.max, f.rms);
-                continue;
-            }
+            const Expect expect = row.refusedOn && std::string(row.refusedOn).find(base.profile) != std::string::npos
+                                      ? Expect::Refused
+                                      : row.expect;
             if (r.status != TraceStatus::Ok) {
                 std::printf("[ figures  ] %s, %s %d: refused (%d)\n", row.what, base.profile,
                             static_cast<int>(base.chord), static_cast<int>(r.status));
-                EXPECT_NE(row.expect, Expect::Traced);
+                EXPECT_NE(expect, Expect::Traced);
                 EXPECT_TRUE(r.points.empty());
                 continue;
             }
-            EXPECT_NE(row.expect, Expect::Refused);
+            EXPECT_NE(expect, Expect::Refused);
             const test::Figures f = test::ExpectWholeOutline(r, s.truth, DefaultTracePoints, s.chord, 1.5);
             EXPECT_LE(f.max, 1.5);
             EXPECT_LE(f.rms, 0.4);
@@ -339,6 +338,8 @@ TEST(TraceConstructionLines, BoundedAndCancelledWithinATenthOfASecond)
         ASSERT_FALSE(whole.cancelled);
         if (picture == &page) {
             EXPECT_FALSE(whole.gaveUp);
+            // Lines crossing the outline hide none of it.
+            EXPECT_TRUE(whole.hiddenSurfaces.empty());
             EXPECT_GE(whole.linesTakenOut, 10);
             EXPECT_TRUE(whole.picture);
         } else {

@@ -169,7 +169,7 @@ std::vector<RowMaker> Rows()
                             test::SetInk(p.grey, x + dx + (y / 14) % 5, y + dy);
         return Row{"a page of 15 x 5 px blobs", p, std::nullopt, {}, TraceStatus::NotProfileShaped};
     });
-    for (const auto& [side, share] : {std::pair{2000, 0.30}, std::pair{1000, 0.42}})
+    for (const auto& [side, share] : {std::pair{2000, 0.30}, std::pair{3000, 0.42}})
         rows.push_back([side, share] {
             TracePicture p{test::BlankPage(side, side, 255), 127};
             std::uint32_t state = 12345;
@@ -187,11 +187,16 @@ std::vector<RowMaker> Rows()
         test::FillOutline(p.grey, truth.Points(), 0);
         return Row{"a filled profile cut by the border", p, std::nullopt, {}, TraceStatus::TouchesEdge};
     });
-    rows.push_back([] {
-        // The second rib's nose over the first one's tail.
-        const TrueCurve a = Profile("clarky.dat", 800, 40, 150), b = Profile("e387.dat", 800, 830, 150);
-        return Row{"two touching profiles", LinePage(1700, 300, {&a, &b}), std::nullopt, {}, TraceStatus::ProfilesTouch};
-    });
+    // The second rib's nose over the first one's tail, on the first one's
+    // flat lower surface (which is no construction line).
+    for (const double chord : {800.0, 1600.0})
+        rows.push_back([chord] {
+            const TrueCurve a = Profile("clarky.dat", chord, 40, 0.19 * chord),
+                            b = Profile("e387.dat", chord, 30 + chord, 0.19 * chord);
+            return Row{"two touching profiles, chord " + std::to_string(static_cast<int>(chord)),
+                       LinePage(static_cast<int>(2 * chord + 100), static_cast<int>(0.375 * chord), {&a, &b}),
+                       std::nullopt, {}, TraceStatus::ProfilesTouch};
+        });
     // Several ribs of a tapered wing on one page, with and without a pick.
     for (const int ribs : {2, 5})
         for (const bool pick : {false, true})

@@ -58,10 +58,19 @@ std::vector<Holes> HolesOfEachOutside(const std::vector<InkLoop>& loops)
     return holes;
 }
 
-// The length of the outside that lies farther than reach from every point
-// of its holes: a drawn line's round ends and the stretch where its surfaces
-// run into one stroke, and any line joined to it from outside.
-double LengthAwayFromHoles(const std::vector<InkLoop>& loops, std::size_t outside, const Holes& holes, double reach)
+// The outside that lies farther than reach from every point of its holes:
+// a drawn line's round ends and the stretch where its surfaces run into one
+// stroke at the tail, and anything joined to it from outside.
+struct AwayFromHoles {
+    double length = 0.0;
+    // Separate stretches of it at least reach long, a gap under reach
+    // bridged: a closed drawn outline has one, at its tail; a second is a
+    // spike, a leader's stub or a letter joined to the line.
+    int stretches = 0;
+};
+
+AwayFromHoles LengthAwayFromHoles(const std::vector<InkLoop>& loops, std::size_t outside, const Holes& holes,
+                                  double reach)
 {
     const InkLoop& out = loops[outside];
     const double cell = std::max(4.0, reach);
@@ -85,8 +94,9 @@ double LengthAwayFromHoles(const std::vector<InkLoop>& loops, std::size_t outsid
         for (const ContourPoint& p : loops[h].points)
             sorted[fill[cellOf(p)]++] = p;
 
-    double away = 0.0;
+    AwayFromHoles away;
     const std::size_t n = out.points.size();
+    std::vector<char> isAway(n, 0);
     for (std::size_t i = 0; i < n; ++i) {
         const ContourPoint& p = out.points[i];
         const std::size_t c = cellOf(p);
@@ -98,9 +108,30 @@ double LengthAwayFromHoles(const std::vector<InkLoop>& loops, std::size_t outsid
                     near = std::hypot(sorted[k].x - p.x, sorted[k].y - p.y) <= reach;
         if (!near) {
             const ContourPoint& q = out.points[(i + 1) % n];
-            away += std::hypot(q.x - p.x, q.y - p.y);
+            away.length += std::hypot(q.x - p.x, q.y - p.y);
+            isAway[i] = 1;
         }
     }
+    // The stretches, walked from a near point so that none is cut in two.
+    std::size_t first = 0;
+    while (first < n && isAway[first])
+        ++first;
+    if (first == n)
+        return away;
+    double run = 0.0, gap = 0.0;
+    for (std::size_t k = 1; k <= n; ++k) {
+        const std::size_t i = (first + k) % n;
+        const ContourPoint &p = out.points[(first + k - 1) % n], &q = out.points[i];
+        const double step = std::hypot(q.x - p.x, q.y - p.y);
+        if (isAway[i]) {
+            run += step + (run > 0.0 ? gap : 0.0);
+            gap = 0.0;
+        } else if (run > 0.0 && (gap += step) >= reach) {
+            away.stretches += run >= reach;
+            run = gap = 0.0;
+        }
+    }
+    away.stretches += run >= reach;
     return away;
 }
 
@@ -221,7 +252,8 @@ Choice ChooseProfile(const std::vector<InkLoop>& loops, const CurveRequest& requ
             // one stroke at the tail (some tens of widths at a cusp). Farther
             // along more, something joins it from outside (an axis, a datum
             // line): tracing that would give a wrong outline.
-            if (LengthAwayFromHoles(loops, k, holes[k], 2.0 * c.lineWidth + 2.0) > 60.0 * c.lineWidth + 20.0) {
+            const AwayFromHoles away = LengthAwayFromHoles(loops, k, holes[k], 2.0 * c.lineWidth + 2.0);
+            if (away.length > 60.0 * c.lineWidth + 20.0 || away.stretches > 1) {
                 joined = std::max(joined, out.area);
                 continue;
             }
@@ -662,6 +694,12 @@ TracedCurve FindCurve(const TracePicture& picture, const CurveRequest& request, 
         refused.profilesFound = choice.profiles;
         return refused;
     }
+    // Through a line that may hide a surface of it, the outline is a guess.
+    for (const StrokeCleaning::Box& box : cleaning.hiddenSurfaces)
+        if (std::any_of(outline.begin(), outline.end(), [&](const ContourPoint& p) {
+                return p.x >= box.minX - 2 && p.x <= box.maxX + 2 && p.y >= box.minY - 2 && p.y <= box.maxY + 2;
+            }))
+            return Failed(TraceStatus::NotProfileShaped);
     if (!stepDone(0.85))
         return Failed(TraceStatus::Cancelled);
 

@@ -21,7 +21,7 @@ Vec2 operator+(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
 Vec2 operator-(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
 Vec2 operator*(double k, Vec2 a) { return {k * a.x, k * a.y}; }
 double Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
-double Length(Vec2 a) { return std::hypot(a.x, a.y); }
+double Length(Vec2 a) { return std::sqrt(a.x * a.x + a.y * a.y); }
 
 class Ink {
 public:
@@ -59,10 +59,16 @@ struct Edge {
 // The loop cut into its longest straight stretches, each point within
 // tolerance of the stretch (the cone of directions from the stretch's first
 // point narrowed by each point). Linear in the loop's points.
-void StraightStretches(const InkLoop& loop, double tolerance, double minLength, std::vector<Edge>& edges)
+void StraightStretches(const InkLoop& loop, double tolerance, double minLength, double grainShare,
+                       std::vector<Edge>& edges)
 {
     const std::size_t n = loop.points.size();
-    if (n < 8 || loop.perimeter < minLength)
+    // No stretch is longer than the loop's box is across (grain's specks),
+    // and a loop many times longer than its box is grain grown together
+    // (a line's, a letter's or an outline's loop is some times its box).
+    const double boxX = static_cast<double>(loop.maxX) - loop.minX, boxY = static_cast<double>(loop.maxY) - loop.minY;
+    if (n < 8 || loop.perimeter < minLength || boxX * boxX + boxY * boxY < minLength * minLength ||
+        loop.perimeter > grainShare * (boxX + boxY))
         return;
     const auto point = [&](std::size_t i) {
         const ContourPoint& p = loop.points[i % n];
@@ -76,14 +82,19 @@ void StraightStretches(const InkLoop& loop, double tolerance, double minLength, 
         std::size_t last = start;
         for (std::size_t k = start + 1; k < limit; ++k) {
             const Vec2 d = point(k) - s;
-            const double r = Length(d);
-            if (r > tolerance) {
+            const double r2 = Dot(d, d);
+            if (r2 > tolerance * tolerance) {
+                const double r = std::sqrt(r2);
                 const double angle = std::atan2(d.y, d.x);
                 if (!aimed) {
                     reference = angle;
                     aimed = true;
                 }
-                const double relative = std::remainder(angle - reference, 2.0 * std::numbers::pi);
+                double relative = angle - reference;
+                if (relative > std::numbers::pi)
+                    relative -= 2.0 * std::numbers::pi;
+                else if (relative < -std::numbers::pi)
+                    relative += 2.0 * std::numbers::pi;
                 const double half = std::asin(tolerance / r);
                 lo = std::max(lo, relative - half);
                 hi = std::min(hi, relative + half);
@@ -171,7 +182,7 @@ std::vector<Line> FindLines(const Ink& ink, const std::vector<InkLoop>& loops, c
                 return {};
             }
         }
-        StraightStretches(loop, tuning.straightTolerance, tuning.minEdgePixels, edges);
+        StraightStretches(loop, tuning.straightTolerance, tuning.minEdgePixels, tuning.grainLoopShare, edges);
     }
     if (static_cast<double>(edges.size()) > tuning.mostEdges) {
         gaveUp = true;
@@ -364,7 +375,7 @@ double TipBeyond(const std::vector<Section>& sections, std::ptrdiff_t edge, std:
 {
     // Both surfaces must close in; the nearer meeting is taken, so that a
     // surface ending square (a blunt tail) stops the band where it ends.
-    double best = most;
+    double best = most, farthest = 0.0;
     for (const bool upper : {true, false}) {
         double n = 0, st = 0, so = 0, stt = 0, sto = 0;
         for (std::ptrdiff_t k = 0; k < static_cast<std::ptrdiff_t>(most); ++k) {
@@ -393,7 +404,13 @@ double TipBeyond(const std::vector<Section>& sections, std::ptrdiff_t edge, std:
             return 0.0;
         const double target = width / 2 - band;
         best = std::min(best, std::max(0.0, (target - at) / slope));
+        farthest = std::max(farthest, (target - at) / slope);
     }
+    // The two surfaces of a sharp tail meet at one point; where one would
+    // meet the line far beyond the other, the tail ends square where the
+    // ink stops showing (a blunt tail on a slanting line).
+    if (farthest > 2.0 * best + 2.0 * width)
+        return 0.0;
     return best;
 }
 
@@ -681,7 +698,11 @@ StrokeCleaning TakeOutStraightStrokes(const TracePicture& picture, const std::ve
             const std::size_t r0 = i, r1 = lastInk;
             i = lastInk + 1;
             const double runFrom = origin + static_cast<double>(r0), runTo = origin + static_cast<double>(r1);
-            if (runTo < line.from - 1 || runFrom > line.to + 1 || runTo - runFrom < tuning.minEdgeWidths * w)
+            // A run shorter than the shortest edge a line is found from is
+            // no line of its own: the last pixels of a straight surface
+            // closing into a tail that another outline's nose crosses.
+            if (runTo < line.from - 1 || runFrom > line.to + 1 ||
+                runTo - runFrom < std::max(tuning.minEdgePixels, tuning.minEdgeWidths * w))
                 continue;
             const RunZones run = ZonesOf(sections, r0, r1, w, walk, tuning);
             if (run.zones.empty())
@@ -746,18 +767,20 @@ StrokeCleaning TakeOutStraightStrokes(const TracePicture& picture, const std::ve
                 }
                 sideOf.push_back(bothSides[z] ? 0.0 : up >= down ? 1.0 : -1.0);
             }
-            // The outline's own line is as wide as the most of it seen
-            // beyond the band beside a zone (where it leaves the band), at
-            // least as wide as the line.
+            // The outline's own line is as wide as the middle of what is
+            // seen of it beyond the band beside a zone, at least as wide as
+            // the line.
             std::vector<double> widthOf;
             std::vector<double> reaches;
             for (std::size_t z = 0; z < zones.size(); ++z) {
                 reaches.clear();
                 for (std::size_t k = zones[z].first; k <= zones[z].second; ++k)
                     reaches.push_back(sideOf[z] > 0 ? sections[k].up : sections[k].down);
-                // Not the very most: where two surfaces merge at a tail
-                // their ink is wider than either line.
-                const auto at = reaches.begin() + static_cast<std::ptrdiff_t>(3 * reaches.size() / 4);
+                // The middle, not the most: where two surfaces merge at a
+                // tail their ink is wider than either line, and where a
+                // concave surface leaves the line tangent to it the reach
+                // holds its distance from the band as well as its width.
+                const auto at = reaches.begin() + static_cast<std::ptrdiff_t>(reaches.size() / 2);
                 std::nth_element(reaches.begin(), at, reaches.end());
                 widthOf.push_back(std::max(w, *at + 0.25));
             }
@@ -796,6 +819,20 @@ StrokeCleaning TakeOutStraightStrokes(const TracePicture& picture, const std::ve
                                                      : tuning.crossingWidths) *
                                                     w;
                 if (!crossing) {
+                    // Alone between two places the outline touches, one of
+                    // them from one side: a surface tangent to the line may
+                    // run hidden in it (a concave tail on its chord line).
+                    if (before >= 0 && after >= 0 &&
+                        (sideOf[static_cast<std::size_t>(before)] != 0 || sideOf[static_cast<std::size_t>(after)] != 0)) {
+                        StrokeCleaning::Box box{1e300, 1e300, -1e300, -1e300};
+                        for (const double t : {origin + static_cast<double>(k) - 1, origin + static_cast<double>(e) + 1})
+                            for (const double side : {-walk.Band(), walk.Band()}) {
+                                const Vec2 p = line.origin + t * line.along + side * line.across;
+                                box = {std::min(box.minX, p.x), std::min(box.minY, p.y), std::max(box.maxX, p.x),
+                                       std::max(box.maxY, p.y)};
+                            }
+                        result.hiddenSurfaces.push_back(box);
+                    }
                     // Next to ink touching one side, the outline's line
                     // goes on showing a little beyond the band.
                     const auto reachOn = [&](std::size_t m, double side) {

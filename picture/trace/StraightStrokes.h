@@ -21,6 +21,10 @@ struct StraightStrokeTuning {
     // ... and never shorter than this many pixels (a 1 px line would
     // otherwise make every short piece of a curve a line).
     double minEdgePixels = 24.0;
+    // A loop longer than this many times its box's half perimeter is not
+    // looked at: grain grown into one cluster (salt and pepper past 41 %
+    // ink) has hundreds; a line, a letter, an outline, a grid's cell under 4.
+    double grainLoopShare = 40.0;
     // How far (px) the points of a straight edge may stray from it: a
     // one-bit staircase strays half a pixel, a photo's grain a little more.
     double straightTolerance = 0.75;
@@ -79,6 +83,14 @@ struct StrokeCleaning {
     bool cancelled = false;
     bool gaveUp = false; // more line than the tuning allows: nothing taken out
     int linesTakenOut = 0; // runs of line ink taken out
+    // The boxes (picture pixels) of line taken out where it ran alone
+    // between a surface beside it and another place the outline touches:
+    // what comes back of a surface hidden there is a guess, and an outline
+    // running through one is refused.
+    struct Box {
+        double minX, minY, maxX, maxY;
+    };
+    std::vector<Box> hiddenSurfaces;
     // The picture with the lines' ink taken out; none when nothing was.
     std::optional<TracePicture> picture;
 };
