@@ -728,7 +728,8 @@ StrokeCleaning TakeOutStraightStrokes(const TracePicture& picture, const std::ve
                 // thins out toward it. The ragged last pixels are left out.
                 widths.clear();
                 const auto ragged = static_cast<std::ptrdiff_t>(std::ceil(w / 2)) + 1;
-                for (std::ptrdiff_t m = static_cast<std::ptrdiff_t>(end) - ragged * step; m != k; m -= step)
+                for (std::ptrdiff_t m = static_cast<std::ptrdiff_t>(end) - ragged * step;
+                     alone > static_cast<double>(ragged) && m != k; m -= step)
                     widths.push_back(sections[static_cast<std::size_t>(m)].inked);
                 if (widths.size() >= 8) {
                     const auto half = static_cast<std::ptrdiff_t>(widths.size() / 2);
