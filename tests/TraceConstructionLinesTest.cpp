@@ -306,6 +306,66 @@ TEST(TraceConstructionLines, AFlatBottomOnItsDatumLineStaysOrIsRefused)
     }
 }
 
+// How a profile alone is pictured: clean one-bit, or photographed.
+struct Look {
+    const char* what;
+    double blur = 0.0, light = 0.0; // none: the clean picture
+    std::uint32_t seed = 0;
+};
+
+// The profile filled or drawn in 3 px, alone on a page with a narrow margin
+// (a cropped photo) or a wide one.
+TracePicture ProfileAlone(const char* profile, double chord, bool filled, const Look& look, bool wide)
+{
+    const std::vector<Vec> chords = test::ReadProfileFile(profile);
+    double top = 0, bottom = 0;
+    for (const Vec& p : chords) {
+        top = std::max(top, p.y);
+        bottom = std::min(bottom, p.y);
+    }
+    const double margin = wide ? Margin : 30 + 0.03 * chord;
+    Placement place;
+    place.chord = chord;
+    place.left = margin;
+    place.middle = margin + top * chord;
+    const TrueCurve truth(chords, place);
+    GreyImage ink = test::BlankPage(static_cast<int>(chord + 2 * margin),
+                                    static_cast<int>((top - bottom) * chord + 2 * margin), 255);
+    if (filled)
+        test::FillOutline(ink, truth.Points(), 0);
+    else
+        test::DrawThickLine(ink, truth.Points(), 3.0);
+    if (look.blur <= 0)
+        return {std::move(ink), 127};
+    const PreparedPicture prepared = PreparePicture(test::PhotoOf(ink, look.blur, look.light, 4.0, look.seed));
+    return {prepared.evened, prepared.autoThreshold};
+}
+
+// Profiles with no line at all, their thin or cusped tails filled and drawn:
+// the stage finds nothing to take out (a filled cusp thinning out to its end
+// once went as a line with a free end, its tail cut 38 px short).
+TEST(TraceConstructionLines, AProfileAloneKeepsItsTail)
+{
+    const Look looks[] = {{"clean"}, {"photo", 1.0, 0.7, 29}, {"softer photo", 0.8, 0.8, 7}};
+    for (const char* profile : {"s1223.dat", "e387.dat", "naca64a010.dat", "sd7062.dat"})
+        for (const double chord : {300.0, 1000.0})
+            for (const bool filled : {true, false})
+                for (const Look& look : looks)
+                    for (const bool wide : {false, true}) {
+                        const std::string name = std::string(profile) + " chord " +
+                                                 std::to_string(static_cast<int>(chord)) +
+                                                 (filled ? " filled " : " drawn ") + look.what +
+                                                 (wide ? ", wide margin" : "");
+                        const TracePicture picture = ProfileAlone(profile, chord, filled, look, wide);
+                        const InkContours contours =
+                            TraceInkContours(picture.grey, picture.threshold, 24, 8'000'000, {});
+                        const StrokeCleaning r = TakeOutStraightStrokes(picture, contours.loops, [] { return true; });
+                        EXPECT_FALSE(r.gaveUp) << name;
+                        EXPECT_EQ(r.linesTakenOut, 0) << name;
+                        EXPECT_FALSE(r.picture.has_value()) << name;
+                    }
+}
+
 // An A4 page at 600 dpi holding a profile at chord 3500 with its datum line
 // and station lines crossing it, and the same page on grid paper cut as
 // ink (more line than any plan holds: left as it is). A cancel asked while

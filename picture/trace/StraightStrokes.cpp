@@ -300,6 +300,7 @@ struct Section {
     State state = State::Empty;
     double up = 0.0, down = 0.0; // how far ink joined to the band reaches beyond it, each side
     double centre = 0.0;         // of the band's ink, across the line
+    double inked = 0.0;          // px of ink across the band
 };
 
 class LineWalk {
@@ -353,6 +354,7 @@ public:
                 ++count;
             }
         section.centre = count > 0 ? sum / count : 0.0;
+        section.inked = 0.5 * count;
         if (2 * inked < samples)
             section.state = State::Empty;
         else
@@ -719,6 +721,7 @@ StrokeCleaning TakeOutStraightStrokes(const TracePicture& picture, const std::ve
             // straight stretch's tail could hide, is a line.
             const double loneStub = std::max(tuning.loneStubPixels, tuning.loneStubWidths * w);
             const bool crossesElsewhere = std::find(bothSides.begin(), bothSides.end(), 1) != bothSides.end();
+            std::vector<double> widths;
             const auto freeEnd = [&](std::size_t end, std::ptrdiff_t step) {
                 if (sections[end].state != State::Alone)
                     return false;
@@ -741,6 +744,23 @@ StrokeCleaning TakeOutStraightStrokes(const TracePicture& picture, const std::ve
                     return false;
                 if (alone < (closingIn ? stub : loneStub))
                     return false;
+                // A line keeps its width to its end; a profile's thin tail
+                // (a filled cusp, the drawn surfaces run into one stroke)
+                // thins out toward it. The ragged last pixels are left out.
+                widths.clear();
+                const auto ragged = static_cast<std::ptrdiff_t>(std::ceil(w / 2)) + 1;
+                for (std::ptrdiff_t m = static_cast<std::ptrdiff_t>(end) - ragged * step;
+                     alone > static_cast<double>(ragged) && m != k; m -= step)
+                    widths.push_back(sections[static_cast<std::size_t>(m)].inked);
+                if (widths.size() >= 8) {
+                    const auto half = static_cast<std::ptrdiff_t>(widths.size() / 2);
+                    std::nth_element(widths.begin(), widths.begin() + half / 2, widths.begin() + half);
+                    const double far = widths[static_cast<std::size_t>(half / 2)];
+                    std::nth_element(widths.begin() + half, widths.begin() + half + half / 2, widths.end());
+                    const double near = widths[static_cast<std::size_t>(half + half / 2)];
+                    if (far < near - std::max(tuning.taperPixels, tuning.taperWidths * w))
+                        return false;
+                }
                 const double endT = origin + static_cast<double>(end);
                 // From past the line's round or ragged end.
                 for (double d = std::ceil(w / 2) + 2; d <= tuning.clearPixels; d += 1) {

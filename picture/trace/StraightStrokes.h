@@ -47,6 +47,14 @@ struct StraightStrokeTuning {
     // a straight stretch of the outline itself, whose last pixels the other
     // surface hides in the band.
     double stubWidths = 2.0;
+    // A run whose ink across the band is thinner, over the half toward its
+    // free end, than over the half toward what it touched, by this many
+    // widths (and at least this many pixels: the half-pixel sampling, a
+    // photo's grain), is a profile's thin tail thinning out (a filled cusp
+    // falls from 3 to 2 px over its last 30 px at a chord of 300 px), not
+    // a line: a line keeps its width to its end.
+    double taperWidths = 0.25;
+    double taperPixels = 0.75;
     // Past ink touching one side only (a surface tangent to a chord line at
     // a concave tail), a line that crosses something elsewhere is taken out
     // when it runs on this many widths and pixels: a straight stretch's own
