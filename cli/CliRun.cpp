@@ -81,6 +81,10 @@ bool ReadsTheBitmap(ActionKind kind)
     case ActionKind::ExportDat:
     case ActionKind::SaveTvl:
     case ActionKind::ExportWng:
+    case ActionKind::MatchStations:
+    case ActionKind::Blend:
+    case ActionKind::ExportDxf:
+    case ActionKind::ExportSvg:
     case ActionKind::Print:
         return false;
     default:
