@@ -4,6 +4,7 @@
 #pragma once
 
 #include "picture/trace/OutlineCurve.h"
+#include "state/TracePicture.h"
 
 #include <vector>
 
@@ -14,6 +15,6 @@ namespace tv {
 // where the shape is well resolved, the surfaces joined to the tail point;
 // the outline as it is when the tail is blunt, already whole, or the fit is
 // poor. Linear in the loop.
-std::vector<CurvePoint> ExtendFilledTail(const std::vector<CurvePoint>& loop, double step);
+std::vector<CurvePoint> ExtendFilledTail(const std::vector<CurvePoint>& loop, double step, const TracePicture& picture);
 
 } // namespace tv
