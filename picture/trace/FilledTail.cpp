@@ -232,8 +232,10 @@ constexpr int TaperParts = 4;
 void BlurredParts(double s, double sEnd, double sigma, double part[TaperParts])
 {
     const double d = sEnd - s, z = d / sigma;
-    const double below = 0.5 * std::erfc(-z / std::sqrt(2.0));
-    const double density = std::exp(-0.5 * z * z) / std::sqrt(2 * 3.14159265358979323846);
+    // Far from the end the blur changes nothing (and costs nothing).
+    const bool far = std::abs(z) > 7;
+    const double below = far ? (z > 0 ? 1.0 : 0.0) : 0.5 * std::erfc(-z / std::sqrt(2.0));
+    const double density = far ? 0.0 : std::exp(-0.5 * z * z) / std::sqrt(2 * 3.14159265358979323846);
     part[0] = below;
     part[1] = -sigma * density - d * below;
     part[2] = (d * d + sigma * sigma) * below + sigma * d * density;
@@ -519,7 +521,7 @@ std::optional<std::vector<CurvePoint>> ExtendFromGrey(const std::vector<CurvePoi
             from = i;
     const std::vector<double> fs(ms.begin() + static_cast<std::ptrdiff_t>(from), ms.end());
     const std::vector<double> ft(mt.begin() + static_cast<std::ptrdiff_t>(from), mt.end());
-    const double fitFrom = std::max(ms[from], last - tuning.tailGreyRunPixels), fitTo = last + step;
+    const double fitFrom = std::max(ms[from], last - tuning.tailEndSearchPixels), fitTo = last + 2 * step;
     const EndFit blunt = FitEnd(fs, ft, fitFrom, fitTo, blur, false);
     if (blunt.t0 > tuning.tailGreyBluntPixels)
         return std::nullopt;
@@ -635,6 +637,9 @@ std::vector<CurvePoint> ExtendFilledTail(const std::vector<CurvePoint>& loop, do
         along.push_back(s);
         thickness.push_back(std::abs(ya - yb));
         camber.push_back((ya + yb) / 2);
+        // Deeper than the taper only as far as the ink is solid.
+        if (s < end - 2 * window - tuning.tailThickPixels && thickness.back() >= tuning.tailInkPixels + 1)
+            break;
     }
     // A grey picture shows the tail past the threshold; where it gives no
     // measure the outline's own taper is carried out as before.
