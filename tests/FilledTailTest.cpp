@@ -2,6 +2,7 @@
 // the real profiles filled, clean and photographed, at the chords of a rib
 // scan, against the true curve.
 #include "picture/PictureToBitmap.h"
+#include "picture/trace/InkContours.h"
 #include "picture/trace/OutlineTracer.h"
 #include "tests/PagePictures.h"
 #include "tests/ProfileCurve.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -95,7 +97,11 @@ struct TailFigures {
     double max = 0;
 };
 
-TailFigures TraceFilled(const TailCase& c)
+// Marks drawn on the ink picture before it is photographed.
+using Marks = std::function<void(GreyImage&, const TrueCurve&)>;
+
+// The case traced; a clean one as a one-bit bitmap's packed ink when packed.
+TailFigures TraceFilled(const TailCase& c, const Marks& marks = {}, bool packed = false)
 {
     const std::vector<Vec> chords = test::ReadProfileFile(c.profile);
     double top = 0, bottom = 0;
@@ -115,6 +121,8 @@ TailFigures TraceFilled(const TailCase& c)
         FillCovered(ink, truth.Points());
     else
         test::FillOutline(ink, truth.Points(), 0);
+    if (marks)
+        marks(ink, truth);
 
     TracePicture picture;
     if (c.look != Look::Clean) {
@@ -122,6 +130,8 @@ TailFigures TraceFilled(const TailCase& c)
         const PreparedPicture prepared = PreparePicture(test::PhotoOf(ink, 1.0, 0.7, 4.0, 29));
         picture.grey = prepared.evened;
         picture.threshold = prepared.autoThreshold;
+    } else if (packed) {
+        picture.bits = PackedPageOf(ink, 127);
     } else {
         picture.grey = std::move(ink);
         picture.threshold = 127;
@@ -216,6 +226,35 @@ TEST(FilledTail, SharpTailsEndWhereTheSurfacesMeetAtSmallChords) { CheckTails(0,
 TEST(FilledTail, SharpTailsEndWhereTheSurfacesMeetAtChord3000) { CheckTails(3000, 3000); }
 
 TEST(FilledTail, SharpTailsEndWhereTheSurfacesMeetAtChord6000) { CheckTails(6000, 6000); }
+
+// A one-bit bitmap holds no grey to measure a tail by: it traces as the same
+// ink given as hard-edged grey, whose thin tail is scattered pixels.
+TEST(FilledTail, AOneBitPictureTracesAsItsHardEdgedGrey)
+{
+    for (const TailCase& c : {TailCase{"e387.dat", 1000, Look::Clean, 0}, TailCase{"naca64a010.dat", 3000, Look::Clean, 0}}) {
+        const TailFigures grey = TraceFilled(c), bits = TraceFilled(c, {}, true);
+        EXPECT_DOUBLE_EQ(bits.tail, grey.tail) << c.profile;
+        EXPECT_DOUBLE_EQ(bits.rms, grey.rms) << c.profile;
+        EXPECT_DOUBLE_EQ(bits.max, grey.max) << c.profile;
+    }
+}
+
+// Ink running on past the tail (a line drawn out of it) is no taper ending:
+// the tail is never carried out along it.
+TEST(FilledTail, ALineRunningOnFromTheTailIsNotTakenForIt)
+{
+    for (const double width : {1.5, 3.0}) {
+        const Marks line = [&](GreyImage& ink, const TrueCurve& truth) {
+            const Vec tail = truth.TrailingEdge();
+            test::DrawLine(ink, {tail, Vec{tail.x + 80, tail.y}}, width, 0);
+        };
+        const TailFigures f = TraceFilled({"e387.dat", 1000, Look::Shot, 0}, line);
+        std::printf("[ figures  ] e387 chord 1000 shot with a %.1f px line on: tail %.2f px (%+.2f along), max %.3f px\n",
+                    width, f.tail, f.past, f.max);
+        EXPECT_LE(f.past, 1.0) << width;
+        EXPECT_LE(f.max, 1.5) << width;
+    }
+}
 
 } // namespace
 } // namespace tv
