@@ -164,7 +164,7 @@ double GreyAt(const GreyImage& grey, double x, double y)
 // the band (px times levels), the paper read just outside it on each side,
 // and where the darkening lies on average.
 struct Section {
-    double s = 0, sum = 0, width = 0, left = 0, right = 0, centre = 0;
+    double sum = 0, width = 0, left = 0, right = 0, centre = 0;
 };
 
 Section MeasureSection(const GreyImage& grey, const Frame& frame, double s, double centre, double half)
@@ -174,7 +174,6 @@ Section MeasureSection(const GreyImage& grey, const Frame& frame, double s, doub
     const int inner = static_cast<int>(std::ceil(half / h));
     const int outer = inner + static_cast<int>(std::ceil(tuning.tailPaperStripPixels / h));
     Section section;
-    section.s = s;
     int count = 0;
     for (int j = inner + 1; j <= outer; ++j) {
         const CurvePoint a = frame.At(s, centre - j * h), b = frame.At(s, centre + j * h);

@@ -155,14 +155,14 @@ struct TraceTuning {
     // sigma): a hard one-bit edge reads 0.3 to 0.4 and holds a thin tail
     // as scattered pixels; past 3 px the taper's last pixels are lost in it.
     double tailFitTopPixels = 3.0;
-    // The end is looked for up to this far (px) before the last section
-    // still thicker than tailGreyLowPixels (a taper thinning 0.05 px a px
-    // crosses the last 0.15 px in 3 px).
-    double tailEndSearchPixels = 6.0;
     std::size_t tailBlurEdges = 12;
     double tailBlurMin = 0.5;
     double tailBlurMax = 3.0;
     double tailBlurSpread = 0.15;
+    // The end is looked for up to this far (px) before the last section
+    // still thicker than tailGreyLowPixels (a taper thinning 0.05 px a px
+    // crosses the last 0.15 px in 3 px).
+    double tailEndSearchPixels = 6.0;
     // The fit's thickness at its end above this (px): a blunt end, left.
     double tailGreyBluntPixels = 0.65;
     // ... and above this (px) a step small enough to be carried out to, but
