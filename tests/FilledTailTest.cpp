@@ -85,7 +85,8 @@ void FillCovered(GreyImage& g, const std::vector<Vec>& outline)
         for (int x = 0; x < g.width; ++x) {
             const double c = std::clamp(cover[static_cast<std::size_t>(x)], 0.0, 1.0);
             if (c > 0)
-                g.pixels[static_cast<std::size_t>(y) * g.width + x] = static_cast<std::uint8_t>(std::lround(255.0 * (1.0 - c)));
+                g.pixels[static_cast<std::size_t>(y) * g.width + x] =
+                    static_cast<std::uint8_t>(std::lround(255.0 * (1.0 - c)));
         }
     }
 }
@@ -231,7 +232,8 @@ TEST(FilledTail, SharpTailsEndWhereTheSurfacesMeetAtChord6000) { CheckTails(6000
 // ink given as hard-edged grey, whose thin tail is scattered pixels.
 TEST(FilledTail, AOneBitPictureTracesAsItsHardEdgedGrey)
 {
-    for (const TailCase& c : {TailCase{"e387.dat", 1000, Look::Clean, 0}, TailCase{"naca64a010.dat", 3000, Look::Clean, 0}}) {
+    for (const TailCase& c :
+         {TailCase{"e387.dat", 1000, Look::Clean, 0}, TailCase{"naca64a010.dat", 3000, Look::Clean, 0}}) {
         const TailFigures grey = TraceFilled(c), bits = TraceFilled(c, {}, true);
         EXPECT_DOUBLE_EQ(bits.tail, grey.tail) << c.profile;
         EXPECT_DOUBLE_EQ(bits.rms, grey.rms) << c.profile;
@@ -249,7 +251,7 @@ TEST(FilledTail, ALineRunningOnFromTheTailIsNotTakenForIt)
             test::DrawLine(ink, {tail, Vec{tail.x + 80, tail.y}}, width, 0);
         };
         const TailFigures f = TraceFilled({"e387.dat", 1000, Look::Shot, 0}, line);
-        std::printf("[ figures  ] e387 chord 1000 shot with a %.1f px line on: tail %.2f px (%+.2f along), max %.3f px\n",
+        std::printf("[ figures  ] e387 chord 1000 shot, a %.1f px line on: tail %.2f px (%+.2f along), max %.3f px\n",
                     width, f.tail, f.past, f.max);
         EXPECT_LE(f.past, 1.0) << width;
         EXPECT_LE(f.max, 1.5) << width;

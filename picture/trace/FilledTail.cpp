@@ -228,22 +228,22 @@ constexpr int TaperParts = 4;
 
 // The blurred taper's parts at s: its end's step, its slope, its bend, and
 // the offset.
-void BlurredParts(double s, double sEnd, double sigma, double part[TaperParts])
+using TaperPartsAt = std::array<double, TaperParts>;
+
+TaperPartsAt BlurredParts(double s, double sEnd, double sigma)
 {
     const double d = sEnd - s, z = d / sigma;
     // Far from the end the blur changes nothing (and costs nothing).
     const bool far = std::abs(z) > 7;
     const double below = far ? (z > 0 ? 1.0 : 0.0) : 0.5 * std::erfc(-z / std::sqrt(2.0));
     const double density = far ? 0.0 : std::exp(-0.5 * z * z) / std::sqrt(2 * 3.14159265358979323846);
-    part[0] = below;
-    part[1] = -sigma * density - d * below;
-    part[2] = (d * d + sigma * sigma) * below + sigma * d * density;
-    part[3] = 1.0;
+    return {below, -sigma * density - d * below, (d * d + sigma * sigma) * below + sigma * d * density, 1.0};
 }
 
-// Solves the normal equations over the parts from first on (Gaussian
-// elimination with partial pivoting); false when they are singular.
-bool SolveParts(const double m[TaperParts][TaperParts], const double r[TaperParts], int first, double x[TaperParts])
+// The normal equations solved over the parts from first on (Gaussian
+// elimination with partial pivoting; the parts before first are 0); nothing
+// when they are singular.
+std::optional<TaperPartsAt> SolveParts(const std::array<TaperPartsAt, TaperParts>& m, const TaperPartsAt& r, int first)
 {
     const int k = TaperParts - first;
     double a[TaperParts][TaperParts + 1] = {};
@@ -258,7 +258,7 @@ bool SolveParts(const double m[TaperParts][TaperParts], const double r[TaperPart
             if (std::abs(a[i][c]) > std::abs(a[pivot][c]))
                 pivot = i;
         if (std::abs(a[pivot][c]) < 1e-12)
-            return false;
+            return std::nullopt;
         for (int j = 0; j <= k; ++j)
             std::swap(a[c][j], a[pivot][j]);
         for (int i = c + 1; i < k; ++i) {
@@ -267,44 +267,46 @@ bool SolveParts(const double m[TaperParts][TaperParts], const double r[TaperPart
                 a[i][j] -= f * a[c][j];
         }
     }
+    TaperPartsAt x{};
     for (int i = k - 1; i >= 0; --i) {
         double v = a[i][k];
         for (int j = i + 1; j < k; ++j)
             v -= a[i][j] * x[first + j];
         x[first + i] = v / a[i][i];
     }
-    return true;
+    return x;
 }
 
 // Least squares of the taper for one end and blur, t0 kept at 0 or more (at
 // 0 for a sharp end).
 EndFit FitTaper(const std::vector<double>& s, const std::vector<double>& t, double sEnd, double sigma, bool sharp)
 {
-    double m[TaperParts][TaperParts] = {}, r[TaperParts] = {};
-    std::vector<std::array<double, TaperParts>> parts(s.size());
+    std::array<TaperPartsAt, TaperParts> m{};
+    TaperPartsAt r{};
+    std::vector<TaperPartsAt> parts(s.size());
     for (std::size_t i = 0; i < s.size(); ++i) {
-        BlurredParts(s[i], sEnd, sigma, parts[i].data());
+        parts[i] = BlurredParts(s[i], sEnd, sigma);
         for (int a = 0; a < TaperParts; ++a) {
             r[a] += parts[i][a] * t[i];
             for (int b = 0; b < TaperParts; ++b)
                 m[a][b] += parts[i][a] * parts[i][b];
         }
     }
-    double x[TaperParts] = {};
+    std::optional<TaperPartsAt> x = sharp ? std::nullopt : SolveParts(m, r, 0);
+    if (!x || (*x)[0] < 0)
+        x = SolveParts(m, r, 1);
     EndFit fit;
-    if (sharp || !SolveParts(m, r, 0, x) || x[0] < 0) {
-        x[0] = 0;
-        if (!SolveParts(m, r, 1, x))
-            return fit;
-    }
+    if (!x)
+        return fit;
     double sum2 = 0;
     for (std::size_t i = 0; i < s.size(); ++i) {
         double e = -t[i];
         for (int a = 0; a < TaperParts; ++a)
-            e += x[a] * parts[i][a];
+            e += (*x)[a] * parts[i][a];
         sum2 += e * e;
     }
-    fit = {sEnd, sigma, x[0], x[1], x[2], x[3], std::sqrt(sum2 / static_cast<double>(std::max<std::size_t>(1, s.size())))};
+    const double rms = std::sqrt(sum2 / static_cast<double>(std::max<std::size_t>(1, s.size())));
+    fit = {sEnd, sigma, (*x)[0], (*x)[1], (*x)[2], (*x)[3], rms};
     return fit;
 }
 
@@ -380,15 +382,20 @@ double MeanAround(const std::vector<double>& values, std::size_t i, std::size_t 
     return b > a ? sum / static_cast<double>(b - a) : 0.0;
 }
 
-// Weighted least squares y = a + b s over the samples whose s lies in
-// [from, to]; false when they hold too little weight to give a line.
-bool WeightedLine(const std::vector<double>& s, const std::vector<double>& y, const std::vector<double>& w,
-                  double from, double to, double& a, double& b)
+// A straight line y = a + b s.
+struct Straight {
+    double a = 0, b = 0;
+    double operator()(double s) const { return a + b * s; }
+};
+
+// Weighted least squares through the samples whose s (ascending) lies in
+// [from, to]; nothing when they hold too little weight to give a line.
+std::optional<Straight> WeightedLine(const std::vector<double>& s, const std::vector<double>& y,
+                                     const std::vector<double>& w, double from, double to)
 {
     double sw = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] < from || s[i] > to)
-            continue;
+    for (auto i = static_cast<std::size_t>(std::lower_bound(s.begin(), s.end(), from) - s.begin());
+         i < s.size() && s[i] <= to; ++i) {
         sw += w[i];
         sx += w[i] * s[i];
         sy += w[i] * y[i];
@@ -397,10 +404,11 @@ bool WeightedLine(const std::vector<double>& s, const std::vector<double>& y, co
     }
     const double det = sw * sxx - sx * sx;
     if (sw <= 2 || std::abs(det) < 1e-9)
-        return false;
-    b = (sw * sxy - sx * sy) / det;
-    a = (sy - b * sx) / sw;
-    return true;
+        return std::nullopt;
+    Straight line;
+    line.b = (sw * sxy - sx * sy) / det;
+    line.a = (sy - line.b * sx) / sw;
+    return line;
 }
 
 // A filled shape's tail measured from the picture's grey past where the
@@ -479,10 +487,9 @@ std::optional<std::vector<CurvePoint>> ExtendFromGrey(const std::vector<CurvePoi
         } else if (!mt.empty()) {
             half += std::max(0.0, mt.back()) / 2;
             // On along the ink's own middle, straight over the last stretch.
-            double a = 0, b = 0;
-            if (WeightedLine(ms, mc, weights, s - tuning.tailCamberPixels, s, a, b)) {
-                drift = b;
-                centre = a + b * s;
+            if (const std::optional<Straight> middle = WeightedLine(ms, mc, weights, s - tuning.tailCamberPixels, s)) {
+                drift = middle->b;
+                centre = (*middle)(s);
             } else {
                 centre += drift * step;
             }
@@ -564,17 +571,17 @@ std::optional<std::vector<CurvePoint>> ExtendFromGrey(const std::vector<CurvePoi
         return s1 + x > ms[from] ? std::max(0.0, fit(s1 + x)) : MeanAround(mt, indexAt(x), spread) - fit.offset;
     };
     const double reach = tuning.tailCamberPixels / 2;
-    double tailA = 0, tailB = 0;
-    if (!WeightedLine(ms, mc, weights, end - 2 * reach, last, tailA, tailB))
+    const std::optional<Straight> tailMiddle = WeightedLine(ms, mc, weights, end - 2 * reach, last);
+    if (!tailMiddle)
         return std::nullopt;
     const auto mean = [&](double x) {
         const double s = s1 + x;
-        const double far = tailA + tailB * s;
-        double a = 0, b = 0;
-        if (s >= end + reach || !WeightedLine(ms, mc, weights, s - reach, s + reach, a, b))
-            return far;
+        const std::optional<Straight> near =
+            s < end + reach ? WeightedLine(ms, mc, weights, s - reach, s + reach) : std::nullopt;
+        if (!near)
+            return (*tailMiddle)(s);
         const double share = std::clamp((s - (end - reach)) / (2 * reach), 0.0, 1.0);
-        return (1 - share) * (a + b * s) + share * far;
+        return (1 - share) * (*near)(s) + share * (*tailMiddle)(s);
     };
     // Where the outline was still traced the measure must agree with it:
     // else the band followed is not the tail's (a bend, a mark beside it).
@@ -643,8 +650,9 @@ std::vector<CurvePoint> ExtendFilledTail(const std::vector<CurvePoint>& loop, do
     // A grey picture shows the tail past the threshold; where it gives no
     // measure the outline's own taper is carried out as before.
     if (grey) {
-        if (std::optional<std::vector<CurvePoint>> measured =
-                ExtendFromGrey(loop, step, picture.grey, frame, forward, backward, along, thickness, camber, end, chord))
+        std::optional<std::vector<CurvePoint>> measured =
+            ExtendFromGrey(loop, step, picture.grey, frame, forward, backward, along, thickness, camber, end, chord);
+        if (measured)
             return *std::move(measured);
         // What follows reads the tail's last few pixels only.
         std::size_t keep = 0;
