@@ -716,7 +716,7 @@ TracedCurve FindCurve(const TracePicture& picture, const CurveRequest& request, 
         result.points = OffsetInward(result.points, HalfWidths(result.points, insides, chosen.lineWidth, CurveStep),
                                      CurveStep);
     else
-        result.points = ExtendFilledTail(result.points, CurveStep);
+        result.points = ExtendFilledTail(result.points, CurveStep, cleaned);
     if (!stepDone(0.95))
         return Failed(TraceStatus::Cancelled);
     result.status = TraceStatus::Ok;

@@ -122,6 +122,65 @@ struct TraceTuning {
     // NACA 64A010 wedge is as near, 0.76, and is left short too; faded
     // photos 0.68 at most).
     double tailCutPixels = 0.6;
+    // On a grey picture the tail is measured past the threshold's end: from
+    // where the outline is tailThinPixels thick, each section's ink summed
+    // across (the grey lost to it over paper minus ink: its thickness,
+    // whatever the blur), out to clear paper. The ink's level read where the
+    // outline is this thick (px: solid well inside the blur), at most this
+    // share of the chord from the end.
+    double tailInkPixels = 8.0;
+    double tailInkChord = 0.3;
+    // Each section spans the ink's thickness and this margin each side
+    // (px: past a blur of 1.5 px), the paper read on the next strip (px).
+    double tailGreyMarginPixels = 4.0;
+    double tailPaperStripPixels = 4.0;
+    // The paper's level averaged along over this many px each way: its
+    // grain over a band's width weighs more than a thin band's ink.
+    double tailPaperAlongPixels = 5.0;
+    // Paper less than this many grey levels above the ink: no contrast to
+    // measure by.
+    double tailGreyContrast = 40.0;
+    // Clear paper: sections under this thickness (px, over the grain) for
+    // this long (px, past the blur's reach).
+    double tailGreyLowPixels = 0.15;
+    double tailGreyRunPixels = 12.0;
+    // The walk out past the traced end at most this far (px plus a share of
+    // the chord): ink beyond is a line going on, not a tail.
+    double tailGreyReachPixels = 20.0;
+    double tailGreyReachChord = 0.05;
+    // The end fitted over the taper from where it is this thin (px) to the
+    // clear paper, through the picture's blur: measured across the edges of
+    // this many points a side where the shape is solid, and tried this share
+    // either side of it. Only blurs between these are measured by (px,
+    // sigma): a hard one-bit edge reads 0.3 to 0.4 and holds a thin tail
+    // as scattered pixels; past 3 px the taper's last pixels are lost in it.
+    double tailFitTopPixels = 3.0;
+    std::size_t tailBlurEdges = 12;
+    double tailBlurMin = 0.5;
+    double tailBlurMax = 3.0;
+    double tailBlurSpread = 0.15;
+    // The end is looked for up to this far (px) before the last section
+    // still thicker than tailGreyLowPixels (a taper thinning 0.05 px a px
+    // crosses the last 0.15 px in 3 px).
+    double tailEndSearchPixels = 6.0;
+    // The fit's thickness at its end above this (px): a blunt end, left.
+    double tailGreyBluntPixels = 0.65;
+    // ... and above this (px) a step small enough to be carried out to, but
+    // no farther (Clark Y's 0.1 % blunt tail at chord 300: 0.4 to 0.7).
+    double tailGreyStepPixels = 0.3;
+    // The fitted taper at its end thinning at least this share as fast as
+    // where the fit starts (a needle tail 0.45 to 0.55; a fit bent out into
+    // grain under 0.15).
+    double tailEndSlopeShare = 0.3;
+    // The tail ends where the taper is this many times the grain's spread
+    // over clear paper (the sections' RMS there) thick.
+    double tailGreyEndNoise = 1.25;
+    // Where the outline is still traced, the measured camber within this
+    // (px) of its own, the thickness within twice this.
+    double tailGreyAgreePixels = 1.0;
+    // The camber past the outline: the ink's middle fitted straight over
+    // this long a stretch (px).
+    double tailCamberPixels = 8.0;
 };
 
 inline constexpr TraceTuning DefaultTraceTuning{};
