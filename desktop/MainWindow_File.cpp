@@ -42,6 +42,7 @@ void MainWindow::RunFileCommand(int id)
             Repaint();
         return;
     case CmdOpenPicture: RunOpenPicture(); return;
+    case CmdStraightenPage: RunOpenPicture(true); return;
     case CmdMatchStations:
         if (RunMatchStationsCommand(m_state, m_messenger, OpenDialogStartFolder())) {
             ApplyEffects({true, true});

@@ -520,7 +520,8 @@ PaperShape PaperOf(const PageQuad& quad, double& aspect)
     return PaperShape::Own;
 }
 
-std::optional<StraightenedPage> StraightenPage(const GreyImage& photo, const PageQuad& quad)
+std::optional<StraightenedPage> StraightenPage(const GreyImage& photo, const PageQuad& quad,
+                                               const TraceProgress& progress)
 {
     std::array<Vec2, 4> q;
     for (std::size_t i = 0; i < 4; ++i)
@@ -552,6 +553,8 @@ std::optional<StraightenedPage> StraightenPage(const GreyImage& photo, const Pag
     out.pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(ht));
     const std::array<double, 9>& m = *h;
     for (int r = 0; r < ht; ++r) {
+        if (progress && !progress(static_cast<double>(r) / ht))
+            return std::nullopt;
         const double v = r + border + 0.5;
         for (int c = 0; c < w; ++c) {
             const double u = c + border + 0.5;
