@@ -146,6 +146,8 @@ private:
     // MainWindow_Wing.cpp
     void ExportRib();
     void WriteRibsBetween();
+    // After a match: the whole outline in view, the bars' ranges following.
+    void FitMatchedOutline();
     // The corners to straighten a decoded photo at: nullopt for Cancel, a
     // choice Off to open it as taken. Without askCorners the dialog opens
     // only when a page is found.

@@ -46,7 +46,7 @@ void MainWindow::RunFileCommand(int id)
     case CmdMatchStations:
         if (RunMatchStationsCommand(m_state, m_messenger, OpenDialogStartFolder())) {
             ApplyEffects({true, true});
-            FitOutlineInView(); // the matched outline no longer lies over the picture
+            FitMatchedOutline(); // the matched outline no longer lies over the picture
         }
         return;
     case CmdExportRib: ExportRib(); return;

@@ -37,6 +37,15 @@ void MainWindow::WriteRibsBetween()
         RunRibsBetweenCommand(m_messenger, OpenDialogStartFolder(), count);
 }
 
+void MainWindow::FitMatchedOutline()
+{
+    FitMatchedOutlineInView(m_state, AreaBesideTraceDialog()); // between the toolbar and the status bar
+    MarkZoomChoice(true);
+    RefreshScrollRanges(m_state);
+    ApplyScrollRanges();
+    Repaint();
+}
+
 std::optional<StraightenChoice> MainWindow::AskPageCorners(const DecodedPicture& decoded, bool askCorners)
 {
     StraightenChoice choice;

@@ -57,6 +57,13 @@ TEST_F(WingWindowTest, MatchingADatFromTheMenuIsOneChangeThatUndoTakesBack)
     ASSERT_EQ(ui.ui.fileDialogs.size(), 1u);
     EXPECT_EQ(State().doc.drawing.count, 7);
     EXPECT_EQ(State().doc.drawing[2].x, MatchedChord / 2);
+    // Seen whole, below the smallest zoom of the menu, which stays marked.
+    const WindowPoint nose = DrawingToWindow(State().doc.view, 0, 0);
+    const WindowPoint tail = DrawingToWindow(State().doc.view, MatchedChord, 0);
+    EXPECT_GE(nose.x, 0);
+    EXPECT_LE(tail.x, State().client.width);
+    EXPECT_GT(tail.x - nose.x, State().client.width / 2);
+    EXPECT_TRUE(window->MenuAction(CmdZoomSixteenth)->isChecked());
     EXPECT_TRUE(State().unsavedChanges);
     EXPECT_TRUE(ui.ui.messages.empty());
     window->RunCommand(CmdUndo);
