@@ -133,7 +133,7 @@ private:
     void ShowPictureState();
     void PutBackStateBeforePicture(StateBeforePicture before);
     // The straightening on the worker thread, then the rest of the command.
-    void StartStraightening(const std::string& path, DecodedPicture decoded, const PageQuad& corners);
+    void StartStraightening(const std::string& path, DecodedPicture decoded, const StraightenChoice& choice);
     void StraighteningProgress(double done);
     void EndStraightening();
     // While a page is straightened: says so and returns true (the commands

@@ -79,7 +79,7 @@ void MainWindow::OpenPicture(const std::string& path, bool askCorners)
         if (!corners)
             return; // Cancel leaves everything as it was, as the threshold dialog's does
         if (corners->mode == StraightenMode::Corners) {
-            StartStraightening(path, std::move(decoded), PageQuad{corners->corners});
+            StartStraightening(path, std::move(decoded), *corners);
             return;
         }
         CutAndOpenPicture(path, std::move(decoded.grey));
@@ -156,7 +156,7 @@ QString WingNote(int language, WingText text)
 
 } // namespace
 
-void MainWindow::StartStraightening(const std::string& path, DecodedPicture decoded, const PageQuad& corners)
+void MainWindow::StartStraightening(const std::string& path, DecodedPicture decoded, const StraightenChoice& choice)
 {
     if (!m_straightener)
         m_straightener = std::make_unique<BackgroundWork>();
@@ -175,8 +175,7 @@ void MainWindow::StartStraightening(const std::string& path, DecodedPicture deco
     }
     auto job = std::make_shared<StraightenJob>();
     job->decoded = std::move(decoded);
-    job->choice.mode = StraightenMode::Corners;
-    job->choice.corners = corners.corners;
+    job->choice = choice;
     const BackgroundWork::Work work = [job](const std::function<bool(double)>& progress) {
         job->outcome = StraightenPicture(job->decoded, job->choice, progress);
         job->ran = true;

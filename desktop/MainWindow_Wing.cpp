@@ -59,6 +59,7 @@ std::optional<StraightenChoice> MainWindow::AskPageCorners(const DecodedPicture&
     if (const std::optional<PageQuad> corners = dialog.Corners()) {
         choice.mode = StraightenMode::Corners;
         choice.corners = corners->corners;
+        choice.paper = dialog.Paper();
     }
     return choice;
 }

@@ -51,7 +51,10 @@ PaperShape PaperOf(const PageQuad& quad, double& aspect);
 // and when progress returns false: it is asked after every row with the
 // share done (a row of the largest picture takes a few milliseconds), so a
 // cancel stops the work at once.
+// paper, when given, is the paper to map to instead of the one PaperOf
+// sees (Own: the quadrilateral's own proportions).
 std::optional<StraightenedPage> StraightenPage(const GreyImage& photo, const PageQuad& quad,
-                                               const TraceProgress& progress = {});
+                                               const TraceProgress& progress = {},
+                                               std::optional<PaperShape> paper = std::nullopt);
 
 } // namespace tv

@@ -31,7 +31,7 @@ StraightenOutcome StraightenPicture(DecodedPicture& decoded, const StraightenCho
             stopped = progress && !progress(done);
             return !stopped;
         };
-        std::optional<StraightenedPage> page = StraightenPage(decoded.grey, *quad, asked);
+        std::optional<StraightenedPage> page = StraightenPage(decoded.grey, *quad, asked, choice.paper);
         if (stopped) {
             outcome.kind = StraightenOutcome::Kind::Cancelled;
             return outcome;

@@ -18,6 +18,7 @@ enum class StraightenMode {
 struct StraightenChoice {
     StraightenMode mode = StraightenMode::Auto;
     std::array<PicturePoint, 4> corners{}; // Corners: in any order, in the picture's pixels
+    std::optional<PaperShape> paper;        // the paper's proportions; nullopt: as PaperOf sees them
 };
 
 struct StraightenOutcome {

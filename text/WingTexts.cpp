@@ -40,6 +40,12 @@ std::string WingTextFor(int language, WingText text)
     case WingText::PageCornersBad:
         return french ? "Ces coins ne forment pas une page : faites-les glisser ou replacez-les."
                       : "These corners make no page: drag them or place them again.";
+    case WingText::PaperLabel:
+        return french ? "Proportions de la page :" : "Proportions of the page:";
+    case WingText::PaperAsSeen:
+        return french ? "Comme les coins les montrent" : "As the corners show them";
+    case WingText::PaperOwn:
+        return french ? "Celles des coins" : "The corners' own";
     case WingText::Ok:
         return "OK";
     case WingText::Cancel:
@@ -91,9 +97,10 @@ std::string PagePaperText(int language, int paper, double aspect)
 std::string StraighteningNote(int language, int percent)
 {
     const std::string p = std::to_string(percent);
+    // Short: the status bar's first part is narrow.
     if (language == 1)
-        return "Redressement de la page : " + p + " % (Échap pour annuler)";
-    return "Straightening the page: " + p + " % (Escape cancels)";
+        return "Redressement : " + p + " % (Échap annule)";
+    return "Straightening: " + p + " % (Esc cancels)";
 }
 
 std::string WingProblemText(int language, WingProblem problem, const std::string& fileName)

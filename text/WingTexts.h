@@ -16,6 +16,9 @@ enum class WingText {
     PageClickHint,  // the line over the photo when no page was found
     PagePlaceAgain, // the button that takes the corners away to place them again
     PageCornersBad, // the corners make no quadrilateral
+    PaperLabel,     // the paper's proportions: the list's label
+    PaperAsSeen,    // its first entry: A4, Letter or their own, as the corners show
+    PaperOwn,       // its last: the corners' own proportions
     Ok,
     Cancel,
     Straightening,      // the status bar's note while the page is straightened, before its percentage

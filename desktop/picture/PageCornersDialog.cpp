@@ -4,8 +4,10 @@
 #include "text/WingTexts.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -20,13 +22,13 @@ namespace tv {
 
 namespace {
 
-// The preview's longer side at most, in view pixels: 560, or less so that
-// the dialog keeps within a small screen.
+// The view's longer side at most, margin included, in view pixels: 600,
+// or less so that the dialog keeps within a small screen.
 int PreviewSide(const QWidget* parent)
 {
     const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
     const int available = screen ? screen->availableGeometry().height() : 768;
-    return std::clamp(available - 260, 240, 560);
+    return std::clamp(available - 300, 260, 600);
 }
 
 // A nearest-pixel copy of the photo at the preview's size: enough to see the
@@ -53,9 +55,10 @@ QImage PreviewOf(const GreyImage& photo, double scale)
 PageCornersView::PageCornersView(QWidget* parent, const GreyImage& photo, const std::optional<PageQuad>& quad)
     : QWidget(parent)
 {
-    m_scale = std::min(1.0, static_cast<double>(PreviewSide(parent)) / std::max(photo.width, photo.height));
+    const int side = PreviewSide(parent);
+    m_margin = std::max(12, side / 16);
+    m_scale = std::min(1.0, static_cast<double>(side - 2 * m_margin) / std::max(photo.width, photo.height));
     m_preview = PreviewOf(photo, m_scale);
-    m_margin = std::max(12, std::max(m_preview.width(), m_preview.height()) / 16);
     if (quad)
         m_corners.assign(quad->corners.begin(), quad->corners.end());
     setFixedSize(m_preview.size() + QSize(2 * m_margin, 2 * m_margin));
@@ -165,6 +168,18 @@ PageCornersDialog::PageCornersDialog(QWidget* parent, int language, const GreyIm
     layout->addWidget(m_view, 0, Qt::AlignHCenter);
     m_state = new QLabel(this);
     layout->addWidget(m_state);
+    auto* paperRow = new QHBoxLayout;
+    auto* paperLabel = new QLabel(text(WingText::PaperLabel), this);
+    m_paper = new QComboBox(this);
+    m_paper->addItem(text(WingText::PaperAsSeen));
+    m_paper->addItem("A4");
+    m_paper->addItem("Letter");
+    m_paper->addItem(text(WingText::PaperOwn));
+    paperLabel->setBuddy(m_paper);
+    paperRow->addWidget(paperLabel);
+    paperRow->addWidget(m_paper);
+    paperRow->addStretch(1);
+    layout->addLayout(paperRow);
     m_straighten = new QCheckBox(text(WingText::PageStraighten), this);
     m_straighten->setChecked(true);
     layout->addWidget(m_straighten);
@@ -203,8 +218,19 @@ void PageCornersDialog::Follow()
     m_state->setText(QString::fromStdString(line));
     m_state->setEnabled(m_straighten->isChecked());
     m_view->setEnabled(m_straighten->isChecked());
+    m_paper->setEnabled(m_straighten->isChecked());
     m_again->setEnabled(m_straighten->isChecked() && !placed.empty());
     m_ok->setEnabled(!m_straighten->isChecked() || quad.has_value());
+}
+
+std::optional<PaperShape> PageCornersDialog::Paper() const
+{
+    switch (m_paper->currentIndex()) {
+    case 1: return PaperShape::A4;
+    case 2: return PaperShape::Letter;
+    case 3: return PaperShape::Own;
+    default: return std::nullopt;
+    }
 }
 
 std::optional<PageQuad> PageCornersDialog::Corners() const

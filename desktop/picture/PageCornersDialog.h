@@ -13,6 +13,7 @@
 #include <vector>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QPushButton;
 
@@ -29,6 +30,9 @@ public:
     // The corners to straighten at, as the user left them; nullopt when the
     // check box is off or they make no quadrilateral.
     std::optional<PageQuad> Corners() const;
+    // The paper chosen in the list; nullopt: as the corners show it.
+    std::optional<PaperShape> Paper() const;
+    QComboBox* PaperList() const { return m_paper; }
 
     QCheckBox* StraightenBox() const { return m_straighten; }
     PageCornersView* View() const { return m_view; }
@@ -45,6 +49,7 @@ private:
     QCheckBox* m_straighten = nullptr;
     PageCornersView* m_view = nullptr;
     QLabel* m_state = nullptr;
+    QComboBox* m_paper = nullptr;
     QPushButton* m_ok = nullptr;
     QPushButton* m_again = nullptr;
 };

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -274,6 +275,7 @@ TEST_F(WingWindowTest, WithNoPageFoundTheCornersAreClickedInTurnThenTheCommandSt
             ClickAt(view, corners[static_cast<std::size_t>(i)]);
         EXPECT_EQ(dialog->StateLine()->text(), "Paper: A4");
         EXPECT_TRUE(dialog->OkButton()->isEnabled());
+        dialog->PaperList()->setCurrentIndex(3); // the corners' own proportions, not A4's
         // Off, OK opens the picture as it is; on again, it waits for the corners.
         dialog->StraightenBox()->setChecked(false);
         EXPECT_TRUE(dialog->OkButton()->isEnabled());
@@ -287,7 +289,10 @@ TEST_F(WingWindowTest, WithNoPageFoundTheCornersAreClickedInTurnThenTheCommandSt
     // The quadrilateral's longer sides at A4's proportions, less the border
     // left out at the edges (a few pixels a side).
     const int width = ImageDibWidth(*State().image), height = ImageDibHeight(*State().image);
-    EXPECT_NEAR(height / static_cast<double>(width), std::sqrt(2.0), 0.01);
+    const double across = (std::hypot(1000.0, 30.0) + std::hypot(1020.0, 30.0)) / 2;
+    const double down = (std::hypot(10.0, 1410.0) + std::hypot(10.0, 1410.0)) / 2;
+    EXPECT_NEAR((height + 12.0) / (width + 12.0), down / across, 0.005);
+    EXPECT_GT(std::fabs(down / across - std::sqrt(2.0)), 0.015) << "not A4's: the case would not tell";
     EXPECT_NEAR(height, std::hypot(1160.0 - 1150.0, 1640.0 - 230.0) - 12, 8);
     EXPECT_EQ(State().picturePath, scan);
     EXPECT_TRUE(ui.ui.messages.empty());
@@ -335,7 +340,7 @@ TEST_F(WingWindowTest, WhileThePageIsStraightenedTheWindowWaitsEscapeCancelsAndT
     ui.ui.openChoices.push_back(first);
     straightenAt(whole, false);
     window->RunCommand(CmdStraightenPage);
-    EXPECT_TRUE(Part(0).startsWith("Straightening the page: ")) << Part(0).toStdString();
+    EXPECT_EQ(Part(0), "Straightening: 0 % (Esc cancels)");
     EXPECT_FALSE(window->MenuAction(CmdOpenImage)->isEnabled());
     EXPECT_TRUE(window->MenuAction(CmdOpenPicture)->isEnabled());
     const Drawing before = State().doc.drawing;
