@@ -159,12 +159,15 @@ PageCornersDialog::PageCornersDialog(QWidget* parent, int language, const GreyIm
     const auto text = [language](WingText t) { return QString::fromStdString(WingTextFor(language, t)); };
     setWindowTitle(text(WingText::PageCaption));
     auto* layout = new QVBoxLayout(this);
+    // The view has a fixed size: so has the dialog, the wrapped hint's
+    // height counted at its width (else the lines below overlap the photo).
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     auto* hint = new QLabel(text(found ? WingText::PageHint : WingText::PageClickHint), this);
     hint->setWordWrap(true);
     layout->addWidget(hint);
     m_view = new PageCornersView(this, photo, found);
     // The hint wraps to the photo's width, not the other way round.
-    hint->setMaximumWidth(std::max(m_view->width(), 420));
+    hint->setFixedWidth(std::max(m_view->width(), 420));
     layout->addWidget(m_view, 0, Qt::AlignHCenter);
     m_state = new QLabel(this);
     layout->addWidget(m_state);
