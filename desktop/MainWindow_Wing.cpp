@@ -4,6 +4,7 @@
 
 #include "desktop/picture/PageCornersDialog.h"
 #include "session/StraightenCommands.h"
+#include "session/ViewCommands.h"
 #include "session/WingCommands.h"
 #include "settings/SettingsStore.h"
 #include "text/WingTexts.h"
@@ -39,7 +40,7 @@ void MainWindow::WriteRibsBetween()
 
 void MainWindow::FitMatchedOutline()
 {
-    FitMatchedOutlineInView(m_state, AreaBesideTraceDialog()); // between the toolbar and the status bar
+    FitDrawingInView(m_state, AreaBesideTraceDialog(), FitZoom::BelowSmallest); // between the toolbar and the status bar
     MarkZoomChoice(true);
     RefreshScrollRanges(m_state);
     ApplyScrollRanges();

@@ -16,9 +16,6 @@
 #include "text/WingTexts.h"
 #include "transform/StationMatch.h"
 
-#include <algorithm>
-#include <cmath>
-
 namespace tv {
 namespace {
 
@@ -56,25 +53,6 @@ bool MatchStationsCommand(AppState& state, const Messenger& messenger, std::stri
     state.highlightedPoint = -1;
     RefreshScrollRanges(state);
     return true;
-}
-
-void FitMatchedOutlineInView(AppState& state, ViewArea area)
-{
-    FitDrawingInView(state, area);
-    const Drawing& drawing = state.doc.drawing;
-    if (drawing.count == 0 || area.width <= 0 || area.height <= 0)
-        return;
-    const DrawingBounds b = ScanBounds(drawing);
-    const double w = static_cast<double>(b.maxX) - b.minX + 1;
-    const double h = static_cast<double>(b.maxY) - b.minY + 1;
-    const double fit = std::min(area.width * 0.95 / w, area.height * 0.95 / h);
-    ViewTransform& view = state.doc.view;
-    if (fit >= view.zoom)
-        return; // a zoom of the commands holds it
-    view.zoom = static_cast<float>(fit);
-    const double z = view.zoom;
-    view.originX = SaturateToInt32(std::llround((area.left + area.width / 2.0) / z - (b.minX + w / 2)));
-    view.originY = SaturateToInt32(std::llround((area.top + area.height / 2.0) / z + (b.minY + h / 2)));
 }
 
 bool ExportRibCommand(AppState& state, const Messenger& messenger, const std::string& path, RibFormat format,

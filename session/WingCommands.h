@@ -2,7 +2,6 @@
 #pragma once
 
 #include "files/RibExport.h"
-#include "session/ViewCommands.h"
 
 #include <string>
 #include <string_view>
@@ -23,13 +22,6 @@ struct Messenger;
 // points than a Drawing, and an outline without a chord are shown as
 // messages. Those leave the state as it was and return false.
 bool MatchStationsCommand(AppState& state, const Messenger& messenger, std::string& name, double blend = 0.0);
-
-// The whole matched outline in area, as FitDrawingInView shows an outline.
-// A matched outline is MatchedChord units long, far more than the smallest
-// zoom of the zoom commands shows in a window: the view then takes a zoom
-// of its own below it, where the outline shows whole, and the zoom choice
-// stays the smallest, from which the zoom commands and the wheel go on.
-void FitMatchedOutlineInView(AppState& state, ViewArea area);
 
 // Writes the outline as a rib of chordMm millimetres (ExportRibFile) at
 // path, which goes into the file-name buffer first and takes the format's

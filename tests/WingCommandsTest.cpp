@@ -3,6 +3,7 @@
 #include "DatChecks.h"
 #include "TestSupport.h"
 
+#include "session/ViewCommands.h"
 #include "session/WingCommands.h"
 #include "state/AppState.h"
 #include "text/Messages.h"
@@ -22,7 +23,7 @@ std::vector<Pair> Pairs(const std::string& text) { return test::DatPoints(text);
 
 // After a match the outline is seen whole, even at a million units long;
 // an outline the zoom commands hold keeps their zoom.
-TEST(FitMatchedOutlineInView, TheWholeOutlineInTheAreaBelowTheSmallestZoomWhenItMustBe)
+TEST(FitDrawingInView, AMatchedOutlineWholeInTheAreaBelowTheSmallestZoom)
 {
     test::TempDir dir;
     test::UiFixture f;
@@ -36,7 +37,7 @@ TEST(FitMatchedOutlineInView, TheWholeOutlineInTheAreaBelowTheSmallestZoomWhenIt
         if (matched)
             ASSERT_TRUE(MatchStationsCommand(state, f.messenger, name));
         const ViewArea area{0, 40, 900, 460};
-        FitMatchedOutlineInView(state, area);
+        FitDrawingInView(state, area, FitZoom::BelowSmallest);
         const DrawingBounds b = ScanBounds(state.doc.drawing);
         const WindowPoint low = DrawingToWindow(state.doc.view, b.minX, b.minY);
         const WindowPoint high = DrawingToWindow(state.doc.view, b.maxX, b.maxY);
