@@ -348,6 +348,10 @@ TEST_F(WingWindowTest, WhileThePageIsStraightenedTheWindowWaitsEscapeCancelsAndT
     EXPECT_EQ(Part(0), "The page is being straightened: wait, or press Escape to cancel.");
     window->OpenGivenFile(first); // a drop waits too
     EXPECT_EQ(ui.ui.fileDialogs.size(), 1u);
+    // A click on the canvas adds no point to an outline about to be replaced.
+    QTest::mouseClick(window->Client(), Qt::LeftButton, {}, QPoint(300, 300));
+    EXPECT_EQ(State().doc.drawing.count, before.count);
+    EXPECT_EQ(Part(0), "The page is being straightened: wait, or press Escape to cancel.");
     // Escape is the window's shortcut while it runs (the window is not yet
     // active again here, after the corners dialog: the action is triggered).
     QAction* escape = nullptr;
