@@ -53,11 +53,10 @@ std::string WingTextFor(int language, WingText text)
     case WingText::Straightening:
         return french ? "Redressement de la page" : "Straightening the page";
     case WingText::StraighteningBusy:
-        return french ? "La page est en cours de redressement : attendez, ou appuyez sur Échap pour annuler."
-                      : "The page is being straightened: wait, or press Escape to cancel.";
+        // Short, as the note below: the status bar's first part is narrow.
+        return french ? "Redressement en cours : attendez, ou Échap." : "Straightening the page: wait, or press Esc.";
     case WingText::StraightenCancelled:
-        return french ? "Redressement annulé : l'image n'a pas été ouverte."
-                      : "Straightening cancelled: the picture was not opened.";
+        return french ? "Redressement annulé : rien n'a été ouvert." : "Straightening cancelled: nothing opened.";
     case WingText::StraightenFailed:
         return french ? "La page n'a pas pu être redressée (trop grande pour la mémoire, ou ses coins ne forment pas "
                         "de page) : l'image n'a pas été ouverte."

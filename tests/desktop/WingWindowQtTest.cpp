@@ -345,13 +345,13 @@ TEST_F(WingWindowTest, WhileThePageIsStraightenedTheWindowWaitsEscapeCancelsAndT
     EXPECT_TRUE(window->MenuAction(CmdOpenPicture)->isEnabled());
     const Drawing before = State().doc.drawing;
     window->RunCommand(CmdCentreDrawing);
-    EXPECT_EQ(Part(0), "The page is being straightened: wait, or press Escape to cancel.");
+    EXPECT_EQ(Part(0), "Straightening the page: wait, or press Esc.");
     window->OpenGivenFile(first); // a drop waits too
     EXPECT_EQ(ui.ui.fileDialogs.size(), 1u);
     // A click on the canvas adds no point to an outline about to be replaced.
     QTest::mouseClick(window->Client(), Qt::LeftButton, {}, QPoint(300, 300));
     EXPECT_EQ(State().doc.drawing.count, before.count);
-    EXPECT_EQ(Part(0), "The page is being straightened: wait, or press Escape to cancel.");
+    EXPECT_EQ(Part(0), "Straightening the page: wait, or press Esc.");
     // Escape is the window's shortcut while it runs (the window is not yet
     // active again here, after the corners dialog: the action is triggered).
     QAction* escape = nullptr;
@@ -360,7 +360,7 @@ TEST_F(WingWindowTest, WhileThePageIsStraightenedTheWindowWaitsEscapeCancelsAndT
             escape = action;
     ASSERT_TRUE(escape);
     escape->trigger();
-    EXPECT_EQ(Part(0), "Straightening cancelled: the picture was not opened.");
+    EXPECT_EQ(Part(0), "Straightening cancelled: nothing opened.");
     EXPECT_TRUE(window->MenuAction(CmdOpenImage)->isEnabled());
     EXPECT_TRUE(WaitUntil([&] { return !window->Straightener()->ThreadRunning(); }));
     QTest::qWait(50);
