@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -85,5 +86,25 @@ void StraightenPage4000x3000(benchmark::State& state)
         benchmark::DoNotOptimize(tv::StraightenPage(photo, *quad));
 }
 BENCHMARK(StraightenPage4000x3000)->Unit(benchmark::kMillisecond);
+
+// As the window runs it: the share done told after every row, a cancel asked.
+void StraightenPage4000x3000Told(benchmark::State& state)
+{
+    const tv::GreyImage photo = PagePhoto();
+    const std::optional<tv::PageQuad> quad = tv::FindPage(photo);
+    if (!quad) {
+        state.SkipWithError("no page found");
+        return;
+    }
+    std::atomic<int> done{0};
+    std::atomic<bool> cancel{false};
+    const tv::TraceProgress progress = [&](double share) {
+        done = static_cast<int>(share * 1000.0);
+        return !cancel.load();
+    };
+    for (auto _ : state)
+        benchmark::DoNotOptimize(tv::StraightenPage(photo, *quad, progress));
+}
+BENCHMARK(StraightenPage4000x3000Told)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -143,7 +143,8 @@ void Export(Run& run, int command, const Action& action)
 std::string PageNote(const StraightenOutcome& page)
 {
     switch (page.kind) {
-    case StraightenOutcome::Kind::Off: return {};
+    case StraightenOutcome::Kind::Off:
+    case StraightenOutcome::Kind::Cancelled: return {}; // nothing here cancels
     case StraightenOutcome::Kind::NoPage: return "no page found";
     case StraightenOutcome::Kind::BadCorners: return "the corners given make no page";
     case StraightenOutcome::Kind::NoMemory: return "not enough memory to straighten the page; used as it is";

@@ -11,6 +11,7 @@
 #include "session/CommandIds.h"
 #include "session/FileCommands.h"
 #include "session/PictureCommands.h"
+#include "session/StraightenCommands.h"
 #include "session/TracePreview.h"
 #include "session/ViewCommands.h"
 #include "session/WindowSetUp.h"
@@ -33,6 +34,7 @@ class QToolBar;
 
 namespace tv {
 
+class BackgroundWork;
 class SettingsStore;
 class StatusBar;
 class TraceDialog;
@@ -73,6 +75,8 @@ public:
     // The trace's worker, and its dialog while it is open (nullptr otherwise).
     TraceWorker& Tracer();
     TraceDialog* OpenTraceDialog() const;
+    // The straightening's worker (nullptr before the first).
+    BackgroundWork* Straightener() const { return m_straightener.get(); }
 
 protected:
     bool event(QEvent* event) override;
@@ -120,13 +124,34 @@ private:
     void ShowNote(const QString& note);
     void WatchSettings();
     // MainWindow_Picture.cpp
-    void RunOpenPicture();
-    void ExportRib(); // MainWindow_Wing.cpp
-    void WriteRibsBetween();
-    bool AskPageCorners(DecodedPicture& decoded);
-    void OpenPicture(const std::string& path);
+    // The picture command; with askCorners, the corners dialog is shown
+    // whether or not a page is found (Straighten the page).
+    void RunOpenPicture(bool askCorners = false);
+    void OpenPicture(const std::string& path, bool askCorners = false);
+    // The threshold dialog, then the picture opened as the choices say.
+    void CutAndOpenPicture(const std::string& path, GreyImage grey);
     void ShowPictureState();
     void PutBackStateBeforePicture(StateBeforePicture before);
+    // The straightening on the worker thread, then the rest of the command.
+    void StartStraightening(const std::string& path, DecodedPicture decoded, const StraightenChoice& choice);
+    void StraighteningProgress(double done);
+    void EndStraightening();
+    // While a page is straightened: says so and returns true (the commands
+    // the trace refuses are refused).
+    bool RefusedWhileStraightening();
+    // A picture command while a page is straightened supersedes it: the
+    // straightening is cancelled and true returned.
+    bool SupersedesStraightening(int id);
+    void CancelStraightening();
+    // MainWindow_Wing.cpp
+    void ExportRib();
+    void WriteRibsBetween();
+    // After a match: the whole outline in view, the bars' ranges following.
+    void FitMatchedOutline();
+    // The corners to straighten a decoded photo at: nullopt for Cancel, a
+    // choice Off to open it as taken. Without askCorners the dialog opens
+    // only when a page is found.
+    std::optional<StraightenChoice> AskPageCorners(const DecodedPicture& decoded, bool askCorners);
     // MainWindow_Trace.cpp
     void RunTraceDialog();
     // While the trace dialog is open: says so in the status bar, brings the
@@ -192,6 +217,11 @@ private:
     TraceDialog* m_traceDialog = nullptr;
     std::unique_ptr<TraceWorker> m_tracer;
     std::optional<CurveKey> m_searchingFor;
+    // The page being straightened: the picture's path while it runs.
+    std::unique_ptr<BackgroundWork> m_straightener;
+    std::optional<std::string> m_straighteningPath;
+    int m_straightenedPercent = -1;
+    QAction* m_cancelStraightening = nullptr; // Escape, while a page is straightened
     bool m_commitWhenFound = false; // OK came before the curve
     bool m_fitOnNextPreview = false;
     qint64 m_noteUntil = 0; // msecs since the epoch: part 0 keeps a note until then

@@ -14,7 +14,7 @@ void MainWindow::RunCommand(int id)
     const std::optional<CommandInfo> command = FindCommand(id);
     if (!command)
         return; // not a command of the table: default processing, nothing changes
-    if (!RunsDuringTrace(*command) && RefusedDuringTrace())
+    if (!RunsDuringTrace(*command) && !SupersedesStraightening(id) && RefusedDuringTrace())
         return;
     RunCommandOnly(*command);
     ShowState();

@@ -42,8 +42,8 @@ EditKey KeyOf(int key)
 
 void MainWindow::LeftPressed(QPoint at, Qt::KeyboardModifiers modifiers)
 {
-    if (PickDuringTrace(at))
-        return; // the outline shown is the trace's preview: nothing is edited
+    if (PickDuringTrace(at) || RefusedWhileStraightening())
+        return; // the outline shown is the trace's preview, or the picture about to be opened: nothing is edited
     const PointerResult r = LeftButtonDown(m_state, m_messenger, ToWindow(at), modifiers & Qt::ControlModifier);
     if (r.repaint)
         Repaint();
@@ -56,7 +56,7 @@ void MainWindow::LeftPressed(QPoint at, Qt::KeyboardModifiers modifiers)
 
 void MainWindow::LeftReleased(QPoint at, Qt::KeyboardModifiers modifiers)
 {
-    if (m_trace)
+    if (m_trace || m_straighteningPath)
         return;
     if (LeftButtonUp(m_state, m_messenger, ToWindow(at), modifiers & Qt::ShiftModifier).repaint)
         Repaint();

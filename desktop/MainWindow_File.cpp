@@ -42,10 +42,11 @@ void MainWindow::RunFileCommand(int id)
             Repaint();
         return;
     case CmdOpenPicture: RunOpenPicture(); return;
+    case CmdStraightenPage: RunOpenPicture(true); return;
     case CmdMatchStations:
         if (RunMatchStationsCommand(m_state, m_messenger, OpenDialogStartFolder())) {
             ApplyEffects({true, true});
-            FitOutlineInView(); // the matched outline no longer lies over the picture
+            FitMatchedOutline(); // the matched outline no longer lies over the picture
         }
         return;
     case CmdExportRib: ExportRib(); return;

@@ -39,6 +39,8 @@ TraceDialog* MainWindow::OpenTraceDialog() const
 
 bool MainWindow::RefusedDuringTrace()
 {
+    if (RefusedWhileStraightening())
+        return true; // the same commands wait for a page being straightened
     if (!m_trace)
         return false;
     ShowNote(TraceTextOf(m_state.interfaceLanguage, TraceText::Busy));

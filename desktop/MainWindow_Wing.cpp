@@ -4,6 +4,7 @@
 
 #include "desktop/picture/PageCornersDialog.h"
 #include "session/StraightenCommands.h"
+#include "session/ViewCommands.h"
 #include "session/WingCommands.h"
 #include "settings/SettingsStore.h"
 #include "text/WingTexts.h"
@@ -37,21 +38,31 @@ void MainWindow::WriteRibsBetween()
         RunRibsBetweenCommand(m_messenger, OpenDialogStartFolder(), count);
 }
 
-bool MainWindow::AskPageCorners(DecodedPicture& decoded)
+void MainWindow::FitMatchedOutline()
 {
+    FitDrawingInView(m_state, AreaBesideTraceDialog(), FitZoom::BelowSmallest); // between the toolbar and the status bar
+    MarkZoomChoice(true);
+    RefreshScrollRanges(m_state);
+    ApplyScrollRanges();
+    Repaint();
+}
+
+std::optional<StraightenChoice> MainWindow::AskPageCorners(const DecodedPicture& decoded, bool askCorners)
+{
+    StraightenChoice choice;
+    choice.mode = StraightenMode::Off;
     const std::optional<PageQuad> page = PageOfPhoto(decoded);
-    if (!page)
-        return true; // no page: the photo as it is, as before
-    PageCornersDialog dialog(this, m_messenger.language, decoded.grey, *page);
+    if (!page && !askCorners)
+        return choice; // no page: the photo as it is, as before
+    PageCornersDialog dialog(this, m_messenger.language, decoded.grey, page);
     if (dialog.exec() != QDialog::Accepted)
-        return false; // Cancel leaves everything as it was, as the threshold dialog's does
+        return std::nullopt;
     if (const std::optional<PageQuad> corners = dialog.Corners()) {
-        StraightenChoice choice;
         choice.mode = StraightenMode::Corners;
         choice.corners = corners->corners;
-        StraightenPicture(decoded, choice);
+        choice.paper = dialog.Paper();
     }
-    return true;
+    return choice;
 }
 
 } // namespace tv

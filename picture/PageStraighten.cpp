@@ -415,6 +415,19 @@ std::optional<std::array<double, 9>> Homography(const std::array<Vec2, 4>& from,
     return h;
 }
 
+// Long side over short: the paper's, or for Own the quadrilateral's, its
+// opposite sides averaged.
+double AspectOf(PaperShape paper, const std::array<Vec2, 4>& q)
+{
+    if (paper == PaperShape::A4)
+        return std::sqrt(2.0);
+    if (paper == PaperShape::Letter)
+        return 11.0 / 8.5;
+    const double across = (Length(q[1] - q[0]) + Length(q[2] - q[3])) / 2;
+    const double down = (Length(q[3] - q[0]) + Length(q[2] - q[1])) / 2;
+    return std::max(across, down) / std::max(1e-9, std::min(across, down));
+}
+
 } // namespace
 
 std::optional<PageQuad> OrderCorners(std::array<PicturePoint, 4> corners)
@@ -503,24 +516,20 @@ PaperShape PaperOf(const PageQuad& quad, double& aspect)
     std::array<Vec2, 4> q;
     for (std::size_t i = 0; i < 4; ++i)
         q[i] = Of(quad.corners[i]);
-    const double across = (Length(q[1] - q[0]) + Length(q[2] - q[3])) / 2;
-    const double down = (Length(q[3] - q[0]) + Length(q[2] - q[1])) / 2;
-    const double r = std::max(across, down) / std::max(1e-9, std::min(across, down));
-    const double a4 = std::sqrt(2.0), letter = 11.0 / 8.5;
-    const double toA4 = std::fabs(r / a4 - 1.0), toLetter = std::fabs(r / letter - 1.0);
-    if (toLetter < toA4 && toLetter <= 0.04) {
-        aspect = letter;
-        return PaperShape::Letter;
-    }
-    if (toA4 <= 0.08) {
-        aspect = a4;
-        return PaperShape::A4;
-    }
-    aspect = r;
-    return PaperShape::Own;
+    const double r = AspectOf(PaperShape::Own, q);
+    const double toA4 = std::fabs(r / AspectOf(PaperShape::A4, q) - 1.0);
+    const double toLetter = std::fabs(r / AspectOf(PaperShape::Letter, q) - 1.0);
+    PaperShape paper = PaperShape::Own;
+    if (toLetter < toA4 && toLetter <= 0.04)
+        paper = PaperShape::Letter;
+    else if (toA4 <= 0.08)
+        paper = PaperShape::A4;
+    aspect = AspectOf(paper, q);
+    return paper;
 }
 
-std::optional<StraightenedPage> StraightenPage(const GreyImage& photo, const PageQuad& quad)
+std::optional<StraightenedPage> StraightenPage(const GreyImage& photo, const PageQuad& quad,
+                                               const TraceProgress& progress, std::optional<PaperShape> paper)
 {
     std::array<Vec2, 4> q;
     for (std::size_t i = 0; i < 4; ++i)
@@ -530,6 +539,10 @@ std::optional<StraightenedPage> StraightenPage(const GreyImage& photo, const Pag
     double aspect = 1.0;
     StraightenedPage page;
     page.paper = PaperOf(quad, aspect);
+    if (paper && *paper != page.paper) {
+        page.paper = *paper;
+        aspect = AspectOf(*paper, q);
+    }
     const double across = std::max(Length(q[1] - q[0]), Length(q[2] - q[3]));
     const double down = std::max(Length(q[3] - q[0]), Length(q[2] - q[1]));
     const bool wide = across >= down;
@@ -552,6 +565,8 @@ std::optional<StraightenedPage> StraightenPage(const GreyImage& photo, const Pag
     out.pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(ht));
     const std::array<double, 9>& m = *h;
     for (int r = 0; r < ht; ++r) {
+        if (progress && !progress(static_cast<double>(r) / ht))
+            return std::nullopt;
         const double v = r + border + 0.5;
         for (int c = 0; c < w; ++c) {
             const double u = c + border + 0.5;

@@ -45,9 +45,16 @@ PaperShape PaperOf(const PageQuad& quad, double& aspect);
 
 // The page inside quad mapped by the homography onto a rectangle of its
 // paper's proportions, at the resolution of its longer sides, each pixel
-// read between the photo's four nearest (bilinear); a border of a few pixels
-// is left out so that no ground shows at the edges. nullopt when the
-// quadrilateral is degenerate or the result would pass the picture limits.
-std::optional<StraightenedPage> StraightenPage(const GreyImage& photo, const PageQuad& quad);
+// read on a cubic through the photo's sixteen nearest; a border of a few
+// pixels is left out so that no ground shows at the edges. nullopt when the
+// quadrilateral is degenerate or the result would pass the picture limits,
+// and when progress returns false: it is asked after every row with the
+// share done (a row of the largest picture takes a few milliseconds), so a
+// cancel stops the work at once.
+// paper, when given, is the paper to map to instead of the one PaperOf
+// sees (Own: the quadrilateral's own proportions).
+std::optional<StraightenedPage> StraightenPage(const GreyImage& photo, const PageQuad& quad,
+                                               const TraceProgress& progress = {},
+                                               std::optional<PaperShape> paper = std::nullopt);
 
 } // namespace tv

@@ -44,6 +44,7 @@ constexpr std::array Commands{
     CommandInfo{CmdMatchStations, CommandKind::File, false, ""},
     CommandInfo{CmdExportRib, CommandKind::File, false, ""},
     CommandInfo{CmdRibsBetween, CommandKind::File, false, ""},
+    CommandInfo{CmdStraightenPage, CommandKind::File, false, ""},
     CommandInfo{CmdToggleToolbar, CommandKind::Bars, false, ""},
     CommandInfo{CmdToggleStatusBar, CommandKind::Bars, false, ""},
     CommandInfo{CmdToggleTips, CommandKind::Setting, false, ""},

@@ -51,6 +51,9 @@ enum CommandId : int {
     CmdMatchStations = 40104,
     CmdExportRib = 40105,
     CmdRibsBetween = 40106,
+    // A photographed page straightened at corners shown or clicked, then
+    // opened as the picture command opens it.
+    CmdStraightenPage = 40107,
 };
 
 // Which part of the program carries a command out; the desktop program

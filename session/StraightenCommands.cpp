@@ -5,7 +5,8 @@
 
 namespace tv {
 
-StraightenOutcome StraightenPicture(DecodedPicture& decoded, const StraightenChoice& choice)
+StraightenOutcome StraightenPicture(DecodedPicture& decoded, const StraightenChoice& choice,
+                                    const TraceProgress& progress)
 {
     StraightenOutcome outcome;
     if (choice.mode == StraightenMode::Off || decoded.status != PictureReadStatus::Ok)
@@ -25,7 +26,16 @@ StraightenOutcome StraightenPicture(DecodedPicture& decoded, const StraightenCho
                 return outcome;
             }
         }
-        std::optional<StraightenedPage> page = StraightenPage(decoded.grey, *quad);
+        bool stopped = false;
+        const TraceProgress asked = [&](double done) {
+            stopped = progress && !progress(done);
+            return !stopped;
+        };
+        std::optional<StraightenedPage> page = StraightenPage(decoded.grey, *quad, asked, choice.paper);
+        if (stopped) {
+            outcome.kind = StraightenOutcome::Kind::Cancelled;
+            return outcome;
+        }
         if (!page) {
             outcome.kind = choice.mode == StraightenMode::Corners ? StraightenOutcome::Kind::BadCorners
                                                                   : StraightenOutcome::Kind::NoPage;

@@ -18,6 +18,7 @@ enum class StraightenMode {
 struct StraightenChoice {
     StraightenMode mode = StraightenMode::Auto;
     std::array<PicturePoint, 4> corners{}; // Corners: in any order, in the picture's pixels
+    std::optional<PaperShape> paper;        // the paper's proportions; nullopt: as PaperOf sees them
 };
 
 struct StraightenOutcome {
@@ -27,6 +28,7 @@ struct StraightenOutcome {
         Straightened, // the picture is now the page, square
         BadCorners,   // the corners given make no page: nothing is opened
         NoMemory,     // the page would not fit in memory: the picture is used as it is
+        Cancelled,    // progress said stop: the picture is as it was
     };
     Kind kind = Kind::Off;
     PageQuad quad;                     // Straightened: the corners used
@@ -36,7 +38,10 @@ struct StraightenOutcome {
 // Straightens a decoded picture (status Ok) in place as choice says: its
 // grey becomes the page mapped to a rectangle of the paper's proportions,
 // and its size that of the page. Any other outcome leaves it as it was.
-StraightenOutcome StraightenPicture(DecodedPicture& decoded, const StraightenChoice& choice);
+// progress is given the share of the mapping done and stops it by returning
+// false (Cancelled).
+StraightenOutcome StraightenPicture(DecodedPicture& decoded, const StraightenChoice& choice,
+                                    const TraceProgress& progress = {});
 
 // The page of a decoded picture (status Ok) as FindPage finds it; nullopt
 // without one, or when memory runs short looking.

@@ -5,6 +5,7 @@
 #include "core/Numeric.h"
 #include "state/AppState.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <span>
@@ -113,7 +114,7 @@ bool FitOutlineInView(AppState& state)
     return true;
 }
 
-void FitDrawingInView(AppState& state, ViewArea area)
+void FitDrawingInView(AppState& state, ViewArea area, FitZoom zooms)
 {
     const Drawing& drawing = state.doc.drawing;
     if (drawing.count == 0 || area.width <= 0 || area.height <= 0)
@@ -121,15 +122,18 @@ void FitDrawingInView(AppState& state, ViewArea area)
     const DrawingBounds b = ScanBounds(drawing);
     const double w = static_cast<double>(b.maxX) - b.minX + 1;
     const double h = static_cast<double>(b.maxY) - b.minY + 1;
-    const std::span<const int> zooms = ZoomCommands(); // smallest first
-    int chosen = zooms.front();
-    for (const int id : zooms) {
+    const std::span<const int> ids = ZoomCommands(); // smallest first
+    int chosen = ids.front();
+    for (const int id : ids) {
         const double z = ZoomForCommand(id);
         if (w * z <= area.width * 0.95 && h * z <= area.height * 0.95)
             chosen = id;
     }
     ViewTransform& view = state.doc.view;
     ApplyZoomCommand(view, state.choices, chosen);
+    const double fit = std::min(area.width * 0.95 / w, area.height * 0.95 / h);
+    if (zooms == FitZoom::BelowSmallest && fit < view.zoom)
+        view.zoom = static_cast<float>(fit);
     const double z = view.zoom;
     // The window x of drawing x is (x + origin x) * z: the middles meet.
     const double middleX = (static_cast<double>(b.minX) + b.maxX) / 2;

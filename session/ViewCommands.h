@@ -35,8 +35,13 @@ struct ViewArea {
 // which the outline's bounds fit there with a margin of a fortieth of the area
 // on each side (the smallest zoom when none does) becomes the zoom choice,
 // and the outline's middle goes to the area's middle. Nothing for an empty
-// Drawing. The Drawing and the ImageOffset are untouched.
-void FitDrawingInView(AppState& state, ViewArea area);
+// Drawing. The Drawing and the ImageOffset are untouched. With
+// BelowSmallest, an outline the smallest zoom does not hold (a matched one,
+// a million units long) gets a zoom of its own below it, at which it fits
+// with that margin; the choice stays the smallest zoom, from which the zoom
+// commands and the wheel go on.
+enum class FitZoom { Commands, BelowSmallest };
+void FitDrawingInView(AppState& state, ViewArea area, FitZoom zooms = FitZoom::Commands);
 
 // The zoom command as the window carries it out: between the zooms of 0.5
 // to 4 the origin stays, so the picture grows or shrinks around the

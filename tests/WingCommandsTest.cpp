@@ -3,7 +3,9 @@
 #include "DatChecks.h"
 #include "TestSupport.h"
 
+#include "session/ViewCommands.h"
 #include "session/WingCommands.h"
+#include "state/AppState.h"
 #include "text/Messages.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +20,40 @@ namespace {
 using Pair = test::Vec;
 
 std::vector<Pair> Pairs(const std::string& text) { return test::DatPoints(text); }
+
+// After a match the outline is seen whole, even at a million units long;
+// an outline the zoom commands hold keeps their zoom.
+TEST(FitDrawingInView, AMatchedOutlineWholeInTheAreaBelowTheSmallestZoom)
+{
+    test::TempDir dir;
+    test::UiFixture f;
+    test::WriteFile(dir.File("naca2412.dat"), test::ReadFile(std::string(TORVELIN_TEST_DATA) + "/airfoils/naca2412.dat"));
+    for (const bool matched : {true, false}) {
+        SCOPED_TRACE(matched);
+        AppState state;
+        state.client = {900, 700};
+        state.doc.drawing = test::MakeDrawing({{2400, 300}, {1200, 420}, {400, 330}, {1200, 230}});
+        std::string name = dir.File("naca2412.dat");
+        if (matched)
+            ASSERT_TRUE(MatchStationsCommand(state, f.messenger, name));
+        const ViewArea area{0, 40, 900, 460};
+        FitDrawingInView(state, area, FitZoom::BelowSmallest);
+        const DrawingBounds b = ScanBounds(state.doc.drawing);
+        const WindowPoint low = DrawingToWindow(state.doc.view, b.minX, b.minY);
+        const WindowPoint high = DrawingToWindow(state.doc.view, b.maxX, b.maxY);
+        EXPECT_GE(low.x, 0);
+        EXPECT_LE(high.x, 900);
+        EXPECT_GE(high.y, 40);
+        EXPECT_LE(low.y, 500);
+        EXPECT_NEAR((low.x + high.x) / 2.0, 450, 2);
+        EXPECT_EQ(state.choices.zoomChoice, matched ? CmdZoomSixteenth : CmdZoomQuarter);
+        if (matched)
+            EXPECT_GT(high.x - low.x, 0.9 * 900) << "as large as the area holds";
+        else
+            EXPECT_EQ(state.doc.view.zoom, 0.25f);
+    }
+    EXPECT_TRUE(f.ui.messages.empty());
+}
 
 TEST(RibsBetween, EachRibAtTheSecondsStationsEvenlyOnTheWay)
 {

@@ -17,6 +17,7 @@ constexpr std::array Rows{
     MenuRow{K::Item, 103, -1, "&Ouvrir une image\tCtrl+O", "&Ouvrir une image\tCtrl+O", "&Open bitmap\tCtrl+O"},
     MenuRow{K::Item, 40100, -1, "Ouvrir une photo ou un dessin…\tCtrl+Maj+O",
             "Ouvrir une photo ou un dessin…\tCtrl+Maj+O", "Open a photo or drawing…\tCtrl+Shift+O"},
+    MenuRow{K::Item, 40107, -1, "Redresser la page…", "Redresser la page…", "Straighten the page…"},
     MenuRow{K::Item, 40103, -1, "Tracer le contour…\tCtrl+T", "Tracer le contour…\tCtrl+T",
             "Trace the outline…\tCtrl+T"},
     MenuRow{K::Item, 104, -1, "&Fermer l'image", "&Fermer l'image", "&Close bitmap"},

@@ -193,7 +193,9 @@ TEST_F(TraceCommandTest, TheCommandSitsInTheMenuBesideTheCurveButtonWithItsShort
     const QList<QAction*> file = window->menuBar()->actions().at(0)->menu()->actions();
     const int at = static_cast<int>(file.indexOf(window->MenuAction(CmdOpenPicture)));
     ASSERT_GE(at, 0);
-    EXPECT_EQ(file.at(at + 1), window->MenuAction(CmdTraceOutline));
+    // Open, straighten the page, trace: in the order of the work.
+    EXPECT_EQ(file.at(at + 1), window->MenuAction(CmdStraightenPage));
+    EXPECT_EQ(file.at(at + 2), window->MenuAction(CmdTraceOutline));
     EXPECT_EQ(window->MenuAction(CmdTraceOutline)->text(), "Tracer le contour…\tCtrl+T");
     const QList<QAction*> tools = window->ToolBar()->actions();
     const int curve = static_cast<int>(tools.indexOf(window->ToolbarAction(CmdRecognition)));

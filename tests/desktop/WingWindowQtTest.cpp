@@ -2,6 +2,7 @@
 // exported as DXF or SVG at the chord asked, the ribs between two .DATs, and a photographed page straightened at
 // the corners shown.
 #include "desktop/MainWindow.h"
+#include "desktop/picture/BackgroundWork.h"
 #include "desktop/picture/PageCornersDialog.h"
 #include "session/CommandIds.h"
 #include "transform/StationMatch.h"
@@ -11,6 +12,7 @@
 #include "WhenModalOpens.h"
 #include "WindowFixture.h"
 
+#include <QAction>
 #include <QDialog>
 #include <QDoubleSpinBox>
 #include <QImage>
@@ -18,8 +20,10 @@
 #include <QLabel>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 
 #include <filesystem>
 
@@ -27,6 +31,7 @@ namespace tv {
 namespace {
 
 using test::Vec;
+using test::WaitUntil;
 using test::WhenModalOpens;
 
 class WingWindowTest : public WindowTest {
@@ -53,6 +58,13 @@ TEST_F(WingWindowTest, MatchingADatFromTheMenuIsOneChangeThatUndoTakesBack)
     ASSERT_EQ(ui.ui.fileDialogs.size(), 1u);
     EXPECT_EQ(State().doc.drawing.count, 7);
     EXPECT_EQ(State().doc.drawing[2].x, MatchedChord / 2);
+    // Seen whole, below the smallest zoom of the menu, which stays marked.
+    const WindowPoint nose = DrawingToWindow(State().doc.view, 0, 0);
+    const WindowPoint tail = DrawingToWindow(State().doc.view, MatchedChord, 0);
+    EXPECT_GE(nose.x, 0);
+    EXPECT_LE(tail.x, State().client.width);
+    EXPECT_GT(tail.x - nose.x, State().client.width / 2);
+    EXPECT_TRUE(window->MenuAction(CmdZoomSixteenth)->isChecked());
     EXPECT_TRUE(State().unsavedChanges);
     EXPECT_TRUE(ui.ui.messages.empty());
     window->RunCommand(CmdUndo);
@@ -165,7 +177,8 @@ TEST_F(WingWindowTest, APhotographedPageIsShownWithItsCornersAndStraightenedAsTh
             EXPECT_EQ(dialog->windowTitle(), "Straighten the page");
             PageCornersView* view = dialog->View();
             // The corners found are shown where the page's are.
-            const QPointF shown = view->ToView(view->Quad().corners[0]);
+            ASSERT_EQ(view->Placed().size(), 4u);
+            const QPointF shown = view->ToView(view->Placed()[0]);
             const QPointF truthShown = view->ToView({topLeft.x, topLeft.y});
             EXPECT_LT(std::hypot(shown.x() - truthShown.x(), shown.y() - truthShown.y()), 1.0);
             if (c.dragged) {
@@ -187,6 +200,10 @@ TEST_F(WingWindowTest, APhotographedPageIsShownWithItsCornersAndStraightenedAsTh
             dialog->accept();
         });
         window->OpenGivenFile(dir.File("plan.png"));
+        // The page is straightened on the worker thread, then the threshold dialog asks.
+        if (c.straighten && !c.cancelled) {
+            ASSERT_TRUE(WaitUntil([&] { return State().image.has_value(); }));
+        }
         if (c.cancelled) {
             EXPECT_FALSE(State().image) << "Cancel opens nothing";
             continue;
@@ -202,6 +219,166 @@ TEST_F(WingWindowTest, APhotographedPageIsShownWithItsCornersAndStraightenedAsTh
             EXPECT_LT(width, photo.width * (c.dragged ? 0.65 : 0.75));
         }
     }
+    EXPECT_TRUE(ui.ui.messages.empty());
+}
+
+test::Placement RibOnPage()
+{
+    test::Placement place;
+    place.chord = 1100;
+    place.left = 100;
+    place.middle = 900;
+    return place;
+}
+
+// A press at a photo point, in the view's pixels.
+void ClickAt(PageCornersView* view, PicturePoint p)
+{
+    const QPointF at = view->ToView(p);
+    QTest::mouseClick(view, Qt::LeftButton, {}, at.toPoint());
+}
+
+// The printed page alone, as a scanner gives it: no page edge to find.
+std::string SaveScan(const test::TempDir& dir, const std::string& name, const test::Placement& place)
+{
+    const GreyImage page = test::PrintedPage(test::TrueCurve(test::ReadProfileFile("clarky.dat"), place));
+    const QImage image(page.pixels.data(), page.width, page.height, page.width, QImage::Format_Grayscale8);
+    const std::string path = dir.File(name);
+    EXPECT_TRUE(image.save(QString::fromStdString(path)));
+    return path;
+}
+
+TEST_F(WingWindowTest, WithNoPageFoundTheCornersAreClickedInTurnThenTheCommandStraightensAtThem)
+{
+    Open();
+    EXPECT_EQ(MenuLabel(CmdStraightenPage), "Straighten the page…");
+    const std::string scan = SaveScan(dir, "scan.png", RibOnPage());
+    // A rectangle of A4's proportions inside the page, seen a little skewed.
+    const std::array<PicturePoint, 4> corners{
+        PicturePoint{150, 200}, PicturePoint{1150, 230}, PicturePoint{1160, 1640}, PicturePoint{140, 1610}};
+    ui.ui.openChoices.push_back(scan);
+    WhenModalOpens([&](QWidget* w) {
+        auto* dialog = dynamic_cast<PageCornersDialog*>(w);
+        ASSERT_TRUE(dialog);
+        PageCornersView* view = dialog->View();
+        EXPECT_TRUE(view->Placed().empty()) << "no page in a scan: nothing to drag yet";
+        EXPECT_FALSE(dialog->OkButton()->isEnabled());
+        EXPECT_EQ(dialog->StateLine()->text(), "Click the page's top left corner (1 of 4).");
+        // Three corners, then a fresh start, then all four out of order.
+        for (int i = 0; i < 3; ++i)
+            ClickAt(view, corners[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(dialog->StateLine()->text(), "Click the page's bottom left corner (4 of 4).");
+        EXPECT_FALSE(dialog->OkButton()->isEnabled());
+        dialog->PlaceAgainButton()->click();
+        EXPECT_TRUE(view->Placed().empty());
+        for (const int i : {2, 0, 3, 1})
+            ClickAt(view, corners[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(dialog->StateLine()->text(), "Paper: A4");
+        EXPECT_TRUE(dialog->OkButton()->isEnabled());
+        dialog->PaperList()->setCurrentIndex(3); // the corners' own proportions, not A4's
+        // Off, OK opens the picture as it is; on again, it waits for the corners.
+        dialog->StraightenBox()->setChecked(false);
+        EXPECT_TRUE(dialog->OkButton()->isEnabled());
+        dialog->StraightenBox()->setChecked(true);
+        WhenModalOpens([](QWidget* next) { qobject_cast<QDialog*>(next)->accept(); });
+        dialog->accept();
+    });
+    window->RunCommand(CmdStraightenPage);
+    ASSERT_EQ(ui.ui.fileDialogs.size(), 1u);
+    ASSERT_TRUE(WaitUntil([&] { return State().image.has_value(); }));
+    // The quadrilateral's longer sides at A4's proportions, less the border
+    // left out at the edges (a few pixels a side).
+    const int width = ImageDibWidth(*State().image), height = ImageDibHeight(*State().image);
+    const double across = (std::hypot(1000.0, 30.0) + std::hypot(1020.0, 30.0)) / 2;
+    const double down = (std::hypot(10.0, 1410.0) + std::hypot(10.0, 1410.0)) / 2;
+    EXPECT_NEAR((height + 12.0) / (width + 12.0), down / across, 0.005);
+    EXPECT_GT(std::fabs(down / across - std::sqrt(2.0)), 0.015) << "not A4's: the case would not tell";
+    EXPECT_NEAR(height, std::hypot(1160.0 - 1150.0, 1640.0 - 230.0) - 12, 8);
+    EXPECT_EQ(State().picturePath, scan);
+    EXPECT_TRUE(ui.ui.messages.empty());
+
+    // Asked again, the dialog offers the picture on show first, and a corner
+    // may be placed in the margin beyond the frame.
+    ui.ui.openChoices.push_back(scan);
+    WhenModalOpens([&](QWidget* w) {
+        auto* dialog = dynamic_cast<PageCornersDialog*>(w);
+        ASSERT_TRUE(dialog);
+        ClickAt(dialog->View(), {-30, -30});
+        EXPECT_LT(dialog->View()->Placed().at(0).x, -20);
+        dialog->reject();
+    });
+    window->RunCommand(CmdStraightenPage);
+    ASSERT_EQ(ui.ui.fileDialogs.size(), 2u);
+    EXPECT_EQ(ui.ui.fileDialogs.back().startName, scan);
+    EXPECT_EQ(State().picturePath, scan) << "Cancel leaves the picture as it was";
+}
+
+TEST_F(WingWindowTest, WhileThePageIsStraightenedTheWindowWaitsEscapeCancelsAndTheLatestPictureWins)
+{
+    Open();
+    const std::string first = SaveScan(dir, "first.png", RibOnPage());
+    test::Placement smaller = RibOnPage();
+    smaller.chord /= 2;
+    const std::string second = SaveScan(dir, "second.png", smaller);
+    const auto straightenAt = [&](std::array<PicturePoint, 4> corners, bool thenAccept) {
+        WhenModalOpens([corners, thenAccept](QWidget* w) {
+            auto* dialog = dynamic_cast<PageCornersDialog*>(w);
+            ASSERT_TRUE(dialog);
+            for (const PicturePoint& p : corners)
+                ClickAt(dialog->View(), p);
+            if (thenAccept)
+                WhenModalOpens([](QWidget* next) { qobject_cast<QDialog*>(next)->accept(); });
+            dialog->accept();
+        });
+    };
+    const std::array<PicturePoint, 4> whole{PicturePoint{20, 20}, PicturePoint{1280, 20}, PicturePoint{1280, 1800},
+                                            PicturePoint{20, 1800}};
+    const std::array<PicturePoint, 4> part{PicturePoint{300, 300}, PicturePoint{900, 300}, PicturePoint{900, 1150},
+                                           PicturePoint{300, 1150}};
+
+    // Escape: nothing is opened, and the worker stops.
+    ui.ui.openChoices.push_back(first);
+    straightenAt(whole, false);
+    window->RunCommand(CmdStraightenPage);
+    EXPECT_EQ(Part(0), "Straightening: 0 % (Esc cancels)");
+    EXPECT_FALSE(window->MenuAction(CmdOpenImage)->isEnabled());
+    EXPECT_TRUE(window->MenuAction(CmdOpenPicture)->isEnabled());
+    const Drawing before = State().doc.drawing;
+    window->RunCommand(CmdCentreDrawing);
+    EXPECT_EQ(Part(0), "Straightening the page: wait, or press Esc.");
+    window->OpenGivenFile(first); // a drop waits too
+    EXPECT_EQ(ui.ui.fileDialogs.size(), 1u);
+    // A click on the canvas adds no point to an outline about to be replaced.
+    QTest::mouseClick(window->Client(), Qt::LeftButton, {}, QPoint(300, 300));
+    EXPECT_EQ(State().doc.drawing.count, before.count);
+    EXPECT_EQ(Part(0), "Straightening the page: wait, or press Esc.");
+    // Escape is the window's shortcut while it runs (the window is not yet
+    // active again here, after the corners dialog: the action is triggered).
+    QAction* escape = nullptr;
+    for (QAction* action : window->actions())
+        if (action->shortcut() == QKeySequence(Qt::Key_Escape) && action->isEnabled())
+            escape = action;
+    ASSERT_TRUE(escape);
+    escape->trigger();
+    EXPECT_EQ(Part(0), "Straightening cancelled: nothing opened.");
+    EXPECT_TRUE(window->MenuAction(CmdOpenImage)->isEnabled());
+    EXPECT_TRUE(WaitUntil([&] { return !window->Straightener()->ThreadRunning(); }));
+    QTest::qWait(50);
+    EXPECT_FALSE(QApplication::activeModalWidget());
+    EXPECT_FALSE(State().image);
+
+    // A second picture asked for meanwhile supersedes the first.
+    ui.ui.openChoices.push_back(first);
+    straightenAt(whole, false); // its threshold dialog must never come
+    window->RunCommand(CmdStraightenPage);
+    ui.ui.openChoices.push_back(second);
+    straightenAt(part, true);
+    window->RunCommand(CmdStraightenPage);
+    ASSERT_TRUE(WaitUntil([&] { return State().image.has_value(); }));
+    QTest::qWait(50); // the first one's result, were it delivered, would come now
+    EXPECT_EQ(State().picturePath, second);
+    EXPECT_NEAR(ImageDibHeight(*State().image), 850 - 2 * 3, 3);
+    EXPECT_FALSE(QApplication::activeModalWidget());
     EXPECT_TRUE(ui.ui.messages.empty());
 }
 
