@@ -78,9 +78,12 @@ TEST(GridPaper, AColouredGridIsPaperAndTheProfileOnItTraces)
     }
 }
 
-// A phone's photo of a rib drawn on blue grid paper: the sheet turned 2
-// degrees, lit unevenly, grainy, saved as JPEG at quality 70.
-TEST(GridPaper, APhotoOfBlueGridPaperTraces)
+// A phone's photo of a rib drawn on grid paper: the sheet turned 2 degrees,
+// lit unevenly, grainy, saved as JPEG at quality 70. The blue grid is made
+// paper by its colour; the dark grey one is cut as ink and taken out by its
+// lines, where the profile's line lying inside a grid line's band may leave
+// it refused.
+TEST(GridPaper, APhotoOfGridPaperTracesOrIsRefused)
 {
     test::Placement place;
     place.chord = 3000;
@@ -88,16 +91,34 @@ TEST(GridPaper, APhotoOfBlueGridPaperTraces)
     place.left = 500;
     place.middle = 1400;
     const test::TrueCurve truth(test::ReadProfileFile("naca2412.dat"), place);
-    GridPaper grid;
-    grid.colour = Blue;
-    grid.turnDegrees = 2.0;
-    const Lighting lit{0.7, 4.0, 1.0, 5};
+    struct Case {
+        const char* what;
+        Rgb grid;
+        bool mustTrace;
+    };
+    const Case cases[] = {{"photo of blue grid paper", Blue, true}, {"photo of dark grey grid paper", {110, 110, 110}, false}};
     test::TempDir dir;
-    const std::string path = Saved(test::GridPaperPicture(4000, 3000, truth, grid, Drawn{}, lit), dir, "photo.jpg", 70);
-    const TracedOutline r = TraceFile(path);
-    const test::Figures f = test::ExpectWholeOutline(r, truth, DefaultTracePoints, place.chord, 1.5);
-    EXPECT_LE(f.max, 1.5);
-    std::printf("[ figures  ] photo of blue grid paper: max %.3f px, rms %.3f px\n", f.max, f.rms);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GridPaper grid;
+        grid.colour = c.grid;
+        grid.turnDegrees = 2.0;
+        const Lighting lit{0.7, 4.0, 1.0, 5};
+        const std::string path =
+            Saved(test::GridPaperPicture(4000, 3000, truth, grid, Drawn{}, lit), dir, "photo.jpg", 70);
+        const TracedOutline r = TraceFile(path);
+        if (c.mustTrace) {
+            EXPECT_EQ(r.status, TraceStatus::Ok);
+        }
+        if (r.status != TraceStatus::Ok) {
+            std::printf("[ figures  ] %s: refused (%d)\n", c.what, static_cast<int>(r.status));
+            EXPECT_TRUE(r.points.empty());
+            continue;
+        }
+        const test::Figures f = test::ExpectWholeOutline(r, truth, DefaultTracePoints, place.chord, 1.5);
+        EXPECT_LE(f.max, 1.5);
+        std::printf("[ figures  ] %s: max %.3f px, rms %.3f px\n", c.what, f.max, f.rms);
+    }
 }
 
 // Colour pictures whose coloured ink is the drawing itself, or a coloured
