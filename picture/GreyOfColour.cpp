@@ -10,7 +10,7 @@ namespace tv {
 namespace {
 
 // Rows looked at, at most, and pixels of each (every so many).
-constexpr std::int32_t SampleRows = 768;
+constexpr std::int32_t SampleRows = 256;
 constexpr std::int32_t SampleColumns = 2048;
 // A pixel is coloured when its density departs from a neutral (grey)
 // darkening by this much (ln units: about 12 % between channels); a photo's
@@ -92,7 +92,7 @@ struct Sample {
 Sample TakeSample(std::int32_t width, std::int32_t height, const ColourLayout& layout, const ColourRowFn& row)
 {
     Sample s;
-    s.columnStep = std::max(1, width / SampleColumns);
+    s.columnStep = std::max(1, (width + SampleColumns - 1) / SampleColumns);
     s.columns = (width + s.columnStep - 1) / s.columnStep;
     const std::int32_t rowStep = std::max(1, height / SampleRows);
     s.rgb.reserve(static_cast<std::size_t>(s.columns) * 3 * static_cast<std::size_t>(height / rowStep + 1));
@@ -165,7 +165,7 @@ GreyOfColour PlanGreyOfColour(std::int32_t width, std::int32_t height, const Col
         float d[3];
         density(i, d);
         const Chroma c = ChromaOf(d);
-        if (std::hypot(c.u, c.v) >= MinChroma)
+        if (c.u * c.u + c.v * c.v >= MinChroma * MinChroma)
             hue[i] = static_cast<std::int8_t>(HueBin(c));
         light[i] = luma[i] >= LightShare * paperLuma;
     }
@@ -229,7 +229,7 @@ GreyOfColour PlanGreyOfColour(std::int32_t width, std::int32_t height, const Col
             float d[3];
             density(i, d);
             const Chroma c = ChromaOf(d);
-            chroma.push_back(std::hypot(c.u, c.v));
+            chroma.push_back(c.u * c.u + c.v * c.v); // squared: only their order counts
         }
     std::nth_element(chroma.begin(), chroma.begin() + static_cast<std::ptrdiff_t>(chroma.size() / 2), chroma.end());
     const float median = chroma[chroma.size() / 2];
@@ -251,7 +251,7 @@ GreyOfColour PlanGreyOfColour(std::int32_t width, std::int32_t height, const Col
             float d[3];
             density(i, d);
             const Chroma c = ChromaOf(d);
-            if (std::hypot(c.u, c.v) < median)
+            if (c.u * c.u + c.v * c.v < median)
                 continue;
             const auto x = static_cast<std::int32_t>(i % static_cast<std::size_t>(s.columns));
             const std::size_t first = i - static_cast<std::size_t>(x);
@@ -346,8 +346,12 @@ void ColourRowToGrey(const GreyOfColour& plan, const ColourLayout& layout, std::
     const auto step = static_cast<std::size_t>(layout.bytesPerPixel);
     const std::uint8_t* p = rows.row;
     if (!plan.takesOutGrid) {
-        for (std::int32_t x = 0; x < width; ++x, p += step)
-            grey[x] = Luma(p[layout.red], p[layout.green], p[layout.blue], layout.alpha >= 0 ? p[layout.alpha] : 255u);
+        if (layout.alpha < 0) // opaque: compositing over white leaves the luma as it is
+            for (std::int32_t x = 0; x < width; ++x, p += step)
+                grey[x] = static_cast<std::uint8_t>((77u * p[layout.red] + 150u * p[layout.green] + 29u * p[layout.blue] + 128u) >> 8);
+        else
+            for (std::int32_t x = 0; x < width; ++x, p += step)
+                grey[x] = Luma(p[layout.red], p[layout.green], p[layout.blue], p[layout.alpha]);
         return;
     }
     // Each pixel's share of the grid, the most over its 3 x 3 neighbours,
@@ -370,6 +374,7 @@ void ColourRowToGrey(const GreyOfColour& plan, const ColourLayout& layout, std::
             darkest[x] = std::min(darkest[x], std::min(plainLine[x], std::min(plainLine[left], plainLine[right])));
         }
     }
+    const float faintGain = std::exp(-plan.faintDensity);
     const std::size_t cellRow =
         static_cast<std::size_t>(std::clamp(y / plan.paperCell, 0, plan.cellsY - 1)) * static_cast<std::size_t>(plan.cellsX);
     for (std::int32_t x = 0; x < width; ++x, p += step) {
@@ -385,9 +390,9 @@ void ColourRowToGrey(const GreyOfColour& plan, const ColourLayout& layout, std::
         // A JPEG keeps a thin line's colour at half strength, smeared: its
         // darkening, no more than the grid's, goes whole, unless ink twice
         // as dark lies beside it (the pixel is then the ink's edge).
-        const float faint = (paper + 1.0f) * std::exp(-plan.faintDensity);
+        const float faint = (paper + 1.0f) * faintGain;
         if (static_cast<float>(plain) + 1.0f >= faint &&
-            static_cast<float>(darkest[static_cast<std::size_t>(x)]) + 1.0f >= faint * std::exp(-plan.faintDensity)) {
+            static_cast<float>(darkest[static_cast<std::size_t>(x)]) + 1.0f >= faint * faintGain) {
             grey[x] = std::max(plain, static_cast<std::uint8_t>(std::lround(paper)));
             continue;
         }

@@ -47,7 +47,7 @@ struct GreyOfColour {
     // row): a pixel is lifted no brighter than the paper round it, so that
     // a grid's colour smeared onto the paper beside it (a JPEG keeps colour
     // at half the resolution) lifts no paper.
-    std::int32_t paperCell = 32;
+    std::int32_t paperCell = 64;
     std::int32_t cellsX = 0;
     std::int32_t cellsY = 0;
     std::vector<float> paper;
