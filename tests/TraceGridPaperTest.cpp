@@ -1,6 +1,8 @@
 // The tracer on ribs drawn on grey grid paper at their real sizes: a light
 // grid stays paper at the cut, a dark one is cut as ink and its lines are
 // taken out; the profile comes out within the usual bounds or is refused.
+#include "picture/BitmapPicture.h"
+#include "picture/InkMask.h"
 #include "picture/PictureToBitmap.h"
 #include "picture/trace/GridLines.h"
 #include "picture/trace/OutlineTracer.h"
@@ -111,6 +113,22 @@ TEST(TraceGridPaper, TakesOutOnlyAGrid)
     ASSERT_TRUE(cleaned.picture);
     // 1700 x 600 px at 11.8 px a line, each way, less the corners the turn cuts.
     EXPECT_GE(cleaned.linesTakenOut, 180);
+    // The same page as a one-bit bitmap is cleaned the same, pixel for pixel.
+    const GridCleaning packed =
+        TakeOutGrid(BitmapTracePicture(MakeBlackAndWhiteDib(ThresholdGrey(page, 127))), [] { return true; });
+    ASSERT_TRUE(packed.picture);
+    EXPECT_EQ(packed.linesTakenOut, cleaned.linesTakenOut);
+    int differ = 0, left = 0;
+    for (std::int32_t y = 0; y < page.height; ++y)
+        for (std::int32_t x = 0; x < page.width; ++x) {
+            const bool ink = cleaned.picture->grey.pixels[static_cast<std::size_t>(y) * page.width + x] <= 127;
+            differ += ink != packed.picture->bits.Ink(x, y);
+            left += ink;
+        }
+    EXPECT_EQ(differ, 0);
+    // What is left is about the profile's line: 2 x 1500 px of chord, 3 px wide, and its crossings.
+    EXPECT_LT(left, 3 * 3100 * 2);
+    EXPECT_GT(left, 2 * 3000);
 
     GridPaper none;
     none.colour = {255, 255, 255};
