@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 namespace tv {
@@ -25,18 +24,6 @@ TracedOutline TracePrepared(const GreyImage& grey)
 {
     const PreparedPicture prepared = PreparePicture(grey);
     return TraceOutline(TracePicture{prepared.evened, prepared.autoThreshold}, TraceRequest{});
-}
-
-void ExpectRightOrRefused(const TracedOutline& r, const test::TrueCurve& truth, double chord, const std::string& what)
-{
-    if (r.status != TraceStatus::Ok) {
-        std::printf("[ figures  ] %s: refused (%d)\n", what.c_str(), static_cast<int>(r.status));
-        EXPECT_TRUE(r.points.empty());
-        return;
-    }
-    const test::Figures f = test::ExpectWholeOutline(r, truth, DefaultTracePoints, chord, 1.5);
-    EXPECT_LE(f.max, 1.5);
-    std::printf("[ figures  ] %s: max %.3f px, rms %.3f px\n", what.c_str(), f.max, f.rms);
 }
 
 // A 300 dpi scan of a rib of chord 3000 on millimetre grid paper.
@@ -73,7 +60,7 @@ TEST(TraceGridPaper, ARibOnGreyGridPaperTracesOrIsRefused)
         if (c.mustTrace) {
             EXPECT_EQ(r.status, TraceStatus::Ok);
         }
-        ExpectRightOrRefused(r, truth, chord, what);
+        test::ExpectRightOrRefused(r, truth, chord, what);
     }
 }
 
@@ -93,7 +80,7 @@ TEST(TraceGridPaper, APhotoOfDarkGridPaperTracesOrIsRefused)
     const GreyImage photo =
         test::LumaOf(test::GridPaperPicture(4000, 3000, truth, grid, Drawn{}, Lighting{0.7, 4.0, 1.0, 5}));
     const TracedOutline r = TracePrepared(photo);
-    ExpectRightOrRefused(r, truth, place.chord, "photo of dark grid paper");
+    test::ExpectRightOrRefused(r, truth, place.chord, "photo of dark grid paper");
 }
 
 // What the pass takes out: both families of a turned grid, none on a

@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 namespace tv {
@@ -72,9 +71,8 @@ TEST(GridPaper, AColouredGridIsPaperAndTheProfileOnItTraces)
         const std::string path =
             Saved(test::GridPaperPicture(3400, 600, truth, grid, c.drawn, Lighting{}), dir, "scan.png");
         const TracedOutline r = TraceFile(path);
-        const test::Figures f = test::ExpectWholeOutline(r, truth, DefaultTracePoints, chord, 1.5);
-        EXPECT_LE(f.max, 1.5);
-        std::printf("[ figures  ] %s: max %.3f px, rms %.3f px\n", c.what, f.max, f.rms);
+        EXPECT_EQ(r.status, TraceStatus::Ok);
+        test::ExpectRightOrRefused(r, truth, chord, c.what);
     }
 }
 
@@ -110,14 +108,7 @@ TEST(GridPaper, APhotoOfGridPaperTracesOrIsRefused)
         if (c.mustTrace) {
             EXPECT_EQ(r.status, TraceStatus::Ok);
         }
-        if (r.status != TraceStatus::Ok) {
-            std::printf("[ figures  ] %s: refused (%d)\n", c.what, static_cast<int>(r.status));
-            EXPECT_TRUE(r.points.empty());
-            continue;
-        }
-        const test::Figures f = test::ExpectWholeOutline(r, truth, DefaultTracePoints, place.chord, 1.5);
-        EXPECT_LE(f.max, 1.5);
-        std::printf("[ figures  ] %s: max %.3f px, rms %.3f px\n", c.what, f.max, f.rms);
+        test::ExpectRightOrRefused(r, truth, place.chord, c.what);
     }
 }
 
