@@ -39,15 +39,15 @@ constexpr double MinThinShare = 0.25;
 // ones: else the coloured class is the ink itself (a blue plot line, a
 // ballpoint) with its antialiased edges.
 constexpr double MostDarkShare = 0.33;
-// A dark ink is at least this share of the sampled pixels (a 3 px rib of chord 3000 in a 12 MP photo makes 0.15 %): a light
-// coloured drawing on its own is the drawing, not a grid.
+// A dark ink is at least this share of the sampled pixels (a 3 px rib of
+// chord 3000 in a 12 MP photo makes 0.15 %): a light coloured drawing on
+// its own is the drawing, not a grid.
 constexpr double MinInkShare = 0.0005;
 // The grid's share of a pixel taken out: up to this many times the 95th
 // percentile of its own pixels' (a grid's line cores vary in density), and
 // none under this (paper's colour noise keeps its plain luma).
 constexpr float MostShareOverGrid = 1.25f;
 constexpr float MinShare = 0.25f;
-constexpr int PaperPasses = 1;
 constexpr int GainSteps = 64; // as GreyOfColour::gain holds them
 
 inline std::uint8_t Luma(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a)
@@ -306,9 +306,9 @@ GreyOfColour PlanGreyOfColour(std::int32_t width, std::int32_t height, const Col
     for (std::size_t k = 0; k <= GainSteps; ++k)
         for (std::size_t c = 0; c < 3; ++c)
             plan.gain[k][c] = std::exp(plan.mostShare * static_cast<float>(k) / GainSteps * plan.grid[c]);
-    // The paper round each cell: the mean luma of the brighter half of its
-    // uncoloured light pixels (the grid's faint edges, their colour lost,
-    // fall in the darker half).
+    // The paper round each cell: the mean luma of its uncoloured light
+    // pixels (the paper's grain; a grid's faint edges whose colour is lost
+    // pull it a level or two down, the picture's own paper elsewhere).
     plan.cellsX = (width + plan.paperCell - 1) / plan.paperCell;
     plan.cellsY = (height + plan.paperCell - 1) / plan.paperCell;
     const auto cells = static_cast<std::size_t>(plan.cellsX) * static_cast<std::size_t>(plan.cellsY);
@@ -321,21 +321,15 @@ GreyOfColour PlanGreyOfColour(std::int32_t width, std::int32_t height, const Col
     std::vector<double> sum(cells, 0.0);
     std::vector<std::uint32_t> count(cells, 0);
     plan.paper.assign(cells, paperLuma);
-    for (int half = 0; half < PaperPasses; ++half) {
-        std::fill(sum.begin(), sum.end(), 0.0);
-        std::fill(count.begin(), count.end(), 0u);
-        for (std::size_t i = 0; i < n; ++i)
-            if (hue[i] < 0 && light[i]) {
-                const std::size_t cell = cellOf(i);
-                if (half == 1 && luma[i] < plan.paper[cell])
-                    continue;
-                sum[cell] += luma[i];
-                ++count[cell];
-            }
-        for (std::size_t k = 0; k < cells; ++k)
-            if (count[k] > 0)
-                plan.paper[k] = static_cast<float>(sum[k] / count[k]);
-    }
+    for (std::size_t i = 0; i < n; ++i)
+        if (hue[i] < 0 && light[i]) {
+            const std::size_t cell = cellOf(i);
+            sum[cell] += luma[i];
+            ++count[cell];
+        }
+    for (std::size_t k = 0; k < cells; ++k)
+        if (count[k] > 0)
+            plan.paper[k] = static_cast<float>(sum[k] / count[k]);
     plan.takesOutGrid = true;
     return plan;
 }
@@ -399,7 +393,7 @@ void ColourRowToGrey(const GreyOfColour& plan, const ColourLayout& layout, std::
         const int k = static_cast<int>(std::min(share, plan.mostShare) / plan.mostShare * GainSteps + 0.5f);
         const std::array<float, 3>& f = plan.gain[static_cast<std::size_t>(k)];
         const auto lifted = [](std::uint8_t v, float by) {
-            return static_cast<std::uint32_t>(std::min(255.0f, (static_cast<float>(v) + 1.0f) * by - 0.5f));
+            return static_cast<std::uint32_t>(std::clamp((static_cast<float>(v) + 1.0f) * by - 0.5f, 0.0f, 255.0f));
         };
         const std::uint8_t lift = Luma(lifted(r, f[0]), lifted(g, f[1]), lifted(b, f[2]), a);
         grey[x] = std::max(plain, std::min(lift, static_cast<std::uint8_t>(std::lround(paper))));
