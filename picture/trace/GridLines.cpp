@@ -313,8 +313,11 @@ GridCleaning TakeOutGrid(const TracePicture& picture, const std::function<bool()
             for (std::int32_t b = 0; b < length; b += 3)
                 if (const int n = inkAcross(line, family.slope, b, rows); n > 0)
                     counts.push_back(n);
-            std::nth_element(counts.begin(), counts.begin() + static_cast<std::ptrdiff_t>(counts.size() / 2), counts.end());
-            own.push_back(counts.empty() ? 0 : counts[counts.size() / 2]);
+            // Its widest usual: a thin line's ink is one pixel or two across
+            // by its phase, grain adds one here and there.
+            const std::size_t at = counts.size() * 9 / 10;
+            std::nth_element(counts.begin(), counts.begin() + static_cast<std::ptrdiff_t>(at), counts.end());
+            own.push_back(counts.empty() ? 0 : counts[at]);
         }
         return own;
     };
