@@ -1,10 +1,11 @@
 // Each stage of a trace on its own, on the A4 600 dpi page of a rib's profile:
 // the one-bit page from the bitmap, the contours (packed and grey), the
-// smoothing, the whole curve; and the photo's evening-out, histogram and cut.
+// smoothing, the look for a grid, the whole curve; and the photo's evening-out, histogram and cut.
 #include "bench/BenchData.h"
 #include "picture/BitmapPicture.h"
 #include "picture/InkMask.h"
 #include "picture/PictureToBitmap.h"
+#include "picture/trace/GridLines.h"
 #include "picture/trace/InkContours.h"
 #include "picture/trace/OutlineCurve.h"
 #include "picture/trace/OutlineTracer.h"
@@ -76,6 +77,26 @@ void BM_InkContoursGrey(benchmark::State& st)
     }
 }
 BENCHMARK(BM_InkContoursGrey)->Unit(benchmark::kMillisecond);
+
+// The look for a printed grid on a page with none: its first rows only.
+void BM_GridLookPacked(benchmark::State& st)
+{
+    for (auto _ : st) {
+        const tv::GridCleaning g = tv::TakeOutGrid(PackedPicture(), [] { return true; });
+        benchmark::DoNotOptimize(g.linesTakenOut);
+    }
+}
+BENCHMARK(BM_GridLookPacked)->Unit(benchmark::kMillisecond);
+
+void BM_GridLookGrey(benchmark::State& st)
+{
+    const tv::TracePicture picture{Page(), 127};
+    for (auto _ : st) {
+        const tv::GridCleaning g = tv::TakeOutGrid(picture, [] { return true; });
+        benchmark::DoNotOptimize(g.linesTakenOut);
+    }
+}
+BENCHMARK(BM_GridLookGrey)->Unit(benchmark::kMillisecond);
 
 void BM_SmoothLoop(benchmark::State& st)
 {

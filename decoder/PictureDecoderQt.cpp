@@ -1,4 +1,5 @@
 // The picture decoder on Qt's image readers: the bytes of any format Qt reads, upright, as luma over white.
+#include "picture/GreyOfColour.h"
 #include "picture/PictureDecoder.h"
 
 #include <QBuffer>
@@ -41,15 +42,15 @@ bool Refused(QSize size, int32_t maxSide, int64_t maxPixels)
            static_cast<int64_t>(size.width()) * size.height() > maxPixels;
 }
 
-// Rec. 601 luma in integers, composited over white by its alpha.
-inline uint8_t Luma(QRgb argb)
-{
-    const uint32_t luma = (77u * qRed(argb) + 150u * qGreen(argb) + 29u * qBlue(argb) + 128u) >> 8;
-    const uint32_t alpha = qAlpha(argb);
-    return static_cast<uint8_t>((luma * alpha + 255u * (255u - alpha) + 127u) / 255u);
-}
+// The bytes of QImage::Format_ARGB32 (a 32-bit word 0xAARRGGBB) in memory.
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+constexpr tv::ColourLayout Argb32{4, 2, 1, 0, 3};
+#else
+constexpr tv::ColourLayout Argb32{4, 1, 2, 3, 0};
+#endif
 
-// False when memory for a band ran short.
+// False when memory for a band ran short. A colour picture is first looked
+// at whole, one row at a time, for a light coloured grid to make paper.
 bool ToGrey(const QImage& image, uint8_t* grey)
 {
     const int w = image.width();
@@ -59,16 +60,24 @@ bool ToGrey(const QImage& image, uint8_t* grey)
             std::memcpy(grey + static_cast<size_t>(y) * w, image.constScanLine(y), static_cast<size_t>(w));
         return true;
     }
+    QImage line;
+    const tv::GreyOfColour plan = tv::PlanGreyOfColour(w, h, Argb32, [&](int32_t y) -> const uint8_t* {
+        line = image.copy(0, y, w, 1).convertToFormat(QImage::Format_ARGB32);
+        return line.isNull() ? nullptr : line.constBits();
+    });
+    // Taking out a grid reads the rows either side of each band's too.
+    const int beside = plan.takesOutGrid ? 1 : 0;
     for (int y0 = 0; y0 < h; y0 += BandRows) {
         const int rows = std::min(BandRows, h - y0);
-        const QImage band = image.copy(0, y0, w, rows).convertToFormat(QImage::Format_ARGB32);
+        const int top = std::max(0, y0 - beside), bottom = std::min(h, y0 + rows + beside);
+        const QImage band = image.copy(0, top, w, bottom - top).convertToFormat(QImage::Format_ARGB32);
         if (band.isNull())
             return false;
-        for (int y = 0; y < rows; ++y) {
-            const QRgb* in = reinterpret_cast<const QRgb*>(band.constScanLine(y));
-            uint8_t* out = grey + static_cast<size_t>(y0 + y) * w;
-            for (int x = 0; x < w; ++x)
-                out[x] = Luma(in[x]);
+        for (int y = y0; y < y0 + rows; ++y) {
+            const tv::ColourRows around{y - 1 >= top ? band.constScanLine(y - 1 - top) : nullptr,
+                                        band.constScanLine(y - top),
+                                        y + 1 < bottom ? band.constScanLine(y + 1 - top) : nullptr};
+            tv::ColourRowToGrey(plan, Argb32, y, around, w, grey + static_cast<size_t>(y) * w);
         }
     }
     return true;

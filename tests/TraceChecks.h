@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -98,6 +100,21 @@ inline Figures DistancesTo(const std::vector<PicturePoint>& points, const TrueCu
     }
     f.rms = points.empty() ? 0.0 : std::sqrt(sum2 / static_cast<double>(points.size()));
     return f;
+}
+
+// A refusal with no points, or the whole outline within limit px of the
+// true curve at DefaultTracePoints; prints the figures either way.
+inline void ExpectRightOrRefused(const TracedOutline& r, const TrueCurve& truth, double chord, const std::string& what,
+                                 double limit = 1.5)
+{
+    if (r.status != TraceStatus::Ok) {
+        std::printf("[ figures  ] %s: refused (%d)\n", what.c_str(), static_cast<int>(r.status));
+        EXPECT_TRUE(r.points.empty());
+        return;
+    }
+    const Figures f = ExpectWholeOutline(r, truth, DefaultTracePoints, chord, limit);
+    EXPECT_LE(f.max, limit);
+    std::printf("[ figures  ] %s: max %.3f px, rms %.3f px\n", what.c_str(), f.max, f.rms);
 }
 
 } // namespace tv::test

@@ -3,6 +3,7 @@
 #include "picture/trace/OutlineTracer.h"
 
 #include "picture/trace/FilledTail.h"
+#include "picture/trace/GridLines.h"
 #include "picture/trace/InkContours.h"
 #include "picture/trace/LineGaps.h"
 #include "picture/trace/OutlineCurve.h"
@@ -637,9 +638,14 @@ TracedCurve Failed(TraceStatus status)
     return result;
 }
 
-TracedCurve FindCurve(const TracePicture& picture, const CurveRequest& request, const TraceProgress& progress)
+TracedCurve FindCurve(const TracePicture& given, const CurveRequest& request, const TraceProgress& progress)
 {
     const auto stepDone = [&](double done) { return !progress || progress(done); };
+    // A printed grid cut as ink is made paper before anything else reads it.
+    const GridCleaning grid = TakeOutGrid(given, [&] { return stepDone(0.0); });
+    if (grid.cancelled)
+        return Failed(TraceStatus::Cancelled);
+    const TracePicture& picture = grid.picture ? *grid.picture : given;
     // Every pixel ink: one block, no outline in it.
     if (picture.threshold >= 255 && !picture.grey.pixels.empty())
         return Failed(TraceStatus::NotClosed);

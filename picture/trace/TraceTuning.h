@@ -260,4 +260,48 @@ struct StraightStrokeTuning {
     double mostEdges = 20'000.0;
 };
 
+// --- A printed grid cut as ink (GridLines), in pixels unless said.
+struct GridTuning {
+    // Rows looked at first, evenly spread: a grid crosses each of them at
+    // least minCrossings times, a clean page's profile two to four times.
+    int probeRows = 48;
+    int minCrossings = 12;
+    // Lines at least this many pixels apart (a millimetre is 12 px at 300
+    // dpi): a row crossed more often than its width over this is a comb,
+    // noise or a maze, not grid paper, and is not looked at further.
+    double minPitch = 6.0;
+    // The ink in the sampled rows at most this share of them: a grid at
+    // its densest (millimetre lines 0.2 mm wide) inks a fifth of a row.
+    double mostInkShare = 0.4;
+    // The sheet turned at most this many degrees (a photo held by hand).
+    double mostTurnDegrees = 5.0;
+    // Every sampleStep-th row (column) is read for the lines' projections.
+    int sampleStep = 4;
+    // A line holds ink in at least this share of the rows (columns) it
+    // crosses in the picture, summed across its width (grid printed short
+    // of the sheet's edges, a thin line thresholded in pieces), its edges
+    // where the share falls under edgeCover.
+    double minCover = 0.3;
+    double edgeCover = 0.08;
+    // Wider than this (px) across, it is a band of text or a filled shape.
+    double maxLineWidth = 10.0;
+    // A grid: at least minLines lines in each direction, at least
+    // regularShare of the gaps between them within pitchSpread of their
+    // median (millimetre lines between heavier ones keep one pitch).
+    int minLines = 6;
+    double pitchSpread = 0.2;
+    double regularShare = 0.7;
+    // The band made paper reaches this far (px) past the line's measured
+    // edges: its antialiased rim.
+    double bandMargin = 0.6;
+    // Ink within this many pixels beyond a band, in no band, keeps the
+    // band's ink there: the profile's line crossing or running along it.
+    int besidePixels = 2;
+    // ... and so does more ink across the band than the line's own usual
+    // width by this many pixels (the profile's line running inside it).
+    int extraInkPixels = 1;
+};
+
+inline constexpr GridTuning DefaultGridTuning{};
+
 } // namespace tv
