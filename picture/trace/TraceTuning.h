@@ -3,6 +3,8 @@
 // with a floor in pixels where a picture's own grain sets one.
 #pragma once
 
+#include <cstddef>
+
 namespace tv {
 
 struct TraceTuning {
