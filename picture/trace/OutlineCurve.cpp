@@ -110,6 +110,14 @@ struct QuadraticAtCentre {
     double c0 = 0.0, c1 = 0.0, c2 = 0.0;
     QuadraticAtCentre(long behind, long ahead)
     {
+        if (behind == ahead) {
+            // The even window's weights (3m^2 + 3m - 1 - 5k^2) / d.
+            const double m = static_cast<double>(behind);
+            const double d = (4.0 * m * m - 1.0) * (2.0 * m + 3.0) / 3.0;
+            c0 = (3.0 * m * m + 3.0 * m - 1.0) / d;
+            c2 = -5.0 / d;
+            return;
+        }
         // Sums of k^j for k = 1 ... m.
         const auto power = [](double m, int j) {
             switch (j) {
@@ -239,19 +247,23 @@ std::vector<Corner> FindCorners(const std::vector<CurvePoint>& loop, double step
     const OutlineEnds ends(loop);
     const auto distance = [](CurvePoint a, CurvePoint b) { return std::hypot(a.x - b.x, a.y - b.y); };
 
+    // How far each sample's chords turn, as minus the cosine of the turn
+    // (in the order of the angle, without a trigonometric call a sample).
     std::vector<double> turn(n);
     for (std::size_t i = 0; i < n; ++i) {
         const CurvePoint a = loop[WrapOnce(static_cast<std::ptrdiff_t>(i) - chord, n)];
         const CurvePoint p = loop[i];
         const CurvePoint b = loop[WrapOnce(static_cast<std::ptrdiff_t>(i) + chord, n)];
         const double ux = p.x - a.x, uy = p.y - a.y, vx = b.x - p.x, vy = b.y - p.y;
-        turn[i] = std::abs(std::atan2(ux * vy - uy * vx, ux * vx + uy * vy));
+        const double norms = std::sqrt((ux * ux + uy * uy) * (vx * vx + vy * vy));
+        turn[i] = norms > 0.0 ? -(ux * vx + uy * vy) / norms : -1.0;
     }
     // The chords cut a rounded corner's turn a little: a first look only,
     // at the peaks of the turn.
+    const double candidate = -std::cos(0.75 * tuning.cornerMinTurn);
     std::vector<std::ptrdiff_t> peaks;
     for (std::size_t i = 0; i < n; ++i) {
-        if (turn[i] < 0.75 * tuning.cornerMinTurn)
+        if (turn[i] < candidate)
             continue;
         const std::ptrdiff_t si = static_cast<std::ptrdiff_t>(i);
         bool peak = true;
@@ -280,20 +292,35 @@ std::vector<Corner> FindCorners(const std::vector<CurvePoint>& loop, double step
         const std::ptrdiff_t toNext = peaks.size() == 1 ? np : (peaks[(j + 1) % peaks.size()] - si + np) % np;
         const std::ptrdiff_t toPrevious =
             peaks.size() == 1 ? np : (si - peaks[(j + peaks.size() - 1) % peaks.size()] + np) % np;
-        // Each side as long as it stays straight, at least the shortest.
+        // Each side as long as it stays straight (halving the lengths
+        // between the shortest and the longest), at least the shortest.
         const auto side = [&](bool after, SideLine& best, bool& isLong) {
             const std::ptrdiff_t room = (after ? toNext : toPrevious) - 2 * rounded;
-            std::ptrdiff_t fitted = 0;
-            for (std::ptrdiff_t length = shortest; length <= std::min(longest, room); ++length) {
-                const SideLine line = after ? FitSide(loop, si + rounded, si + rounded + length)
-                                            : FitSide(loop, si - rounded - length, si - rounded);
-                if (line.rms > tuning.cornerSideRms || line.worst > tuning.cornerSideWorst)
-                    break;
+            const auto fit = [&](std::ptrdiff_t length, SideLine& line) {
+                line = after ? FitSide(loop, si + rounded, si + rounded + length)
+                             : FitSide(loop, si - rounded - length, si - rounded);
+                return line.rms <= tuning.cornerSideRms && line.worst <= tuning.cornerSideWorst;
+            };
+            std::ptrdiff_t fitted = shortest, tooLong = std::min(longest, room) + 1;
+            if (fitted >= tooLong || !fit(fitted, best))
+                return false;
+            SideLine line;
+            if (fit(tooLong - 1, line)) {
                 best = line;
-                fitted = length;
+                fitted = tooLong - 1;
+            } else {
+                for (--tooLong; tooLong - fitted > 1;) {
+                    const std::ptrdiff_t middle = (fitted + tooLong) / 2;
+                    if (fit(middle, line)) {
+                        best = line;
+                        fitted = middle;
+                    } else {
+                        tooLong = middle;
+                    }
+                }
             }
             isLong = fitted >= longSide;
-            return fitted > 0 && (isLong || fitted == room);
+            return isLong || fitted == room;
         };
         Candidate& c = candidates[j];
         SideLine in, out;
