@@ -13,16 +13,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
-#include <optional>
 #include <tuple>
 
 #ifdef __linux__
 #include <sys/inotify.h>
 #endif
 #ifndef _WIN32
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -399,49 +395,6 @@ TEST_F(SettingsStoreTest, WhatWasKeptBackIsWrittenAtTheEnd)
 #endif
 
 #ifdef __linux__
-// Another program that takes the lock and works (runs on the processor, as
-// a peer starved under load is runnable) without changing the file, for
-// busyMs or until it is killed.
-class BusyLockHolder {
-public:
-    BusyLockHolder(const std::string& path, int busyMs)
-    {
-        int ready[2];
-        if (pipe(ready) != 0)
-            return;
-        m_pid = fork();
-        if (m_pid == 0) {
-            const int fd = open(path.c_str(), O_RDWR | O_CREAT, 0600);
-            if (fd < 0 || flock(fd, LOCK_EX) != 0)
-                _exit(1);
-            (void)!write(ready[1], "r", 1);
-            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(busyMs);
-            volatile unsigned spin = 0;
-            while (busyMs < 0 || std::chrono::steady_clock::now() < until)
-                spin = spin + 1;
-            _exit(0);
-        }
-        char byte = 0;
-        m_held = m_pid > 0 && read(ready[0], &byte, 1) == 1;
-        close(ready[0]);
-        close(ready[1]);
-    }
-    ~BusyLockHolder()
-    {
-        if (m_pid <= 0)
-            return;
-        kill(m_pid, SIGKILL);
-        waitpid(m_pid, nullptr, 0);
-    }
-    BusyLockHolder(const BusyLockHolder&) = delete;
-    BusyLockHolder& operator=(const BusyLockHolder&) = delete;
-    bool Held() const { return m_held; }
-
-private:
-    pid_t m_pid = -1;
-    bool m_held = false;
-};
-
 // At exit the store waits for the lock while its holder works, though the
 // file does not change (a peer starved of the processor mid-write); it
 // gives up once the holder has slept for the idle wait, or when the most
@@ -468,15 +421,9 @@ TEST_F(SettingsStoreTest, AtExitTheLockIsWaitedForWhileItsHolderWorks)
     };
     for (const Row& row : rows) {
         WriteFile(ini, "[TORVELIN]\nLangue=2\n");
-        std::optional<test::LockHolder> asleep;
-        std::optional<BusyLockHolder> busy;
-        if (row.sleeps) {
-            asleep.emplace(ini + ".lock");
-            ASSERT_TRUE(asleep->Held()) << row.what;
-        } else {
-            busy.emplace(ini + ".lock", row.busyMs);
-            ASSERT_TRUE(busy->Held()) << row.what;
-        }
+        test::LockHolder holder(ini + ".lock", row.busyMs,
+                                row.sleeps ? test::LockHolder::While::Asleep : test::LockHolder::While::Working);
+        ASSERT_TRUE(holder.Held()) << row.what;
         Clock::time_point start;
         {
             SettingsStore store(ini);
