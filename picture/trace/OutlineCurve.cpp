@@ -102,7 +102,6 @@ bool Intersect(CurvePoint a, CurvePoint b, CurvePoint c, CurvePoint d, CurvePoin
     return true;
 }
 
-
 // The weights of the sums of p, k p and k^2 p over k = -behind ... ahead
 // that give a least-squares quadratic's value at k = 0: the first row of
 // the inverse of the moments' matrix, the moments in closed form.
@@ -372,7 +371,15 @@ std::vector<Corner> FindCorners(const std::vector<CurvePoint>& loop, double step
         if (c.found)
             corners.push_back(c.corner);
     std::sort(corners.begin(), corners.end(), [](const Corner& a, const Corner& b) { return a.at < b.at; });
-    return corners;
+    // Two corners' squared samples never overlap.
+    const std::size_t apart = 2 * static_cast<std::size_t>(rounded) + 1;
+    std::vector<Corner> kept;
+    for (const Corner& c : corners)
+        if (kept.empty() || c.at - kept.back().at >= apart)
+            kept.push_back(c);
+    if (kept.size() > 1 && kept.front().at + n - kept.back().at < apart)
+        kept.pop_back();
+    return kept;
 }
 
 } // namespace
@@ -466,8 +473,8 @@ std::vector<CurvePoint> SmoothLoop(const std::vector<CurvePoint>& input, double 
         for (std::size_t i = n; i-- > 0;)
             halfSpan[i] = std::min(halfSpan[i], halfSpan[i + 1 == n ? 0 : i + 1] + slope);
     }
-    // Each window reaches half[i] samples each way, but never past a kept
-    // corner: a point beside one is fitted from its own side only.
+    // Each window reaches as far each way as the span says, but never past
+    // a kept corner: a point beside one is fitted from its own side only.
     const long maxHalf = std::max(2L, static_cast<long>(n / 4));
     std::vector<long> behind(n), ahead(n);
     long widest = 2;
