@@ -223,7 +223,6 @@ Pixel SnapStation(const EvenCurve& curve, const Station& s, double reach, const 
     }
 }
 
-
 // A kept corner holds the station nearest it (or the next one, when that
 // one is the tail's or the nose's or holds a corner already): the station
 // moves onto the corner, between its neighbours, so that the cutter's
