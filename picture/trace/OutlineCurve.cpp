@@ -291,33 +291,45 @@ std::vector<Corner> FindCorners(const std::vector<CurvePoint>& loop, double step
         const std::ptrdiff_t toNext = peaks.size() == 1 ? np : (peaks[(j + 1) % peaks.size()] - si + np) % np;
         const std::ptrdiff_t toPrevious =
             peaks.size() == 1 ? np : (si - peaks[(j + peaks.size() - 1) % peaks.size()] + np) % np;
-        // Each side as long as it stays straight (halving the lengths
-        // between the shortest and the longest), at least the shortest.
+        // Each side as long as it stays straight, at least the shortest: its
+        // spread about its line followed from running sums as it grows, the
+        // worst point checked once at the end (backing off while it strays).
         const auto side = [&](bool after, SideLine& best, bool& isLong) {
             const std::ptrdiff_t room = (after ? toNext : toPrevious) - 2 * rounded;
-            const auto fit = [&](std::ptrdiff_t length, SideLine& line) {
-                line = after ? FitSide(loop, si + rounded, si + rounded + length)
-                             : FitSide(loop, si - rounded - length, si - rounded);
-                return line.rms <= tuning.cornerSideRms && line.worst <= tuning.cornerSideWorst;
-            };
-            std::ptrdiff_t fitted = shortest, tooLong = std::min(longest, room) + 1;
-            if (fitted >= tooLong || !fit(fitted, best))
+            const std::ptrdiff_t most = std::min(longest, room);
+            if (shortest > most)
                 return false;
-            SideLine line;
-            if (fit(tooLong - 1, line)) {
-                best = line;
-                fitted = tooLong - 1;
-            } else {
-                for (--tooLong; tooLong - fitted > 1;) {
-                    const std::ptrdiff_t middle = (fitted + tooLong) / 2;
-                    if (fit(middle, line)) {
-                        best = line;
-                        fitted = middle;
-                    } else {
-                        tooLong = middle;
-                    }
-                }
+            const auto sample = [&](std::ptrdiff_t k) {
+                return loop[Wrap(after ? si + rounded + k : si - rounded - k, n)];
+            };
+            const CurvePoint origin = sample(0);
+            double sx = 0.0, sy = 0.0, sxx = 0.0, syy = 0.0, sxy = 0.0;
+            std::ptrdiff_t fitted = 0;
+            for (std::ptrdiff_t k = 0; k <= most; ++k) {
+                const double x = sample(k).x - origin.x, y = sample(k).y - origin.y;
+                sx += x;
+                sy += y;
+                sxx += x * x;
+                syy += y * y;
+                sxy += x * y;
+                if (k < shortest)
+                    continue;
+                const double count = static_cast<double>(k + 1);
+                const double a = sxx / count - sx * sx / count / count, c = syy / count - sy * sy / count / count;
+                const double b = sxy / count - sx * sy / count / count;
+                const double spread = (a + c) / 2.0 - std::sqrt((a - c) * (a - c) / 4.0 + b * b);
+                if (spread > tuning.cornerSideRms * tuning.cornerSideRms)
+                    break;
+                fitted = k;
             }
+            for (; fitted >= shortest; fitted -= std::max<std::ptrdiff_t>(1, fitted / 4)) {
+                best = after ? FitSide(loop, si + rounded, si + rounded + fitted)
+                             : FitSide(loop, si - rounded - fitted, si - rounded);
+                if (best.rms <= tuning.cornerSideRms && best.worst <= tuning.cornerSideWorst)
+                    break;
+            }
+            if (fitted < shortest)
+                return false;
             isLong = fitted >= longSide;
             return isLong || fitted == room;
         };
