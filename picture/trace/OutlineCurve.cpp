@@ -239,7 +239,7 @@ std::vector<Corner> FindCorners(const std::vector<CurvePoint>& loop, double step
     const std::ptrdiff_t np = static_cast<std::ptrdiff_t>(n);
     const std::ptrdiff_t rounded = CornerRoundSamples(step);
     const std::ptrdiff_t shortest = std::max<std::ptrdiff_t>(2, std::lround(tuning.cornerSidePixels / step));
-    const std::ptrdiff_t longest = std::max(shortest, std::lround(tuning.cornerSideLongPixels / step));
+    const std::ptrdiff_t longest = std::max<std::ptrdiff_t>(shortest, std::lround(tuning.cornerSideLongPixels / step));
     const std::ptrdiff_t chord = rounded + shortest;
     if (np < 8 * (rounded + longest))
         return {};
