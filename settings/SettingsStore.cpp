@@ -3,6 +3,7 @@
 
 #include "core/AsciiCase.h"
 #include "files/SettingsLocation.h"
+#include "settings/LockHolder.h"
 
 #include <algorithm>
 
@@ -10,10 +11,10 @@ namespace tv {
 
 namespace {
 
-// What a window can afford to wait at a change, and what is worth waiting at
-// exit rather than lose a change.
+// What a window can afford to wait at a change; at exit, each try between
+// two looks at the lock's holder.
 constexpr std::chrono::milliseconds WritePatience{200};
-constexpr std::chrono::milliseconds ExitPatience{1000};
+constexpr std::chrono::milliseconds ExitTry{50};
 
 } // namespace
 
@@ -27,7 +28,27 @@ SettingsStore::SettingsStore(const std::string& iniPath) : m_path(iniPath)
 SettingsStore::~SettingsStore()
 {
     m_listener = nullptr;
-    Flush(ExitPatience, LockWait::WhileOthersWrite);
+    FinishWriting();
+}
+
+void SettingsStore::FinishWriting()
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    Clock::time_point lastWork = start;
+    LockHolderWatch holder(m_path + ".lock");
+    std::optional<FileStamp> seen = StampOf(PathFromUtf8(m_path));
+    // A peer starved of the processor under load may hold the lock for
+    // seconds without a change to the file: what counts is that it works.
+    while (!Flush(ExitTry) && m_lockBusy) {
+        const Clock::time_point now = Clock::now();
+        const std::optional<FileStamp> stamp = StampOf(PathFromUtf8(m_path));
+        if (stamp != seen || holder.Look() == LockHolderWatch::Activity::Working)
+            lastWork = now;
+        seen = stamp;
+        if (now - lastWork >= m_exitIdle || now - start >= m_exitMost)
+            return;
+    }
 }
 
 void SettingsStore::Refresh()
@@ -71,11 +92,11 @@ bool SettingsStore::WritePending()
     return Flush(std::chrono::milliseconds(0));
 }
 
-bool SettingsStore::Flush(std::chrono::milliseconds patience, LockWait wait)
+bool SettingsStore::Flush(std::chrono::milliseconds patience)
 {
     if (m_pending.empty())
         return true;
-    IniWriteResult result = WriteIniFileValues(m_path, SettingsSection, m_pending, patience, wait);
+    IniWriteResult result = WriteIniFileValues(m_path, SettingsSection, m_pending, patience);
     m_lockBusy = result.outcome == IniWriteOutcome::Busy;
     switch (result.outcome) {
     case IniWriteOutcome::Written:

@@ -6,6 +6,7 @@
 #include "files/SettingsKeys.h"
 #include "text/Messages.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -39,8 +40,14 @@ public:
     SettingsStore();
     // A given INI file (tests, tools).
     explicit SettingsStore(const std::string& iniPath);
-    // Writes what is still kept back, waiting for the lock a little longer
-    // (a second, or as long as another program keeps writing, within ten).
+    // Writes what is still kept back, waiting for the lock a little longer:
+    // for as long as the program holding it is at work (runnable, in a disk
+    // wait or using the processor, where the system says who holds it) or
+    // keeps changing the file, and for a second after it last was, within
+    // ten seconds in all so that the program still ends. When the holder
+    // sleeps for that second (a program that keeps the lock and does
+    // nothing), or the ten seconds run out, the values still kept back are
+    // lost: the file keeps what it had, and the next run reads that.
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
@@ -66,9 +73,18 @@ public:
 
     std::string FilePath() const { return m_path; }
 
+    // The exit wait's limits: how long the lock's holder may seem idle, and
+    // the most in all (tests, tools).
+    void SetExitWait(std::chrono::milliseconds idle, std::chrono::milliseconds most)
+    {
+        m_exitIdle = idle;
+        m_exitMost = most;
+    }
+
 private:
     void Refresh();
-    bool Flush(std::chrono::milliseconds patience, LockWait wait = LockWait::Bounded);
+    bool Flush(std::chrono::milliseconds patience);
+    void FinishWriting();
     void Report(SettingsTrouble trouble);
 
     std::string m_path;
@@ -80,6 +96,8 @@ private:
     std::function<void(SettingsTrouble)> m_listener;
     std::vector<SettingsTrouble> m_met; // each kind once
     std::vector<SettingsTrouble> m_untold;
+    std::chrono::milliseconds m_exitIdle{1000};
+    std::chrono::milliseconds m_exitMost{10000};
 };
 
 // The stored text, or the default when the key is missing, cut to at most

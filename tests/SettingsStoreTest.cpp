@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <tuple>
@@ -390,6 +391,53 @@ TEST_F(SettingsStoreTest, WhatWasKeptBackIsWrittenAtTheEnd)
     }
     EXPECT_TRUE(holder.Release());
     EXPECT_EQ(ReadSettingsFileNumber(ini, SettingLangue), 1);
+}
+#endif
+
+#ifdef __linux__
+// At exit the store waits for the lock while its holder works, though the
+// file does not change (a peer starved of the processor mid-write); it
+// gives up once the holder has slept for the idle wait, or when the most
+// is spent: what was kept back is then lost, the file as it was.
+TEST_F(SettingsStoreTest, AtExitTheLockIsWaitedForWhileItsHolderWorks)
+{
+    using Clock = std::chrono::steady_clock;
+    using std::chrono::milliseconds;
+    constexpr milliseconds Idle{300};
+    struct Row {
+        const char* what;
+        int busyMs;        // the holder works this long, then lets go (-1: never)
+        bool sleeps;       // else the holder sleeps with the lock
+        milliseconds most; // the exit wait's bound
+        bool written;
+        milliseconds least, longest; // the exit's time
+    };
+    const Row rows[] = {
+        {"a holder working past the idle wait", 1200, false, milliseconds(8000), true, milliseconds(1000),
+         milliseconds(6000)},
+        {"a holder asleep", -1, true, milliseconds(8000), false, Idle, milliseconds(3000)},
+        {"a holder that never stops working", -1, false, milliseconds(1200), false, milliseconds(1200),
+         milliseconds(4000)},
+    };
+    for (const Row& row : rows) {
+        WriteFile(ini, "[TORVELIN]\nLangue=2\n");
+        test::LockHolder holder(ini + ".lock", row.busyMs,
+                                row.sleeps ? test::LockHolder::While::Asleep : test::LockHolder::While::Working);
+        ASSERT_TRUE(holder.Held()) << row.what;
+        Clock::time_point start;
+        {
+            SettingsStore store(ini);
+            store.SetExitWait(Idle, row.most);
+            EXPECT_FALSE(WriteSetting(store, "Langue", "1")) << row.what;
+            start = Clock::now();
+        }
+        const auto took = Clock::now() - start;
+        EXPECT_GE(took, row.least) << row.what;
+        EXPECT_LT(took, row.longest) << row.what;
+        EXPECT_EQ(ReadSettingsFileNumber(ini, SettingLangue), row.written ? 1 : 2) << row.what;
+        std::printf("[ figures  ] %s: the exit took %lld ms\n", row.what,
+                    static_cast<long long>(std::chrono::duration_cast<milliseconds>(took).count()));
+    }
 }
 #endif
 

@@ -6,6 +6,7 @@
 #include "text/Messages.h"
 #include "text/UserInterface.h"
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
@@ -19,6 +20,7 @@
 
 #ifndef _WIN32
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -233,10 +235,13 @@ inline std::string ReadFile(const std::string& path)
 #ifndef _WIN32
 // Another process holding an advisory lock on path (as `flock path sleep 900`
 // does) from construction until Release, or until releaseAfterMs have passed
-// when given.
+// when given; asleep meanwhile, or working on the processor (as a peer
+// starved under load is runnable) without touching any file.
 class LockHolder {
 public:
-    explicit LockHolder(const std::string& path, int releaseAfterMs = -1)
+    enum class While { Asleep, Working };
+
+    explicit LockHolder(const std::string& path, int releaseAfterMs = -1, While doing = While::Asleep)
     {
         int ready[2];
         if (pipe(ready) != 0 || pipe(m_go) != 0)
@@ -247,10 +252,16 @@ public:
             if (fd < 0 || flock(fd, LOCK_EX) != 0)
                 _exit(1);
             (void)!write(ready[1], "r", 1);
-            if (releaseAfterMs >= 0)
+            if (doing == While::Working) {
+                const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(releaseAfterMs);
+                pollfd go{m_go[0], POLLIN, 0};
+                while ((releaseAfterMs < 0 || std::chrono::steady_clock::now() < until) && poll(&go, 1, 0) == 0) {
+                }
+            } else if (releaseAfterMs >= 0) {
                 usleep(static_cast<useconds_t>(releaseAfterMs) * 1000);
-            else
+            } else {
                 (void)!read(m_go[0], &m_byte, 1);
+            }
             _exit(0);
         }
         m_held = m_pid > 0 && read(ready[0], &m_byte, 1) == 1;

@@ -253,11 +253,10 @@ std::vector<RowMaker> Rows()
         test::DrawOnePixelLine(p.grey, open, false);
         return Row{"a blunt tail left open", p, truth, {}, TraceStatus::Ok};
     });
-    for (const double chord : {3000.0})
+    for (const double chord : {1000.0, 3000.0})
         rows.push_back([chord] {
             // A rib template's outline with four spar notches, 4 % of the
-            // chord wide: traced with them, as drawn. (At chord 1000 the
-            // smoothing rounds the notches' corners by up to 2.3 px.)
+            // chord wide: traced with them, as drawn, their corners square.
             const TrueCurve truth = Profile("clarky.dat", chord, 40, 40 + 0.15 * chord);
             std::vector<Vec> drawn = truth.Points();
             for (Vec& p : drawn)

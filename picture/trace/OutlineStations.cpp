@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <limits>
 #include <numbers>
+#include <optional>
 
 namespace tv {
 namespace {
@@ -222,6 +223,38 @@ Pixel SnapStation(const EvenCurve& curve, const Station& s, double reach, const 
     }
 }
 
+// A kept corner holds the station nearest it (or the next one, when that
+// one is the tail's or the nose's or holds a corner already): the station
+// moves onto the corner, between its neighbours, so that the cutter's
+// straight runs between stations follow a notch into its corners.
+std::vector<std::optional<CurvePoint>> HoldCorners(const std::vector<CurvePoint>& loop, double step,
+                                                   const EvenCurve& curve, std::vector<double>& arcs, int upperCount)
+{
+    std::vector<std::optional<CurvePoint>> held(arcs.size());
+    const double spacing = curve.Length() / static_cast<double>(loop.size());
+    for (const CurveCorner& corner : CurveCorners(loop, step)) {
+        const double arc = spacing * static_cast<double>(corner.at);
+        const std::size_t after = static_cast<std::size_t>(std::lower_bound(arcs.begin(), arcs.end(), arc) - arcs.begin());
+        std::vector<std::size_t> tries;
+        if (after > 0)
+            tries.push_back(after - 1);
+        if (after < arcs.size())
+            tries.push_back(after);
+        if (tries.size() == 2 && arc - arcs[tries[0]] > arcs[tries[1]] - arc)
+            std::swap(tries[0], tries[1]);
+        for (const std::size_t k : tries) {
+            const double previous = k > 0 ? arcs[k - 1] : 0.0;
+            const double next = k + 1 < arcs.size() ? arcs[k + 1] : curve.Length();
+            if (k == 0 || k == static_cast<std::size_t>(upperCount) || held[k] || arc <= previous || arc >= next)
+                continue;
+            arcs[k] = arc;
+            held[k] = corner.point;
+            break;
+        }
+    }
+    return held;
+}
+
 } // namespace
 
 TracedOutline StationsOnLoop(const std::vector<CurvePoint>& input, double step, const TraceRequest& request)
@@ -281,11 +314,15 @@ TracedOutline StationsOnLoop(const std::vector<CurvePoint>& input, double step, 
     for (int j = 1; j < lowerCount; ++j)
         arcs.push_back(upperLength + lower[static_cast<std::size_t>(j)]);
 
+    const std::vector<std::optional<CurvePoint>> held = HoldCorners(loop, step, curve, arcs, upperCount);
+
     result.points.reserve(arcs.size());
     std::vector<Pixel> pixels;
     pixels.reserve(arcs.size());
     for (std::size_t k = 0; k < arcs.size(); ++k) {
-        const Station s = curve.At(arcs[k]);
+        Station s = curve.At(arcs[k]);
+        if (held[k])
+            s.at = *held[k];
         if (!request.snapToPixelCentres) {
             result.points.push_back({s.at.x, s.at.y});
             continue;
@@ -295,7 +332,10 @@ TracedOutline StationsOnLoop(const std::vector<CurvePoint>& input, double step, 
         const double reach = std::clamp(0.15 * std::min(gapBefore, gapAfter), 0.75, 1.5);
         const Pixel* before = pixels.empty() ? nullptr : &pixels.back();
         const Pixel* first = k + 1 == arcs.size() ? &pixels.front() : nullptr;
-        Pixel p = SnapStation(curve, s, reach);
+        // A corner's own pixel: the pixel centre nearest the curve may lie
+        // a pixel or two along a side.
+        Pixel p = held[k] ? Pixel{static_cast<long>(std::floor(s.at.x)), static_cast<long>(std::floor(s.at.y))}
+                          : SnapStation(curve, s, reach);
         if ((before && p == *before) || (first && p == *first))
             p = SnapStation(curve, s, reach, before, first);
         pixels.push_back(p);

@@ -77,6 +77,42 @@ struct TraceTuning {
     // (a blunt tail is 0.5 to 3 % of the chord).
     double openTailShare = 0.06;
 
+    // --- Square corners (a rib template's spar notches) kept by the smoothing.
+
+    // The turn at a corner, in radians: at least 60 degrees, more than a
+    // window of the smoothing may bend round, and at most 150: a notch's
+    // corner turns 90, a sharp tail more than 150 (its wedge is under 30)
+    // and is left to the tail's own stage.
+    double cornerMinTurn = 1.05;
+    double cornerMaxTurn = 2.6;
+    // The first pixels from a corner are not looked at (px): a blur or a
+    // round pen rounds it over about that much (a 3 px pen's outside bends
+    // over 1.5 px, the blur of a photo at sigma 1 over 1.2).
+    double cornerRoundPixels = 1.0;
+    // Past them, each side is a straight line for at least this many px,
+    // up to the longer length fitted: a notch 1.2 % of a chord of 300 px
+    // deep, plus 2 px, has 5.6 px walls.
+    double cornerSidePixels = 1.5;
+    double cornerSideLongPixels = 24.0;
+    // A side shorter than this (px) must run to another corner, as a
+    // notch's wall does: a bump or a bridged gap's tent bends back into
+    // the line it sits on, a notch's mouth runs on along the surface.
+    double cornerLongSidePixels = 8.0;
+    // How far a side's points stray from its line (px), RMS and at worst:
+    // a one-bit staircase strays half a pixel (RMS 0.29), a photo's grain
+    // a few tenths; a nose's sides bend away further.
+    double cornerSideRms = 0.3;
+    double cornerSideWorst = 0.7;
+    // The outline passes within this many px of where the two sides meet:
+    // a square corner rounded by the blur, the threshold or the pen passes
+    // 0.6 to 1.35 px off it (the inner corner of a notch's bottom in a
+    // photo the most); a rounder bend is a curve, smoothed as such.
+    double cornerReachPixels = 1.5;
+    // No corner within max(cornerEndPixels, cornerEndChord * c) of the
+    // outline's two ends: the nose and the tail are curves, smoothed as such.
+    double cornerEndPixels = 6.0;
+    double cornerEndChord = 0.03;
+
     // --- Stations.
 
     // The most points an outline holds: this many per pixel of its length.
