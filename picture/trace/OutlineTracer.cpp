@@ -217,7 +217,7 @@ bool CutMarksOffDrawnLine(const std::vector<InkLoop>& loops, const Holes& holes,
             all.push_back(&loops[h].points);
         return all;
     }());
-    LineMarks marks = CutMarksOffLine(loops[c.loop].points, loops[inside].points, c.lineWidth);
+    LineMarks marks = CutMarksOffLine(loops[c.loop].points, loops[inside].points, c.lineWidth, joined);
     // A line along an even line thickens it there without going far.
     if (marks.alongLine && (joined || marks.evenShare >= DefaultTraceTuning.markEvenShare))
         return false;

@@ -203,10 +203,17 @@ InkLoop LoopOf(std::vector<ContourPoint> points)
     return loop;
 }
 
-LineMarks CutMarksOffLine(const std::vector<ContourPoint>& outside, const std::vector<ContourPoint>& inside,
-                          double lineWidth, const TraceTuning& tuning)
+LineMarks CutMarksOffLine(const std::vector<ContourPoint>& all, const std::vector<ContourPoint>& inside,
+                          double lineWidth, bool cutThem, const TraceTuning& tuning)
 {
     LineMarks result;
+    // Only to find a line along it, every fourth point does (a line along
+    // it is longer than a neck, some tens of pixels).
+    std::vector<ContourPoint> sampled;
+    if (!cutThem)
+        for (std::size_t i = 0; i < all.size(); i += 4)
+            sampled.push_back(all[i]);
+    const std::vector<ContourPoint>& outside = cutThem ? all : sampled;
     const std::size_t n = outside.size(), m = inside.size();
     if (n < 16 || m < 16 || lineWidth <= 0.0)
         return result;
@@ -272,6 +279,8 @@ LineMarks CutMarksOffLine(const std::vector<ContourPoint>& outside, const std::v
             result.alongLine = true;
             return result;
         }
+        if (!cutThem)
+            continue;
         // The inside runs the other way: from beside `to` to beside `from`,
         // about as long as the neck, else it is not clean there.
         const OnPolyline a = nearest[to], b = nearest[from];

@@ -40,8 +40,9 @@ struct LineMarks {
     // 1 for a pen or a print, less for a pencil's uneven line.
     double evenShare = 0.0;
 };
+// With cutThem false it only looks for a line along it (and how even it is).
 LineMarks CutMarksOffLine(const std::vector<ContourPoint>& outside, const std::vector<ContourPoint>& inside,
-                          double lineWidth, const TraceTuning& tuning = DefaultTraceTuning);
+                          double lineWidth, bool cutThem, const TraceTuning& tuning = DefaultTraceTuning);
 
 // A filled shape's boundary with each small bump of ink joined to it at a
 // short neck replaced by a curve carried on smoothly from both sides of the
