@@ -163,6 +163,14 @@ std::vector<Row> MarkRows()
                         },
                         Expect::Traced});
     }
+    rows.push_back({"text 40 px high standing on the upper surface",
+                    [](Scene& s) {
+                        // Each letter touches by the feet of its stems: the
+                        // paper between them and the outline is a hole.
+                        const Vec at = OnSurface(s, 0.7, true);
+                        Label(s.ink, {at.x, at.y - 41}, 40, 3);
+                    },
+                    Expect::TracedOrRefused});
     rows.push_back({"a speck touching the lower surface",
                     [](Scene& s) {
                         const Vec at = OnSurface(s, 0.3, false);
@@ -300,9 +308,10 @@ struct Base {
 
 // Each row on each base: the profile within 1.5 px of the true curve, each
 // point on its own surface, or the row's refusal.
-void ExpectEachRow(const std::vector<Row>& rows, bool filled)
+void ExpectEachRow(const std::vector<Row>& rows, bool filled,
+                   const std::vector<Base>& bases = {Base{"naca2412.dat", 2000}, Base{"e387.dat", 3000}})
 {
-    for (const Base base : {Base{"naca2412.dat", 2000}, Base{"e387.dat", 3000}})
+    for (const Base base : bases)
         for (const Row& row : rows) {
             SCOPED_TRACE(std::string(row.what) + ", " + base.profile + " at chord " +
                          std::to_string(static_cast<int>(base.chord)) + (filled ? ", filled" : ""));
@@ -343,6 +352,20 @@ TEST(TraceConstructionLines, TheProfileOrARefusalNeverAWrongOutline)
 TEST(TraceConstructionLines, MarksTouchingAFilledProfileAreCutOff)
 {
     ExpectEachRow(MarkRows(), true);
+}
+
+// At smaller chords the same marks are large against the profile: cut off,
+// or refused when their neck is too wide (once a blunt tail let a letter
+// through as its tail's stroke, 41 px wrong, and a filled profile kept a
+// letter standing on it, 45 px wrong).
+TEST(TraceConstructionLines, LargeMarksOnSmallProfilesAreCutOffOrRefused)
+{
+    std::vector<Row> rows = MarkRows();
+    for (Row& row : rows)
+        if (row.expect == Expect::Traced)
+            row.expect = Expect::TracedOrRefused;
+    for (const bool filled : {false, true})
+        ExpectEachRow(rows, filled, {Base{"clarky.dat", 1500}, Base{"naca64a010.dat", 600}});
 }
 
 // A flat-bottomed profile drawn on its datum line: the line and the bottom

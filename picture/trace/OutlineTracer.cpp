@@ -72,6 +72,9 @@ struct AwayFromHoles {
     // bridged: a closed drawn outline has one, at its tail; a second is a
     // spike, a leader's stub or a letter joined to the line.
     int stretches = 0;
+    // Of them, those reaching neither end of the loop's longest span: not
+    // the tail's stroke, something joined (on a blunt tail, the only one).
+    int awayFromEnds = 0;
 };
 
 AwayFromHoles LengthAwayFromHoles(const InkLoop& out, const std::vector<const std::vector<ContourPoint>*>& holes,
@@ -122,7 +125,15 @@ AwayFromHoles LengthAwayFromHoles(const InkLoop& out, const std::vector<const st
         ++first;
     if (first == n)
         return away;
+    const LoopEnds ends = EndsOfLoop(out.points);
     double run = 0.0, gap = 0.0;
+    bool atEnd = false;
+    const auto close = [&] {
+        away.stretches += run >= reach;
+        away.awayFromEnds += run >= reach && !atEnd;
+        run = gap = 0.0;
+        atEnd = false;
+    };
     for (std::size_t k = 1; k <= n; ++k) {
         const std::size_t i = (first + k) % n;
         const ContourPoint &p = out.points[(first + k - 1) % n], &q = out.points[i];
@@ -130,12 +141,12 @@ AwayFromHoles LengthAwayFromHoles(const InkLoop& out, const std::vector<const st
         if (isAway[i]) {
             run += step + (run > 0.0 ? gap : 0.0);
             gap = 0.0;
+            atEnd = atEnd || i == ends.first || i == ends.second;
         } else if (run > 0.0 && (gap += step) >= reach) {
-            away.stretches += run >= reach;
-            run = gap = 0.0;
+            close();
         }
     }
-    away.stretches += run >= reach;
+    close();
     return away;
 }
 
@@ -211,12 +222,14 @@ bool CutMarksOffDrawnLine(const std::vector<InkLoop>& loops, const Holes& holes,
             inside = h;
     if (inside == loops.size())
         return false;
-    const bool joined = isJoined(loops[c.loop], [&] {
-        std::vector<const std::vector<ContourPoint>*> all;
-        for (const std::size_t h : holes.loops)
-            all.push_back(&loops[h].points);
-        return all;
-    }());
+    // Measured from the insides a profile may have (two when ribs touch),
+    // not from the holes of marks joined to it (a letter's counter lies
+    // beside the letter, which would not look away from them).
+    std::vector<const std::vector<ContourPoint>*> insides;
+    for (const std::size_t h : holes.loops)
+        if (loops[h].area <= DefaultTraceTuning.touchingHoleShare * loops[inside].area)
+            insides.push_back(&loops[h].points);
+    const bool joined = isJoined(loops[c.loop], insides);
     LineMarks marks = CutMarksOffLine(loops[c.loop].points, loops[inside].points, c.lineWidth, joined);
     // A line along an even line thickens it there without going far.
     if (marks.alongLine && (joined || marks.evenShare >= DefaultTraceTuning.markEvenShare))
@@ -308,7 +321,7 @@ Choice ChooseProfile(const std::vector<InkLoop>& loops, const CurveRequest& requ
             // marks are cut off it; a line along it is refused.
             const auto isJoined = [&](const InkLoop& outside, const std::vector<const std::vector<ContourPoint>*>& in) {
                 const AwayFromHoles away = LengthAwayFromHoles(outside, in, 2.0 * c.lineWidth + 2.0);
-                return away.length > 60.0 * c.lineWidth + 20.0 || away.stretches > 1;
+                return away.length > 60.0 * c.lineWidth + 20.0 || away.stretches > 1 || away.awayFromEnds > 0;
             };
             if (!CutMarksOffDrawnLine(loops, holes[k], isJoined, c)) {
                 joined = std::max(joined, out.area);
@@ -370,7 +383,7 @@ Choice ChooseProfile(const std::vector<InkLoop>& loops, const CurveRequest& requ
                     continue;
                 }
                 c.cutOutside = std::move(marks.points);
-            } else if ((marks.slitLeft || marks.spikeLeft) &&
+            } else if ((marks.slitLeft || marks.spikeLeft || (wasProfile && marks.markLeft)) &&
                        (wasProfile || (shape.thickness <= tuning.maxThicknessShare * shape.chord &&
                                        shape.tailToNose <= tuning.maxTailToNose))) {
                 lineAlong = std::max(lineAlong, out.area);

@@ -226,13 +226,14 @@ LineMarks CutMarksOffLine(const std::vector<ContourPoint>& all, const std::vecto
     const double clean = lineWidth + std::max(tuning.markCleanPixels, tuning.markCleanWidths * lineWidth);
     std::vector<OnPolyline> nearest(n);
     std::vector<char> touched(n);
-    std::size_t even = 0;
+    std::size_t even = 0, untouched = 0;
     for (std::size_t i = 0; i < n; ++i) {
         nearest[i] = cells.Nearest(outside[i].x, outside[i].y);
         touched[i] = nearest[i].distance > clean;
-        even += std::abs(nearest[i].distance - lineWidth) <= clean - lineWidth;
+        untouched += !touched[i];
+        even += !touched[i] && nearest[i].distance >= 2.0 * lineWidth - clean;
     }
-    result.evenShare = static_cast<double>(even) / static_cast<double>(n);
+    result.evenShare = untouched > 0 ? static_cast<double>(even) / static_cast<double>(untouched) : 0.0;
     std::size_t start = 0;
     while (start < n && touched[start])
         ++start;
@@ -476,6 +477,7 @@ ShapeMarks CutMarksOffShape(const std::vector<ContourPoint>& boundary, const Tra
     const std::size_t w = 3;
     const LoopEnds ends = EndsOfLoop(loop);
     const ContourPoint endA = loop[ends.first], endB = loop[ends.second];
+    std::vector<std::size_t> corners;
     for (std::size_t i = 0; i < n; ++i) {
         const CurvePoint& p0 = walk[(i + n - w) % n];
         const CurvePoint& p1 = walk[i];
@@ -488,6 +490,8 @@ ShapeMarks CutMarksOffShape(const std::vector<ContourPoint>& boundary, const Tra
             result.spikeLeft = true;
         if (turn < -tuning.markCornerRadians) {
             result.cornerLeft = true;
+            if (corners.empty() || i > corners.back() + w)
+                corners.push_back(i);
             // Folded back on itself: its two sides a few pixels on run
             // side by side (a notch's corner is square).
             const CurvePoint& q0 = walk[(i + n - 2 * w) % n];
@@ -495,6 +499,38 @@ ShapeMarks CutMarksOffShape(const std::vector<ContourPoint>& boundary, const Tra
             if (std::hypot(q2.x - q0.x, q2.y - q0.y) < 0.35 * 2 * w)
                 result.slitLeft = true;
         }
+    }
+    // Two such corners a few necks apart with a bump of ink between them: a
+    // mark standing on the outline, too wide a neck to cut (a spar notch is
+    // paper between its corners).
+    if (corners.size() >= 2 && corners.size() <= 200) {
+        std::size_t nearA = 0, nearB = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (std::hypot(walk[i].x - endA.x, walk[i].y - endA.y) <
+                std::hypot(walk[nearA].x - endA.x, walk[nearA].y - endA.y))
+                nearA = i;
+            if (std::hypot(walk[i].x - endB.x, walk[i].y - endB.y) <
+                std::hypot(walk[nearB].x - endB.x, walk[nearB].y - endB.y))
+                nearB = i;
+        }
+        // Twice the area walked from the first point to each.
+        std::vector<double> swept(n + 1, 0.0);
+        for (std::size_t i = 0; i < n; ++i)
+            swept[i + 1] = swept[i] + walk[i].x * walk[(i + 1) % n].y - walk[(i + 1) % n].x * walk[i].y;
+        const double widest = tuning.markStandingNecks * tuning.markNeckChord * ends.chord;
+        for (const std::size_t a : corners)
+            for (const std::size_t b : corners) {
+                if (a == b || OnArc(a, b, nearA, n) || OnArc(a, b, nearB, n))
+                    continue;
+                const double neck = std::hypot(walk[b].x - walk[a].x, walk[b].y - walk[a].y);
+                const double along = static_cast<double>((b + n - a) % n); // the walk steps 1 px
+                if (neck > widest || along - neck < tuning.markExcessPixels)
+                    continue;
+                const double area = (b >= a ? swept[b] - swept[a] : swept[n] - swept[a] + swept[b]) +
+                                    walk[b].x * walk[a].y - walk[a].x * walk[b].y;
+                if (area > 0.0)
+                    result.markLeft = true;
+            }
     }
     return result;
 }

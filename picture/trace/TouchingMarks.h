@@ -36,8 +36,9 @@ struct LineMarks {
     // running along it), or the inside is not clean across a mark: no cut.
     bool alongLine = false;
     bool insideNotClean = false;
-    // The share of the outside lying the line's width from its inside: near
-    // 1 for a pen or a print, less for a pencil's uneven line.
+    // The share of the outside where nothing touches it that lies the
+    // line's width from its inside: near 1 for a pen or a print, less for a
+    // pencil's uneven line.
     double evenShare = 0.0;
 };
 // With cutThem false it only looks for a line along it (and how even it is).
@@ -59,6 +60,9 @@ struct ShapeMarks {
     // A spike is left away from the shape's ends: the end of a thin line
     // joined to it (a profile turns that sharply only at its tail).
     bool spikeLeft = false;
+    // Two of those corners hold a bump of ink between them: a mark standing
+    // on the outline on a neck too wide to cut.
+    bool markLeft = false;
 };
 ShapeMarks CutMarksOffShape(const std::vector<ContourPoint>& boundary, const TraceTuning& tuning = DefaultTraceTuning);
 

@@ -114,6 +114,10 @@ struct TraceTuning {
     // (a profile's nose turns under 1.4 there even at a chord of 300 px).
     double markSpikeRadians = 2.0;
     double markSpikeEndChord = 0.02;
+    // Two such inward corners at most this many necks apart with ink
+    // bulging between them: a mark standing on the outline by a wider neck
+    // (a letter on its two stems), refused rather than traced round.
+    double markStandingNecks = 3.0;
 
     // --- Stations.
 
