@@ -14,7 +14,6 @@
 #include <cmath>
 #include <functional>
 #include <new>
-#include <optional>
 #include <stdexcept>
 
 namespace tv {
@@ -36,8 +35,7 @@ struct Candidate {
     double lineWidth = 0.0;
     double area = 0.0;
     std::vector<std::size_t> insides; // a drawn line's holes
-    // With marks cut off it: the outside as cut, and the drawn line's
-    // inside it was cut from (empty: the loop as it was).
+    // With marks cut off it: the outside as cut (empty: the loop's own).
     std::vector<ContourPoint> cutOutside;
 };
 

@@ -7,7 +7,6 @@
 #include "state/TracePicture.h"
 
 #include <cstddef>
-#include <optional>
 #include <vector>
 
 namespace tv {
