@@ -313,12 +313,93 @@ LineMarks CutMarksOffLine(const std::vector<ContourPoint>& all, const std::vecto
     return result;
 }
 
+namespace {
+
+// What the loop shows of marks joined to it: its sharp inward corners, slits,
+// spikes and marks standing on it (points and cut left empty).
+ShapeMarks WhatIsLeft(const std::vector<ContourPoint>& loop, const TraceTuning& tuning)
+{
+    ShapeMarks result;
+    // A piece of a mark left on the outline, or a mark not cut, makes a
+    // sharp inward corner where it meets the outline.
+    const std::vector<CurvePoint> walk = ResampleLoop(loop, 1.0);
+    const std::size_t n = walk.size();
+    const std::size_t w = 3;
+    const LoopEnds ends = EndsOfLoop(loop);
+    const ContourPoint endA = loop[ends.first], endB = loop[ends.second];
+    std::vector<std::size_t> corners;
+    for (std::size_t i = 0; i < n; ++i) {
+        const CurvePoint& p0 = walk[(i + n - w) % n];
+        const CurvePoint& p1 = walk[i];
+        const CurvePoint& p2 = walk[(i + w) % n];
+        const double ax = p1.x - p0.x, ay = p1.y - p0.y, bx = p2.x - p1.x, by = p2.y - p1.y;
+        const double turn = std::atan2(ax * by - ay * bx, ax * bx + ay * by);
+        if (turn > tuning.markSpikeRadians &&
+            std::min(std::hypot(p1.x - endA.x, p1.y - endA.y), std::hypot(p1.x - endB.x, p1.y - endB.y)) >
+                tuning.markSpikeEndChord * ends.chord)
+            result.spikeLeft = true;
+        if (turn < -tuning.markCornerRadians) {
+            result.cornerLeft = true;
+            if (corners.empty() || i > corners.back() + w)
+                corners.push_back(i);
+            // Folded back on itself: its two sides a few pixels on run
+            // side by side (a notch's corner is square).
+            const CurvePoint& q0 = walk[(i + n - 2 * w) % n];
+            const CurvePoint& q2 = walk[(i + 2 * w) % n];
+            if (std::hypot(q2.x - q0.x, q2.y - q0.y) < 0.35 * 2 * w)
+                result.slitLeft = true;
+        }
+    }
+    // Two such corners a few necks apart with a bump of ink between them: a
+    // mark standing on the outline, too wide a neck to cut (a spar notch is
+    // paper between its corners).
+    if (corners.size() >= 2 && corners.size() <= 200) {
+        std::size_t nearA = 0, nearB = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (std::hypot(walk[i].x - endA.x, walk[i].y - endA.y) <
+                std::hypot(walk[nearA].x - endA.x, walk[nearA].y - endA.y))
+                nearA = i;
+            if (std::hypot(walk[i].x - endB.x, walk[i].y - endB.y) <
+                std::hypot(walk[nearB].x - endB.x, walk[nearB].y - endB.y))
+                nearB = i;
+        }
+        // Twice the area walked from the first point to each.
+        std::vector<double> swept(n + 1, 0.0);
+        for (std::size_t i = 0; i < n; ++i)
+            swept[i + 1] = swept[i] + walk[i].x * walk[(i + 1) % n].y - walk[(i + 1) % n].x * walk[i].y;
+        const double widest = tuning.markStandingNecks * tuning.markNeckChord * ends.chord;
+        for (const std::size_t a : corners)
+            for (const std::size_t b : corners) {
+                if (a == b || OnArc(a, b, nearA, n) || OnArc(a, b, nearB, n))
+                    continue;
+                const double neck = std::hypot(walk[b].x - walk[a].x, walk[b].y - walk[a].y);
+                const double along = static_cast<double>((b + n - a) % n); // the walk steps 1 px
+                if (neck > widest || along - neck < tuning.markExcessPixels)
+                    continue;
+                const double area = (b >= a ? swept[b] - swept[a] : swept[n] - swept[a] + swept[b]) +
+                                    walk[b].x * walk[a].y - walk[a].x * walk[b].y;
+                if (area > 0.0)
+                    result.markLeft = true;
+            }
+    }
+    return result;
+}
+
+} // namespace
+
 ShapeMarks CutMarksOffShape(const std::vector<ContourPoint>& boundary, const TraceTuning& tuning)
 {
     ShapeMarks result;
     std::vector<ContourPoint>& loop = result.points;
     loop = boundary;
     int& marks = result.cut;
+    // A mark's neck makes an inward corner, or a slit where it meets the
+    // outline at a shallow angle: a loop with neither has nothing to cut.
+    const ShapeMarks before = WhatIsLeft(loop, tuning);
+    if (!before.cornerLeft) {
+        result.spikeLeft = before.spikeLeft;
+        return result;
+    }
     for (int round = 0; round < 32; ++round) {
         const std::size_t n = loop.size();
         if (n < 16)
@@ -470,68 +551,11 @@ ShapeMarks CutMarksOffShape(const std::vector<ContourPoint>& boundary, const Tra
         marks += static_cast<int>(cuts.size());
         loop = Replaced(loop, std::move(cuts), start);
     }
-    // A piece of a mark left on the outline, or a mark not cut, makes a
-    // sharp inward corner where it meets the outline.
-    const std::vector<CurvePoint> walk = ResampleLoop(loop, 1.0);
-    const std::size_t n = walk.size();
-    const std::size_t w = 3;
-    const LoopEnds ends = EndsOfLoop(loop);
-    const ContourPoint endA = loop[ends.first], endB = loop[ends.second];
-    std::vector<std::size_t> corners;
-    for (std::size_t i = 0; i < n; ++i) {
-        const CurvePoint& p0 = walk[(i + n - w) % n];
-        const CurvePoint& p1 = walk[i];
-        const CurvePoint& p2 = walk[(i + w) % n];
-        const double ax = p1.x - p0.x, ay = p1.y - p0.y, bx = p2.x - p1.x, by = p2.y - p1.y;
-        const double turn = std::atan2(ax * by - ay * bx, ax * bx + ay * by);
-        if (turn > tuning.markSpikeRadians &&
-            std::min(std::hypot(p1.x - endA.x, p1.y - endA.y), std::hypot(p1.x - endB.x, p1.y - endB.y)) >
-                tuning.markSpikeEndChord * ends.chord)
-            result.spikeLeft = true;
-        if (turn < -tuning.markCornerRadians) {
-            result.cornerLeft = true;
-            if (corners.empty() || i > corners.back() + w)
-                corners.push_back(i);
-            // Folded back on itself: its two sides a few pixels on run
-            // side by side (a notch's corner is square).
-            const CurvePoint& q0 = walk[(i + n - 2 * w) % n];
-            const CurvePoint& q2 = walk[(i + 2 * w) % n];
-            if (std::hypot(q2.x - q0.x, q2.y - q0.y) < 0.35 * 2 * w)
-                result.slitLeft = true;
-        }
-    }
-    // Two such corners a few necks apart with a bump of ink between them: a
-    // mark standing on the outline, too wide a neck to cut (a spar notch is
-    // paper between its corners).
-    if (corners.size() >= 2 && corners.size() <= 200) {
-        std::size_t nearA = 0, nearB = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            if (std::hypot(walk[i].x - endA.x, walk[i].y - endA.y) <
-                std::hypot(walk[nearA].x - endA.x, walk[nearA].y - endA.y))
-                nearA = i;
-            if (std::hypot(walk[i].x - endB.x, walk[i].y - endB.y) <
-                std::hypot(walk[nearB].x - endB.x, walk[nearB].y - endB.y))
-                nearB = i;
-        }
-        // Twice the area walked from the first point to each.
-        std::vector<double> swept(n + 1, 0.0);
-        for (std::size_t i = 0; i < n; ++i)
-            swept[i + 1] = swept[i] + walk[i].x * walk[(i + 1) % n].y - walk[(i + 1) % n].x * walk[i].y;
-        const double widest = tuning.markStandingNecks * tuning.markNeckChord * ends.chord;
-        for (const std::size_t a : corners)
-            for (const std::size_t b : corners) {
-                if (a == b || OnArc(a, b, nearA, n) || OnArc(a, b, nearB, n))
-                    continue;
-                const double neck = std::hypot(walk[b].x - walk[a].x, walk[b].y - walk[a].y);
-                const double along = static_cast<double>((b + n - a) % n); // the walk steps 1 px
-                if (neck > widest || along - neck < tuning.markExcessPixels)
-                    continue;
-                const double area = (b >= a ? swept[b] - swept[a] : swept[n] - swept[a] + swept[b]) +
-                                    walk[b].x * walk[a].y - walk[a].x * walk[b].y;
-                if (area > 0.0)
-                    result.markLeft = true;
-            }
-    }
+    const ShapeMarks left = WhatIsLeft(loop, tuning);
+    result.cornerLeft = left.cornerLeft;
+    result.slitLeft = left.slitLeft;
+    result.spikeLeft = left.spikeLeft;
+    result.markLeft = left.markLeft;
     return result;
 }
 
