@@ -794,10 +794,6 @@ TracedCurve FindCurve(const TracePicture& picture, const CurveRequest& request, 
                 return p.x >= box.minX - 2 && p.x <= box.maxX + 2 && p.y >= box.minY - 2 && p.y <= box.maxY + 2;
             }))
             return Failed(TraceStatus::LineAlongOutline);
-    // Nor is it where a line taken out ran along it.
-    if (cleaning.picture && LengthBesideTakenOut(outline, picture, cleaned, chosen.lineWidth + 2.0) >
-                                DefaultTraceTuning.markNeckChord * EndsOfLoop(outline).chord)
-        return Failed(TraceStatus::LineAlongOutline);
     if (!stepDone(0.85))
         return Failed(TraceStatus::Cancelled);
 

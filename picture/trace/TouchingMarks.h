@@ -4,7 +4,6 @@
 
 #include "picture/trace/InkContours.h"
 #include "picture/trace/TraceTuning.h"
-#include "state/TracePicture.h"
 
 #include <cstddef>
 #include <vector>
@@ -64,13 +63,5 @@ struct ShapeMarks {
     bool markLeft = false;
 };
 ShapeMarks CutMarksOffShape(const std::vector<ContourPoint>& boundary, const TraceTuning& tuning = DefaultTraceTuning);
-
-// The longest stretch of the outline, away from its ends, lying within
-// reach of ink the line stage took out (ink on before, paper on after): a
-// line ran along the outline there, and what came back of the surface it
-// hid is a guess. A line crossing the outline makes a stretch of its own
-// width.
-double LengthBesideTakenOut(const std::vector<ContourPoint>& outline, const TracePicture& before,
-                            const TracePicture& after, double reach);
 
 } // namespace tv
