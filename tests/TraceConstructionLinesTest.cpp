@@ -163,6 +163,15 @@ std::vector<Row> MarkRows()
                         },
                         Expect::Traced});
     }
+    rows.push_back({"text 40 px high touching the lower surface at 70 % of the chord",
+                    [](Scene& s) {
+                        // On a cambered profile the surface falls away there
+                        // and the letters' straight bars lie across the whole
+                        // line, into its inside.
+                        const Vec at = OnSurface(s, 0.7, false);
+                        Label(s.ink, {at.x, at.y + 1}, 40, 3);
+                    },
+                    Expect::TracedOrRefused});
     rows.push_back({"text 40 px high standing on the upper surface",
                     [](Scene& s) {
                         // Each letter touches by the feet of its stems: the
@@ -356,16 +365,20 @@ TEST(TraceConstructionLines, MarksTouchingAFilledProfileAreCutOff)
 
 // At smaller chords the same marks are large against the profile: cut off,
 // or refused when their neck is too wide (once a blunt tail let a letter
-// through as its tail's stroke, 41 px wrong, and a filled profile kept a
-// letter standing on it, 45 px wrong).
+// through as its tail's stroke, 41 px wrong, a filled profile kept a letter
+// standing on it, 45 px wrong, and letters lying across S1223's line were cut
+// from an inside they had reached, 2.5 px wrong).
 TEST(TraceConstructionLines, LargeMarksOnSmallProfilesAreCutOffOrRefused)
 {
     std::vector<Row> rows = MarkRows();
     for (Row& row : rows)
         if (row.expect == Expect::Traced)
             row.expect = Expect::TracedOrRefused;
-    for (const bool filled : {false, true})
-        ExpectEachRow(rows, filled, {Base{"clarky.dat", 1500}, Base{"naca64a010.dat", 600}});
+    ExpectEachRow(rows, false, {Base{"clarky.dat", 1500}, Base{"naca64a010.dat", 600}, Base{"s1223.dat", 1000}});
+    // Not S1223 filled: a straight leader merged with its concave lower
+    // surface leaves no corner, slit or spike, and a filled shape has no
+    // inside to measure from (3.2 px wrong: not mended yet).
+    ExpectEachRow(rows, true, {Base{"clarky.dat", 1500}, Base{"naca64a010.dat", 600}});
 }
 
 // A flat-bottomed profile drawn on its datum line: the line and the bottom

@@ -294,6 +294,18 @@ LineMarks CutMarksOffLine(const std::vector<ContourPoint>& all, const std::vecto
             result.insideNotClean = true;
             return result;
         }
+        // Nor where something reaches across the line into its inside
+        // (a bar laid over the whole line): its end makes a corner there.
+        for (std::size_t k2 = 0; k2 <= count; ++k2) {
+            const std::size_t i = (a.segment + k2) % m;
+            const ContourPoint &p0 = inside[(i + m - 4) % m], &p1 = inside[i], &p2 = inside[(i + 4) % m];
+            const double ax = static_cast<double>(p1.x) - p0.x, ay = static_cast<double>(p1.y) - p0.y;
+            const double bx = static_cast<double>(p2.x) - p1.x, by = static_cast<double>(p2.y) - p1.y;
+            if (std::abs(std::atan2(ax * by - ay * bx, ax * bx + ay * by)) > tuning.markCornerRadians) {
+                result.insideNotClean = true;
+                return result;
+            }
+        }
         const double widthFrom = widthBeside(from, -1), widthTo = widthBeside(to, 1);
         Replacement cut{from, to, {}};
         for (std::size_t s = count; s >= 1; --s) {
