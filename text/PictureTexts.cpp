@@ -126,14 +126,13 @@ std::string TraceProblemText(int language, TraceProblem problem, int count)
                       : "Outlines touch one another: they would be traced as one. Separate them on the picture (or "
                         "crop it to one profile), or put the points in by hand; the drawing stays as it was.";
     case TraceProblem::LineAlongOutline:
-        return french ? "Un trait longe le contour, ou quelque chose de plus qu'une petite marque y est joint (un "
-                        "trait de rappel, une ligne de référence, une étiquette) : il serait tracé comme une partie du "
-                        "profil. Essayez un autre seuil, effacez ce trait sur l'image, désignez le profil (un clic "
-                        "dessus, ou --pick X,Y) ou placez les points à la main ; le dessin reste tel quel."
-                      : "A line runs along the outline, or more than a small mark is joined to it (a leader, a datum "
-                        "line, a label): it would be traced as part of the profile. Try another threshold, erase "
-                        "that line on the picture, point at the profile (a click on it, or --pick X,Y) or put the "
-                        "points in by hand; the drawing stays as it was.";
+        return french ? "Un trait longe le contour (un trait de rappel, une ligne de référence), ou plus qu'une "
+                        "petite marque y est jointe. Effacez-le sur l'image, essayez un autre seuil, désignez le "
+                        "profil (un clic dessus, ou --pick X,Y) ou placez les points à la main ; le dessin reste tel "
+                        "quel."
+                      : "A line runs along the outline (a leader, a datum line), or more than a small mark is joined "
+                        "to it. Erase it on the picture, try another threshold, point at the profile (a click on it, "
+                        "or --pick X,Y) or put the points in by hand; the drawing stays as it was.";
     }
     return {};
 }
