@@ -45,10 +45,9 @@ Unit Direction(const ContourPoint& from, const ContourPoint& to)
 }
 
 // The nearest point of a closed polyline: the segment it lies on and how
-// far along it.
+// far it is.
 struct OnPolyline {
     std::size_t segment = 0;
-    double t = 0.0;
     double distance = 1e300;
 };
 
@@ -103,7 +102,7 @@ public:
                         len2 > 0.0 ? std::clamp(((x - a.x) * dx + (y - a.y) * dy) / len2, 0.0, 1.0) : 0.0;
                     const double d = std::hypot(a.x + t * dx - x, a.y + t * dy - y);
                     if (d < best.distance)
-                        best = {k, t, d};
+                        best = {k, d};
                 }
             }
         return best;
