@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <optional>
 
 namespace tv {
 namespace {
@@ -398,12 +399,158 @@ ShapeMarks WhatIsLeft(const std::vector<ContourPoint>& loop, const TraceTuning& 
 
 } // namespace
 
+namespace {
+
+// A closed loop with its lengths along: arcs, distances, steps along it.
+class LoopWalk {
+public:
+    explicit LoopWalk(const std::vector<ContourPoint>& loop) : loop_(loop), at_(LengthsAlong(loop)), n_(loop.size()) {}
+
+    std::size_t Size() const { return n_; }
+    const ContourPoint& operator[](std::size_t i) const { return loop_[i]; }
+    // Along the loop forward from i to j.
+    double Arc(std::size_t i, std::size_t j) const
+    {
+        const double s = at_[j] - at_[i];
+        return s >= 0.0 ? s : s + at_.back();
+    }
+    double Perimeter() const { return at_.back(); }
+    double Dist(std::size_t i, std::size_t j) const { return Distance(loop_[i], loop_[j]); }
+    std::size_t Step(std::size_t i, int dir) const { return (i + n_ + static_cast<std::size_t>(dir)) % n_; }
+    // The point a couple of pixels on from i, forward or back.
+    std::size_t Ahead(std::size_t i, int dir) const
+    {
+        std::size_t j = i;
+        do
+            j = Step(j, dir);
+        while (j != i && (dir > 0 ? Arc(i, j) : Arc(j, i)) < 2.0);
+        return j;
+    }
+    // The direction beside i, from the straight stretch going away from it
+    // (up to reach long); none when that stretch is under 3 px.
+    std::optional<Unit> Tangent(std::size_t i, int dir, double reach) const
+    {
+        std::size_t j = i;
+        for (std::size_t k = 0; k < n_; ++k) {
+            const std::size_t next = Step(j, dir);
+            const double s = dir > 0 ? Arc(i, next) : Arc(next, i);
+            if (s > reach || s - Dist(i, next) > 0.5)
+                break;
+            j = next;
+        }
+        if ((dir > 0 ? Arc(i, j) : Arc(j, i)) < 3.0)
+            return std::nullopt;
+        return dir > 0 ? Direction(loop_[i], loop_[j]) : Direction(loop_[j], loop_[i]);
+    }
+
+private:
+    const std::vector<ContourPoint>& loop_;
+    std::vector<double> at_;
+    std::size_t n_;
+};
+
+// Each point's partner across the widest bump it begins: the point within a
+// neck of it whose arc from it is longest against the neck, the loop's ends
+// never on that arc (none: the loop's size).
+struct Partners {
+    std::vector<std::size_t> partner;
+    std::vector<double> excess;
+};
+
+Partners PartnersAcrossNecks(const LoopWalk& walk, const LoopEnds& ends, double neckMost, double arcMost)
+{
+    const std::size_t n = walk.Size();
+    Partners found{std::vector<std::size_t>(n, n), std::vector<double>(n, 0.0)};
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i == ends.first || i == ends.second)
+            continue;
+        for (std::size_t k = 1; k < n;) {
+            const std::size_t j = (i + k) % n;
+            if (j == ends.first || j == ends.second || walk.Arc(i, j) > arcMost)
+                break;
+            const double d = walk.Dist(i, j);
+            if (d <= neckMost) {
+                if (walk.Arc(i, j) - d > found.excess[i]) {
+                    found.excess[i] = walk.Arc(i, j) - d;
+                    found.partner[i] = j;
+                }
+                ++k;
+                continue;
+            }
+            // Contour points lie at most 1.5 px apart: the next one within
+            // the neck is that far on at least.
+            const auto skip = std::max<std::size_t>(1, static_cast<std::size_t>((d - neckMost) / 1.5));
+            if (OnArc(i, (i + k + skip) % n, ends.first, n) || OnArc(i, (i + k + skip) % n, ends.second, n))
+                break;
+            k += skip;
+        }
+    }
+    return found;
+}
+
+// The bump between a and b cut off by a cubic leaving each end along the
+// outline beside it, once its ends are moved onto the neck's corners; none
+// when it is no bump of ink on a smooth surface.
+std::optional<Replacement> CutAcrossNeck(const LoopWalk& walk, std::size_t a, std::size_t b, const TraceTuning& tuning)
+{
+    const std::size_t n = walk.Size();
+    // Each end moved on while the outline runs toward the other end (into
+    // the bump it turns away).
+    for (std::size_t next = walk.Ahead(a, 1);
+         OnArc(a, b, next, n) && next != b && walk.Dist(next, b) <= walk.Dist(a, b) - 0.7 * walk.Arc(a, next);
+         next = walk.Ahead(a, 1))
+        a = walk.Step(a, 1);
+    for (std::size_t next = walk.Ahead(b, -1);
+         OnArc(a, b, next, n) && next != a && walk.Dist(a, next) <= walk.Dist(a, b) - 0.7 * walk.Arc(next, b);
+         next = walk.Ahead(b, -1))
+        b = walk.Step(b, -1);
+    const double neck = walk.Dist(a, b);
+    if (walk.Arc(a, b) - neck < tuning.markExcessPixels)
+        return std::nullopt;
+    // A bump of ink: the arc walks round it with the ink on its left.
+    std::vector<CurvePoint> bump;
+    for (std::size_t k = a;; k = walk.Step(k, 1)) {
+        bump.push_back({walk[k].x, walk[k].y});
+        if (k == b)
+            break;
+    }
+    if (SignedArea(bump) <= 0.0)
+        return std::nullopt;
+    const double reach = std::clamp(neck / 2.0, 4.0, 16.0);
+    const std::optional<Unit> ta = walk.Tangent(a, -1, reach), tb = walk.Tangent(b, 1, reach);
+    const double agree = std::cos(tuning.markTurnRadians);
+    if (!ta || !tb || ta->x * tb->x + ta->y * tb->y < agree)
+        return std::nullopt;
+    // The neck runs along the surface the tangents carry on: its ends are on
+    // one smooth curve, not one of them on the mark.
+    if (neck >= 2.0) {
+        const Unit u = Direction(walk[a], walk[b]);
+        const double len = std::hypot(ta->x + tb->x, ta->y + tb->y);
+        const Unit mean{(ta->x + tb->x) / len, (ta->y + tb->y) / len};
+        if (u.x * ta->x + u.y * ta->y < agree || u.x * tb->x + u.y * tb->y < agree ||
+            std::abs(mean.x * (walk[b].y - walk[a].y) - mean.y * (walk[b].x - walk[a].x)) > tuning.markOffNeckPixels)
+            return std::nullopt;
+    }
+    // A cubic from end to end, leaving each along its tangent.
+    Replacement cut{a, b, {}};
+    const auto steps = static_cast<int>(std::ceil(neck / 0.7));
+    const double pax = walk[a].x, pay = walk[a].y, pbx = walk[b].x, pby = walk[b].y;
+    for (int s = 1; s < steps; ++s) {
+        const double t = static_cast<double>(s) / steps, t2 = t * t, t3 = t2 * t;
+        const double h00 = 2 * t3 - 3 * t2 + 1, h10 = t3 - 2 * t2 + t, h01 = -2 * t3 + 3 * t2, h11 = t3 - t2;
+        cut.by.push_back({static_cast<float>(h00 * pax + h10 * neck * ta->x + h01 * pbx + h11 * neck * tb->x),
+                          static_cast<float>(h00 * pay + h10 * neck * ta->y + h01 * pby + h11 * neck * tb->y)});
+    }
+    return cut;
+}
+
+} // namespace
+
 ShapeMarks CutMarksOffShape(const std::vector<ContourPoint>& boundary, const TraceTuning& tuning)
 {
     ShapeMarks result;
     std::vector<ContourPoint>& loop = result.points;
     loop = boundary;
-    int& marks = result.cut;
     // A mark's neck makes an inward corner, or a slit where it meets the
     // outline at a shallow angle: a loop with neither has nothing to cut.
     const ShapeMarks before = WhatIsLeft(loop, tuning);
@@ -411,155 +558,46 @@ ShapeMarks CutMarksOffShape(const std::vector<ContourPoint>& boundary, const Tra
         result.spikeLeft = before.spikeLeft;
         return result;
     }
-    for (int round = 0; round < 32; ++round) {
-        const std::size_t n = loop.size();
-        if (n < 16)
-            return result;
+    for (int round = 0; round < 32 && loop.size() >= 16; ++round) {
+        const LoopWalk walk(loop);
+        const std::size_t n = walk.Size();
         const LoopEnds ends = EndsOfLoop(loop);
-        const std::vector<double> at = LengthsAlong(loop);
-        const double perimeter = at.back();
-        const auto arc = [&](std::size_t i, std::size_t j) {
-            const double s = at[j] - at[i];
-            return s >= 0.0 ? s : s + perimeter;
-        };
-        const auto dist = [&](std::size_t i, std::size_t j) { return Distance(loop[i], loop[j]); };
-        const double neckMost = tuning.markNeckChord * ends.chord;
-        const double arcMost = std::min(tuning.markArcChord * ends.chord, 0.45 * perimeter);
-        // Each point's partner across the widest bump it begins: the point
-        // within a neck of it whose arc from it is longest against the
-        // neck, the loop's ends never on that arc.
-        std::vector<std::size_t> partner(n, n);
-        std::vector<double> excess(n, 0.0);
-        for (std::size_t i = 0; i < n; ++i) {
-            if (i == ends.first || i == ends.second)
-                continue;
-            for (std::size_t k = 1; k < n;) {
-                const std::size_t j = (i + k) % n;
-                if (j == ends.first || j == ends.second || arc(i, j) > arcMost)
-                    break;
-                const double d = dist(i, j);
-                if (d <= neckMost) {
-                    if (arc(i, j) - d > excess[i]) {
-                        excess[i] = arc(i, j) - d;
-                        partner[i] = j;
-                    }
-                    ++k;
-                    continue;
-                }
-                // Contour points lie at most 1.5 px apart: the next one
-                // within the neck is that far on at least.
-                const auto skip = std::max<std::size_t>(1, static_cast<std::size_t>((d - neckMost) / 1.5));
-                if (OnArc(i, (i + k + skip) % n, ends.first, n) || OnArc(i, (i + k + skip) % n, ends.second, n))
-                    break;
-                k += skip;
-            }
-        }
+        const Partners found =
+            PartnersAcrossNecks(walk, ends, tuning.markNeckChord * ends.chord,
+                                std::min(tuning.markArcChord * ends.chord, 0.45 * walk.Perimeter()));
         std::vector<std::size_t> order;
         for (std::size_t i = 0; i < n; ++i)
-            if (partner[i] < n && excess[i] >= tuning.markExcessPixels)
+            if (found.partner[i] < n && found.excess[i] >= tuning.markExcessPixels)
                 order.push_back(i);
-        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return excess[a] > excess[b]; });
+        std::sort(order.begin(), order.end(),
+                  [&](std::size_t a, std::size_t b) { return found.excess[a] > found.excess[b]; });
+        // The widest first, none overlapping another.
         std::vector<char> taken(n, 0);
-        std::vector<Replacement> cuts;
-        const auto anyTaken = [&](std::size_t a, std::size_t b) {
+        const auto mark = [&](std::size_t a, std::size_t b, bool set) {
             for (std::size_t i = a;; i = (i + 1) % n) {
-                if (taken[i])
+                if (!set && taken[i])
                     return true;
+                taken[i] = taken[i] || set;
                 if (i == b)
                     return false;
             }
         };
-        // The point a couple of pixels on from i, forward or back.
-        const auto ahead = [&](std::size_t i, int dir) {
-            std::size_t j = i;
-            do
-                j = (j + n + static_cast<std::size_t>(dir)) % n;
-            while (j != i && (dir > 0 ? arc(i, j) : arc(j, i)) < 2.0);
-            return j;
-        };
-        // The tangent beside a neck's end, from the straight stretch of
-        // outline going away from the bump.
-        const auto tangent = [&](std::size_t i, int dir, double reach, bool& straight) {
-            std::size_t j = i;
-            for (std::size_t k = 0; k < n; ++k) {
-                const std::size_t next = (j + n + static_cast<std::size_t>(dir)) % n;
-                const double s = dir > 0 ? arc(i, next) : arc(next, i);
-                if (s > reach || s - dist(i, next) > 0.5)
-                    break;
-                j = next;
-            }
-            const double s = dir > 0 ? arc(i, j) : arc(j, i);
-            straight = s >= 3.0;
-            return dir > 0 ? Direction(loop[i], loop[j]) : Direction(loop[j], loop[i]);
-        };
+        std::vector<Replacement> cuts;
         for (const std::size_t i : order) {
-            std::size_t a = i, b = partner[i];
-            if (anyTaken(a, b))
+            if (mark(i, found.partner[i], false))
                 continue;
-            // Each end moved onto the neck's corner: on, while the outline
-            // runs toward the other end (into the bump it turns away).
-            for (std::size_t next = ahead(a, 1); OnArc(a, b, next, n) && next != b &&
-                                                 dist(next, b) <= dist(a, b) - 0.7 * arc(a, next);
-                 next = ahead(a, 1))
-                a = (a + 1) % n;
-            for (std::size_t next = ahead(b, -1); OnArc(a, b, next, n) && next != a &&
-                                                 dist(a, next) <= dist(a, b) - 0.7 * arc(next, b);
-                 next = ahead(b, -1))
-                b = (b + n - 1) % n;
-            const double neck = dist(a, b);
-            if (arc(a, b) - neck < tuning.markExcessPixels)
+            std::optional<Replacement> cut = CutAcrossNeck(walk, i, found.partner[i], tuning);
+            if (!cut)
                 continue;
-            // A bump of ink: the arc walks round it with the ink on its left.
-            std::vector<CurvePoint> bump;
-            for (std::size_t k = a;; k = (k + 1) % n) {
-                bump.push_back({loop[k].x, loop[k].y});
-                if (k == b)
-                    break;
-            }
-            if (SignedArea(bump) <= 0.0)
-                continue;
-            const double reach = std::clamp(neck / 2.0, 4.0, 16.0);
-            bool straightA = false, straightB = false;
-            const Unit ta = tangent(a, -1, reach, straightA);
-            const Unit tb = tangent(b, 1, reach, straightB);
-            if (!straightA || !straightB || ta.x * tb.x + ta.y * tb.y < std::cos(tuning.markTurnRadians))
-                continue;
-            // The neck runs along the surface the tangents carry on: its
-            // ends are on one smooth curve, not one of them on the mark.
-            if (neck >= 2.0) {
-                const Unit u = Direction(loop[a], loop[b]);
-                Unit mean{ta.x + tb.x, ta.y + tb.y};
-                const double len = std::hypot(mean.x, mean.y);
-                mean = {mean.x / len, mean.y / len};
-                if (u.x * ta.x + u.y * ta.y < std::cos(tuning.markTurnRadians) ||
-                    u.x * tb.x + u.y * tb.y < std::cos(tuning.markTurnRadians) ||
-                    std::abs(mean.x * (loop[b].y - loop[a].y) - mean.y * (loop[b].x - loop[a].x)) >
-                        tuning.markOffNeckPixels)
-                    continue;
-            }
-            // A cubic from end to end, leaving each along its tangent.
-            Replacement cut{a, b, {}};
-            const auto steps = static_cast<int>(std::ceil(neck / 0.7));
-            const double pax = loop[a].x, pay = loop[a].y, pbx = loop[b].x, pby = loop[b].y;
-            for (int s = 1; s < steps; ++s) {
-                const double t = static_cast<double>(s) / steps, t2 = t * t, t3 = t2 * t;
-                const double h00 = 2 * t3 - 3 * t2 + 1, h10 = t3 - 2 * t2 + t, h01 = -2 * t3 + 3 * t2, h11 = t3 - t2;
-                cut.by.push_back({static_cast<float>(h00 * pax + h10 * neck * ta.x + h01 * pbx + h11 * neck * tb.x),
-                                  static_cast<float>(h00 * pay + h10 * neck * ta.y + h01 * pby + h11 * neck * tb.y)});
-            }
-            for (std::size_t k = a;; k = (k + 1) % n) {
-                taken[k] = 1;
-                if (k == b)
-                    break;
-            }
-            cuts.push_back(std::move(cut));
+            mark(cut->from, cut->to, true);
+            cuts.push_back(std::move(*cut));
         }
         if (cuts.empty())
             break;
         std::size_t start = 0;
         while (start < n && taken[start])
             ++start;
-        marks += static_cast<int>(cuts.size());
+        result.cut += static_cast<int>(cuts.size());
         loop = Replaced(loop, std::move(cuts), start);
     }
     const ShapeMarks left = WhatIsLeft(loop, tuning);
