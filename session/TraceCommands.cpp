@@ -55,6 +55,7 @@ std::optional<TraceProblem> TraceProblemOf(TraceStatus status)
     case TraceStatus::SeveralProfiles: return TraceProblem::SeveralProfiles;
     case TraceStatus::TooManyPoints: return TraceProblem::TooManyPoints;
     case TraceStatus::ProfilesTouch: return TraceProblem::ProfilesTouch;
+    case TraceStatus::LineAlongOutline: return TraceProblem::LineAlongOutline;
     }
     return TraceProblem::NotClosed;
 }

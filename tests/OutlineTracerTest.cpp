@@ -364,14 +364,14 @@ TEST(OutlineTracer, NoClosedOutlineIsNeverOkAndOtherInkIsNeverTraced)
     TracePicture datum = OnePixelPicture(truth);
     for (int x = 0; x < 1120; ++x)
         test::SetInk(datum.grey, x, 150); // the chord line drawn out past both edges
-    rows.push_back({"a datum line through the profile", datum, TraceStatus::NotProfileShaped});
+    rows.push_back({"a datum line through the profile", datum, TraceStatus::LineAlongOutline});
     TracePicture axes = OnePixelPicture(truth);
     const long axisX = static_cast<long>(std::floor(truth.MinX()));
     for (int y = 10; y < axes.grey.height; ++y)
         test::SetInk(axes.grey, axisX, y); // the nose on the y axis
     for (int x = static_cast<int>(axisX); x < 1100; ++x)
         test::SetInk(axes.grey, x, axes.grey.height - 10);
-    rows.push_back({"axes touching the nose", axes, TraceStatus::NotProfileShaped});
+    rows.push_back({"axes touching the nose", axes, TraceStatus::LineAlongOutline});
     // A ruler laid beside a filled rib, turned: the rib is traced, not the ruler.
     TracePicture ruler{test::BlankPage(1400, 700, 255), 127};
     test::FillOutline(ruler.grey, truth.Points(), 0);

@@ -147,6 +147,32 @@ TEST_F(TraceFixture, ATraceThatIsNotOkChangesNothingAndSaysWhy)
     EXPECT_TRUE(f.ui.messages.empty());
 }
 
+// Each refusal maps to a message of its own in both languages, each saying
+// that the drawing is left as it was; Ok and a cancel say nothing.
+TEST(TraceRefusals, EachHasAMessageOfItsOwnInBothLanguages)
+{
+    EXPECT_FALSE(TraceProblemOf(TraceStatus::Ok));
+    EXPECT_FALSE(TraceProblemOf(TraceStatus::Cancelled));
+    std::set<std::string> seen;
+    for (const TraceStatus status :
+         {TraceStatus::NoInk, TraceStatus::NotClosed, TraceStatus::TooMuchWork, TraceStatus::NotProfileShaped,
+          TraceStatus::TouchesEdge, TraceStatus::SeveralProfiles, TraceStatus::TooManyPoints,
+          TraceStatus::ProfilesTouch, TraceStatus::LineAlongOutline}) {
+        const std::optional<TraceProblem> problem = TraceProblemOf(status);
+        ASSERT_TRUE(problem) << static_cast<int>(status);
+        for (const int language : {1, 2}) {
+            const std::string text = TraceProblemText(language, *problem, 3);
+            EXPECT_TRUE(seen.insert(text).second) << text;
+            EXPECT_NE(text.find(language == 1 ? "le dessin reste tel quel" : "the drawing stays as it was"),
+                      std::string::npos)
+                << text;
+        }
+    }
+    EXPECT_EQ(TraceProblemOf(TraceStatus::LineAlongOutline), TraceProblem::LineAlongOutline);
+    EXPECT_EQ(TraceProblemText(2, TraceProblem::LineAlongOutline).rfind("A line runs along the outline", 0), 0u);
+    EXPECT_EQ(TraceProblemText(1, TraceProblem::LineAlongOutline).rfind("Un trait longe le contour", 0), 0u);
+}
+
 // The trace as the window runs it: a preview changes nothing journalled,
 // OK is the command line's trace as one change, Cancel puts back only what
 // nobody else has changed since.

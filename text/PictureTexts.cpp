@@ -125,6 +125,14 @@ std::string TraceProblemText(int language, TraceProblem problem, int count)
                         "recadrez sur un profil), ou placez les points à la main ; le dessin reste tel quel."
                       : "Outlines touch one another: they would be traced as one. Separate them on the picture (or "
                         "crop it to one profile), or put the points in by hand; the drawing stays as it was.";
+    case TraceProblem::LineAlongOutline:
+        return french ? "Un trait longe le contour (un trait de rappel, une ligne de référence), ou plus qu'une "
+                        "petite marque y est jointe. Effacez-le sur l'image, essayez un autre seuil, désignez le "
+                        "profil (un clic dessus, ou --pick X,Y) ou placez les points à la main ; le dessin reste tel "
+                        "quel."
+                      : "A line runs along the outline (a leader, a datum line), or more than a small mark is joined "
+                        "to it. Erase it on the picture, try another threshold, point at the profile (a click on it, "
+                        "or --pick X,Y) or put the points in by hand; the drawing stays as it was.";
     }
     return {};
 }

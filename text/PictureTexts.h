@@ -45,6 +45,7 @@ enum class TraceProblem {
     SeveralProfiles,  // several profiles and none chosen (count: how many)
     TooManyPoints,    // more points asked than the outline holds (count: how many fit)
     ProfilesTouch,    // outlines drawn touching one another
+    LineAlongOutline, // a line along the outline, or something large joined to it
 };
 
 // The message of the trace command, naming the cause and what to do;

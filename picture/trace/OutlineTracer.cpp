@@ -9,6 +9,7 @@
 #include "picture/trace/OutlineCurve.h"
 #include "picture/trace/ProfileShape.h"
 #include "picture/trace/StraightStrokes.h"
+#include "picture/trace/TouchingMarks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,6 +36,8 @@ struct Candidate {
     double lineWidth = 0.0;
     double area = 0.0;
     std::vector<std::size_t> insides; // a drawn line's holes
+    // With marks cut off it: the outside as cut (empty: the loop's own).
+    std::vector<ContourPoint> cutOutside;
 };
 
 struct Holes {
@@ -68,12 +71,14 @@ struct AwayFromHoles {
     // bridged: a closed drawn outline has one, at its tail; a second is a
     // spike, a leader's stub or a letter joined to the line.
     int stretches = 0;
+    // Of them, those reaching neither end of the loop's longest span: not
+    // the tail's stroke, something joined (on a blunt tail, the only one).
+    int awayFromEnds = 0;
 };
 
-AwayFromHoles LengthAwayFromHoles(const std::vector<InkLoop>& loops, std::size_t outside, const Holes& holes,
+AwayFromHoles LengthAwayFromHoles(const InkLoop& out, const std::vector<const std::vector<ContourPoint>*>& holes,
                                   double reach)
 {
-    const InkLoop& out = loops[outside];
     const double cell = std::max(4.0, reach);
     const auto cellsX = static_cast<std::size_t>((out.maxX - out.minX) / cell) + 1;
     const auto cellsY = static_cast<std::size_t>((out.maxY - out.minY) / cell) + 1;
@@ -84,15 +89,15 @@ AwayFromHoles LengthAwayFromHoles(const std::vector<InkLoop>& loops, std::size_t
     };
     // The holes' points sorted by cell.
     std::vector<std::size_t> start(cellsX * cellsY + 1, 0);
-    for (const std::size_t h : holes.loops)
-        for (const ContourPoint& p : loops[h].points)
+    for (const std::vector<ContourPoint>* hole : holes)
+        for (const ContourPoint& p : *hole)
             ++start[cellOf(p) + 1];
     for (std::size_t c = 1; c < start.size(); ++c)
         start[c] += start[c - 1];
     std::vector<ContourPoint> sorted(start.back());
     std::vector<std::size_t> fill(start.begin(), start.end() - 1);
-    for (const std::size_t h : holes.loops)
-        for (const ContourPoint& p : loops[h].points)
+    for (const std::vector<ContourPoint>* hole : holes)
+        for (const ContourPoint& p : *hole)
             sorted[fill[cellOf(p)]++] = p;
 
     AwayFromHoles away;
@@ -119,7 +124,15 @@ AwayFromHoles LengthAwayFromHoles(const std::vector<InkLoop>& loops, std::size_t
         ++first;
     if (first == n)
         return away;
+    const LoopEnds ends = EndsOfLoop(out.points);
     double run = 0.0, gap = 0.0;
+    bool atEnd = false;
+    const auto close = [&] {
+        away.stretches += run >= reach;
+        away.awayFromEnds += run >= reach && !atEnd;
+        run = gap = 0.0;
+        atEnd = false;
+    };
     for (std::size_t k = 1; k <= n; ++k) {
         const std::size_t i = (first + k) % n;
         const ContourPoint &p = out.points[(first + k - 1) % n], &q = out.points[i];
@@ -127,12 +140,12 @@ AwayFromHoles LengthAwayFromHoles(const std::vector<InkLoop>& loops, std::size_t
         if (isAway[i]) {
             run += step + (run > 0.0 ? gap : 0.0);
             gap = 0.0;
+            atEnd = atEnd || i == ends.first || i == ends.second;
         } else if (run > 0.0 && (gap += step) >= reach) {
-            away.stretches += run >= reach;
-            run = gap = 0.0;
+            close();
         }
     }
-    away.stretches += run >= reach;
+    close();
     return away;
 }
 
@@ -194,6 +207,56 @@ double PickDistance(const InkLoop& loop, PicturePoint at)
     return inside ? best : best + 1e12;
 }
 
+// A drawn line with small marks joined to it from outside (text, a speck):
+// its outside cut from its inside, its largest hole (the others are the
+// marks' own, a letter's counter); the cut outside must then run round its
+// inside as a clean line's does. False when something is joined to it that
+// is not cut off, or a line runs along it.
+template <class Joined>
+bool CutMarksOffDrawnLine(const std::vector<InkLoop>& loops, const Holes& holes, const Joined& isJoined, Candidate& c)
+{
+    std::size_t inside = loops.size();
+    for (const std::size_t h : holes.loops)
+        if (inside == loops.size() || loops[h].area < loops[inside].area)
+            inside = h;
+    if (inside == loops.size())
+        return false;
+    // Measured from the insides a profile may have (two when ribs touch),
+    // not from the holes of marks joined to it (a letter's counter lies
+    // beside the letter, which would not look away from them).
+    std::vector<const std::vector<ContourPoint>*> insides;
+    for (const std::size_t h : holes.loops)
+        if (loops[h].area <= DefaultTraceTuning.touchingHoleShare * loops[inside].area)
+            insides.push_back(&loops[h].points);
+    const bool joined = isJoined(loops[c.loop], insides);
+    LineMarks marks = CutMarksOffLine(loops[c.loop].points, loops[inside].points, c.lineWidth, joined);
+    // A line along an even line thickens it there without going far.
+    if (marks.alongLine && (joined || marks.evenShare >= DefaultTraceTuning.markEvenShare))
+        return false;
+    if (!joined)
+        return true;
+    if (marks.cut == 0 || marks.insideNotClean)
+        return false;
+    InkLoop outside = LoopOf(std::move(marks.points));
+    // The width again, from the line's own ink only.
+    c.lineWidth = 2.0 * (outside.area + loops[inside].area) / (outside.perimeter + loops[inside].perimeter);
+    if (c.lineWidth <= 0.0 || isJoined(outside, {&loops[inside].points}))
+        return false;
+    c.cutOutside = std::move(outside.points);
+    c.insides = {inside};
+    return true;
+}
+
+// The chosen loop's outside (as cut, if marks were cut off it) and insides.
+void TakeOutline(const Candidate& chosen, const std::vector<InkLoop>& loops, std::vector<ContourPoint>& outline,
+                 std::vector<std::vector<ContourPoint>>& insides)
+{
+    outline = chosen.cutOutside.empty() ? loops[chosen.loop].points : chosen.cutOutside;
+    insides.clear();
+    for (const std::size_t h : chosen.insides)
+        insides.push_back(loops[h].points);
+}
+
 // What the choice among the loops found.
 struct Choice {
     TraceStatus status = TraceStatus::NotProfileShaped; // Ok: chosen is the profile
@@ -223,6 +286,7 @@ Choice ChooseProfile(const std::vector<InkLoop>& loops, const CurveRequest& requ
     std::vector<Candidate> found;
     std::vector<double> chords;
     double joined = 0.0;      // the largest drawn line with something joined to it
+    double lineAlong = 0.0;   // the largest of those, drawn or filled, shaped as a profile but for it
     double alongBorder = 0.0; // the longest chord of a profile-like loop cut by the border
     double touching = 0.0;    // the largest drawn line round two insides
     double openExtent = 0.0;
@@ -252,10 +316,21 @@ Choice ChooseProfile(const std::vector<InkLoop>& loops, const CurveRequest& requ
             // farther only at its round ends and where the surfaces run into
             // one stroke at the tail (some tens of widths at a cusp). Farther
             // along more, something joins it from outside (an axis, a datum
-            // line): tracing that would give a wrong outline.
-            const AwayFromHoles away = LengthAwayFromHoles(loops, k, holes[k], 2.0 * c.lineWidth + 2.0);
-            if (away.length > 60.0 * c.lineWidth + 20.0 || away.stretches > 1) {
+            // line, text): tracing that would give a wrong outline. Small
+            // marks are cut off it; a line along it is refused.
+            const auto isJoined = [&](const InkLoop& outside, const std::vector<const std::vector<ContourPoint>*>& in) {
+                const AwayFromHoles away = LengthAwayFromHoles(outside, in, 2.0 * c.lineWidth + 2.0);
+                return away.length > 60.0 * c.lineWidth + 20.0 || away.stretches > 1 || away.awayFromEnds > 0;
+            };
+            if (!CutMarksOffDrawnLine(loops, holes[k], isJoined, c)) {
                 joined = std::max(joined, out.area);
+                // A profile's clean inside: a line or a label joined to it.
+                const double share = boundary > 0.0 ? (out.perimeter + holes[k].perimeter) / boundary : 0.0;
+                for (const std::size_t h : holes[k].loops)
+                    if (loops[h].area <= -0.5 * holes[k].area &&
+                        MeasureProfileShape(loops[h], c.lineWidth, share, width, height, tuning).verdict ==
+                            ShapeVerdict::Profile)
+                        lineAlong = std::max(lineAlong, out.area);
                 continue;
             }
             // Round two insides alike: two profiles drawn touching.
@@ -290,15 +365,35 @@ Choice ChooseProfile(const std::vector<InkLoop>& loops, const CurveRequest& requ
             }
             continue;
         }
-        const ProfileShape shape = MeasureProfileShape(out, c.drawnLine ? c.lineWidth : 0.0,
-                                                       boundary > 0.0 ? (out.perimeter + holes[k].perimeter) / boundary
-                                                                      : 0.0,
-                                                       width, height, tuning);
+        const double share = boundary > 0.0 ? (out.perimeter + holes[k].perimeter) / boundary : 0.0;
+        ProfileShape shape = MeasureProfileShape(c.cutOutside.empty() ? out : LoopOf(c.cutOutside),
+                                                 c.drawnLine ? c.lineWidth : 0.0, share, width, height, tuning);
+        // A filled shape with small marks joined to it: the shape cut free
+        // of them must pass on its own. Something joined that is not cut
+        // off leaves a sharp inward corner where it meets the outline.
+        if (!c.drawnLine && (shape.verdict == ShapeVerdict::Profile || shape.verdict == ShapeVerdict::NotProfile)) {
+            ShapeMarks marks = CutMarksOffShape(out.points, tuning);
+            const bool wasProfile = shape.verdict == ShapeVerdict::Profile;
+            if (marks.cut > 0) {
+                shape = MeasureProfileShape(LoopOf(marks.points), 0.0, share, width, height, tuning);
+                if (marks.cornerLeft || marks.slitLeft || marks.spikeLeft || shape.verdict != ShapeVerdict::Profile) {
+                    if (wasProfile || shape.verdict == ShapeVerdict::Profile)
+                        lineAlong = std::max(lineAlong, out.area);
+                    continue;
+                }
+                c.cutOutside = std::move(marks.points);
+            } else if ((marks.slitLeft || marks.spikeLeft || (wasProfile && marks.markLeft)) &&
+                       (wasProfile || (shape.thickness <= tuning.maxThicknessShare * shape.chord &&
+                                       shape.tailToNose <= tuning.maxTailToNose))) {
+                lineAlong = std::max(lineAlong, out.area);
+                continue;
+            }
+        }
         if (shape.verdict == ShapeVerdict::AlongBorder)
             alongBorder = std::max(alongBorder, shape.chord);
         if (shape.verdict != ShapeVerdict::Profile)
             continue;
-        if (c.drawnLine)
+        if (c.drawnLine && c.cutOutside.empty())
             c.insides = holes[k].loops;
         found.push_back(c);
         chords.push_back(shape.chord);
@@ -311,6 +406,8 @@ Choice ChooseProfile(const std::vector<InkLoop>& loops, const CurveRequest& requ
             choice.status = TraceStatus::TouchesEdge;
         else if (choice.openLine < loops.size())
             choice.status = TraceStatus::NotClosed;
+        else if (lineAlong > 0.0)
+            choice.status = TraceStatus::LineAlongOutline;
         else
             choice.status = TraceStatus::NotProfileShaped;
         return choice;
@@ -342,8 +439,10 @@ Choice ChooseProfile(const std::vector<InkLoop>& loops, const CurveRequest& requ
         }
     }
     choice.chosen = found[best];
-    if (choice.chosen.area <= joined || choice.chosen.area <= touching) {
-        choice.status = choice.chosen.area <= touching ? TraceStatus::ProfilesTouch : TraceStatus::NotProfileShaped;
+    if (choice.chosen.area <= joined || choice.chosen.area <= lineAlong || choice.chosen.area <= touching) {
+        choice.status = choice.chosen.area <= touching    ? TraceStatus::ProfilesTouch
+                        : choice.chosen.area <= lineAlong ? TraceStatus::LineAlongOutline
+                                                          : TraceStatus::NotProfileShaped;
         return choice;
     }
     choice.status = TraceStatus::Ok;
@@ -380,10 +479,7 @@ bool ProfileInPart(const GreyImage& part, const PixelBox& box, int threshold, co
     if (cancelled || choice.status != TraceStatus::Ok || !choice.chosen.drawnLine)
         return false;
     chosen = choice.chosen;
-    outline = std::move(contours.loops[chosen.loop].points);
-    insides.clear();
-    for (const std::size_t h : chosen.insides)
-        insides.push_back(std::move(contours.loops[h].points));
+    TakeOutline(chosen, contours.loops, outline, insides);
     const auto shift = [&](std::vector<ContourPoint>& points) {
         for (ContourPoint& p : points) {
             p.x += static_cast<float>(box.left);
@@ -680,9 +776,7 @@ TracedCurve FindCurve(const TracePicture& given, const CurveRequest& request, co
     std::vector<std::vector<ContourPoint>> insides;
     if (choice.status == TraceStatus::Ok && !choice.bridgeFirst) {
         chosen = choice.chosen;
-        outline = contours.loops[chosen.loop].points;
-        for (const std::size_t h : chosen.insides)
-            insides.push_back(contours.loops[h].points);
+        TakeOutline(chosen, contours.loops, outline, insides);
     } else if (choice.openLine < contours.loops.size() && (choice.status == TraceStatus::NotClosed || choice.bridgeFirst)) {
         const Bridged bridged = BridgeGaps(cleaned, contours.loops, choice.openLine, outline, insides, chosen, goOn);
         if (bridged == Bridged::Cancelled)
@@ -705,7 +799,7 @@ TracedCurve FindCurve(const TracePicture& given, const CurveRequest& request, co
         if (std::any_of(outline.begin(), outline.end(), [&](const ContourPoint& p) {
                 return p.x >= box.minX - 2 && p.x <= box.maxX + 2 && p.y >= box.minY - 2 && p.y <= box.maxY + 2;
             }))
-            return Failed(TraceStatus::NotProfileShaped);
+            return Failed(TraceStatus::LineAlongOutline);
     if (!stepDone(0.85))
         return Failed(TraceStatus::Cancelled);
 

@@ -56,6 +56,7 @@ enum class TraceStatus {
     SeveralProfiles,  // several comparable profiles and none picked (profilesFound says how many)
     TooManyPoints,    // more points asked than the outline holds (maxPointCount says how many fit)
     ProfilesTouch,    // outlines drawn touching: one loop round several profiles
+    LineAlongOutline, // a line runs along the outline, or more than a small mark is joined to it
 };
 
 // The profile's outline as a smooth closed curve, before it is cut into

@@ -113,6 +113,50 @@ struct TraceTuning {
     double cornerEndPixels = 6.0;
     double cornerEndChord = 0.03;
 
+    // --- Marks touching the outline (text, a speck, an arrow's head).
+
+    // A mark is cut off where it meets the outline when its neck is at most
+    // this share of the chord (text 60 px high lies along the outline over
+    // a letter's bar, some 45 px: 2.3 % of a 2000 px chord) and the outline
+    // round it at most this share (four such letters); a longer touch is a
+    // line running along the outline, and is refused.
+    double markNeckChord = 0.03;
+    double markArcChord = 0.5;
+    // A drawn line's outside is clean where it lies within the line's width
+    // and max(markCleanPixels, markCleanWidths * w) of its inside: the
+    // staircases of both edges.
+    double markCleanPixels = 0.75;
+    double markCleanWidths = 0.25;
+    // A line at least this share of whose outside lies its width from its
+    // inside is even (a pen, a print: over 0.9; a pencil's under): there a
+    // line joined along it over more than a neck, thickening it, is refused.
+    double markEvenShare = 0.8;
+    // On a filled shape a bump is a mark when the outline round it is this
+    // many px longer than its neck (a speck of 3 px makes 4; a staircase's
+    // step, a photo's grain under 1).
+    double markExcessPixels = 4.0;
+    // The outline on both sides of a neck turns by at most this many radians
+    // from one side to the other and from the neck's own direction (the
+    // surface there is smooth), and the neck's ends lie within
+    // markOffNeckPixels of the straight line the two sides carry on:
+    // otherwise one end lies on the mark, not on the surface.
+    double markTurnRadians = 0.5;
+    double markOffNeckPixels = 1.5;
+    // Once cut, no inward corner sharper than this many radians over 3 px
+    // is left: a piece of a mark left on the outline makes one where it
+    // meets it (a clean profile has none; a spar notch has, and a filled
+    // rib with notches and text touching it is refused).
+    double markCornerRadians = 0.8;
+    // Nor an outward turn sharper than this many radians over 3 px farther
+    // than markSpikeEndChord of the chord from its ends: a thin line's end
+    // (a profile's nose turns under 1.4 there even at a chord of 300 px).
+    double markSpikeRadians = 2.0;
+    double markSpikeEndChord = 0.02;
+    // Two such inward corners at most this many necks apart with ink
+    // bulging between them: a mark standing on the outline by a wider neck
+    // (a letter on its two stems), refused rather than traced round.
+    double markStandingNecks = 3.0;
+
     // --- Stations.
 
     // The most points an outline holds: this many per pixel of its length.

@@ -2,6 +2,7 @@
 // without a closed outline; each .DAT checked against the true profile.
 #include "../BmpBuilder.h"
 #include "../DatChecks.h"
+#include "../PagePictures.h"
 #include "../ProfileCurve.h"
 #include "../TestSupport.h"
 #include "CliRunner.h"
@@ -158,6 +159,50 @@ TEST_F(TraceCli, SeveralRibsOnAPageAreAQuestionThatPickAnswers)
     // The other rib lies 280 px away; the Drawing's whole units at a chord
     // of 900 make the rest (measured 1.2 px, 0.68 RMS).
     ExpectWholeProfile(DatPoints(ReadFile(File("rib.DAT"))), tipCurve, 160, 1.5, 0.75);
+}
+
+// Letters touching a rib's line are cut off it; a leader lying along the
+// line is refused with its own message, exit status 1, and no .DAT.
+TEST_F(TraceCli, TextTouchingTheRibIsCutOffALineAlongItIsRefused)
+{
+    test::Placement place;
+    place.chord = 2000;
+    place.left = 100;
+    place.middle = 200;
+    const TrueCurve truth(test::ReadProfileFile("naca2412.dat"), place);
+    const auto below = [&](double x) {
+        Vec best{x, -1e9};
+        for (const Vec& p : truth.Points())
+            if (std::abs(p.x - x) < 0.5 && p.y > best.y)
+                best = p;
+        return best;
+    };
+    GreyImage rib = test::BlankPage(2200, 420, 255);
+    test::DrawThickLine(rib, truth.Points(), 3.0);
+    GreyImage text = rib, leader = rib;
+    const Vec at = below(1100);
+    for (int k = 0; k < 4; ++k) {
+        const double x = at.x + 30 * k, top = below(x).y + 1;
+        test::DrawLine(text, {{x, top}, {x, top + 30}}, 4, 0);
+        test::DrawLine(text, {{x, top}, {x + 18, top}}, 4, 0);
+        test::DrawLine(text, {{x, top + 15}, {x + 14, top + 15}}, 4, 0);
+    }
+    const Vec from = below(900), to = below(1300);
+    const double dx = to.x - from.x, dy = to.y - from.y, len = std::hypot(dx, dy);
+    const Vec o{at.x - dy / len * 2.0, at.y + dx / len * 2.0};
+    test::DrawLine(leader, {{o.x - dx / len * 150, o.y - dy / len * 150}, {o.x + dx / len * 150, o.y + dy / len * 150}},
+                   2, 0);
+    WriteFile(File("text.bmp"), BmpOf(text, true));
+    WriteFile(File("leader.bmp"), BmpOf(leader, true));
+
+    const CliResult cut = Run({"--open-image", "text.bmp", "--trace", "160", "--step", "chord-on-axis", "--export-dat", "text"});
+    ASSERT_EQ(cut.status, 0) << cut.err;
+    ExpectWholeProfile(DatPoints(ReadFile(File("text.DAT"))), truth, 160, 1.5, 0.6);
+
+    const CliResult refused = Run({"--open-image", "leader.bmp", "--trace", "160", "--export-dat", "leader"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("A line runs along the outline"), std::string::npos) << refused.err;
+    EXPECT_FALSE(std::filesystem::exists(File("leader.DAT")));
 }
 
 TEST_F(TraceCli, NoClosedOutlineSaysSoInOneLineAndWritesNothing)
