@@ -6,27 +6,31 @@
 
 namespace tv::strokes {
 
+// The samples across are taken from the place on the centre line, as
+// At(t, s) adds them: the same points, a sum fewer each.
 bool LineWalk::AnyInk(double t) const
 {
+    const Vec2 centre = m_line.origin + t * m_line.along;
     for (double s = -(m_band + m_beside); s <= m_band + m_beside + 1e-9; s += 0.5)
-        if (m_ink.At(At(t, s)))
+        if (m_ink.At(centre + s * m_line.across))
             return true;
     return false;
 }
 
 Section LineWalk::Across(double t) const
 {
+    const Vec2 centre = m_line.origin + t * m_line.along;
+    const auto inkAt = [&](double s) { return m_ink.At(centre + s * m_line.across); };
     Section section;
     int inked = 0, samples = 0;
     for (double s = -m_line.width / 2; s <= m_line.width / 2 + 1e-9; s += 0.5) {
-        const bool on = m_ink.At(At(t, s));
-        inked += on;
+        inked += inkAt(s);
         ++samples;
     }
     const auto beyond = [&](double sign) {
         double reach = 0.0;
         for (double s = 0.5; s <= m_beside + 1e-9; s += 0.5) {
-            if (!m_ink.At(At(t, sign * (m_band + s))))
+            if (!inkAt(sign * (m_band + s)))
                 break;
             reach = s;
         }
@@ -37,7 +41,7 @@ Section LineWalk::Across(double t) const
     double sum = 0;
     int count = 0;
     for (double s = -m_band; s <= m_band + 1e-9; s += 0.5)
-        if (m_ink.At(At(t, s))) {
+        if (inkAt(s)) {
             sum += s;
             ++count;
         }

@@ -29,27 +29,36 @@ inline double Length(Vec2 a) { return std::sqrt(a.x * a.x + a.y * a.y); }
 // The picture's ink, read at points in picture pixels.
 class Ink {
 public:
-    explicit Ink(const TracePicture& p) : m_picture(p) {}
+    explicit Ink(const TracePicture& p)
+        : m_picture(p), m_width(p.Width()), m_height(p.Height()), m_packed(p.bits.width > 0)
+    {
+    }
 
     // The pixel under a point; outside the picture is paper.
     bool At(Vec2 p) const
     {
-        const double fx = std::floor(p.x), fy = std::floor(p.y);
-        if (fx < 0 || fy < 0 || fx >= Width() || fy >= Height())
+        // Inside, the point is not negative: the cast is its floor.
+        if (!Inside(p))
             return false;
-        const auto x = static_cast<std::int32_t>(fx), y = static_cast<std::int32_t>(fy);
-        if (m_picture.bits.width > 0)
-            return m_picture.bits.Ink(x, y);
+        const auto x = static_cast<std::int32_t>(p.x), y = static_cast<std::int32_t>(p.y);
+        if (m_packed) {
+            const PackedInkPage& bits = m_picture.bits;
+            return ((bits.words[static_cast<std::size_t>(y) * bits.wordsPerRow + (static_cast<std::size_t>(x) >> 6)] >>
+                     (63 - (x & 63))) &
+                    1u) != 0;
+        }
         const GreyImage& g = m_picture.grey;
-        return g.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(g.width) + static_cast<std::size_t>(x)] <=
+        return g.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(x)] <=
                m_picture.threshold;
     }
-    bool Inside(Vec2 p) const { return p.x >= 0 && p.y >= 0 && p.x < Width() && p.y < Height(); }
-    std::int32_t Width() const { return m_picture.Width(); }
-    std::int32_t Height() const { return m_picture.Height(); }
+    bool Inside(Vec2 p) const { return p.x >= 0 && p.y >= 0 && p.x < m_width && p.y < m_height; }
+    std::int32_t Width() const { return m_width; }
+    std::int32_t Height() const { return m_height; }
 
 private:
     const TracePicture& m_picture;
+    std::int32_t m_width, m_height;
+    bool m_packed;
 };
 
 // A straight stretch of a loop: its ends and its points.
