@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <tuple>
 
 namespace tv::strokes {
 namespace {
@@ -104,8 +105,20 @@ FoundLines GatherLines(const Ink& ink, const std::vector<Edge>& edges, const Str
     const auto enlist = [&](std::size_t index) {
         const Line& l = lines[index];
         const double reach = std::hypot(ink.Width(), ink.Height());
+        // Only the steps near the picture are looked at: the line's span
+        // inside it, a step wider each way.
+        double lo = -reach, hi = reach;
+        for (const auto& [o, a, size] : {std::tuple{l.origin.x, l.along.x, ink.Width()},
+                                         std::tuple{l.origin.y, l.along.y, ink.Height()}}) {
+            if (std::abs(a) < 1e-9)
+                continue;
+            const double t0 = (0.0 - o) / a, t1 = (static_cast<double>(size) - o) / a;
+            lo = std::max(lo, std::min(t0, t1) - Cell / 2);
+            hi = std::min(hi, std::max(t0, t1) + Cell / 2);
+        }
+        const double skipped = std::max(0.0, std::floor((lo + reach) / (Cell / 4)));
         std::size_t last = cells.size();
-        for (double t = -reach; t <= reach; t += Cell / 4) {
+        for (double t = -reach + skipped * (Cell / 4); t <= std::min(reach, hi); t += Cell / 4) {
             const Vec2 p = l.origin + t * l.along;
             if (!ink.Inside(p))
                 continue;
