@@ -204,6 +204,25 @@ std::vector<Row> Rows()
                         }
                     },
                     Expect::TracedOrRefused});
+    // A spreadsheet's plot of the coordinates: the x axis through nose and
+    // tail, the y axis tangent to the nose and the frame's right side through
+    // the tail, ticks on both axes (those at 0 and 1 touching the nose and
+    // the tail) and a title.
+    rows.push_back({"a plot: axes through the nose and the tail, ticks and a title",
+                    [](Scene& s) {
+                        const Vec le = s.truth.LeadingEdge(), te = s.truth.TrailingEdge();
+                        Stroke(s.ink, {le.x - 40, le.y}, {te.x + 40, te.y}, 2.0);
+                        for (const double x : {le.x - 1.5, te.x})
+                            Stroke(s.ink, {x, le.y + 220}, {x, le.y - 220}, 2.0);
+                        for (int k = 0; k <= 10; ++k) {
+                            const double x = le.x + k * (te.x - le.x) / 10;
+                            Stroke(s.ink, {x, le.y}, {x, le.y + 12}, 2.0);
+                        }
+                        for (int k = -4; k <= 4; ++k)
+                            Stroke(s.ink, {le.x - 1.5, le.y + 50 * k}, {le.x - 13.5, le.y + 50 * k}, 2.0);
+                        Label(s.ink, {(le.x + te.x) / 2 - 100, le.y - 240}, 24, 6);
+                    },
+                    Expect::TracedOrRefused});
     rows.push_back({"a printed rib template: datum line, spar boxes, a label",
                     [](Scene& s) {
                         ChordLine(s, 100, 100);
@@ -275,6 +294,32 @@ TEST(TraceConstructionLines, TheProfileOrARefusalNeverAWrongOutline)
             std::printf("[ figures  ] %s, %s %d: max %.3f px, rms %.3f px\n", row.what, base.profile,
                         static_cast<int>(base.chord), f.max, f.rms);
         }
+}
+
+// A plot's axes tangent to the nose, its ticks touching the outline: on
+// profiles of every kind and at small and large chords, the profile within
+// 1.5 px or refused (taking the y axis out beside the nose once traced
+// small noses 9-13 px wrong).
+TEST(TraceConstructionLines, APlotOfAnyProfileIsRightOrRefused)
+{
+    for (const char* profile : {"naca2412.dat", "naca64a010.dat", "sd7062.dat", "s1223.dat"})
+        for (const double chord : {1000.0, 3000.0})
+            for (const Row& row : Rows()) {
+                if (std::string(row.what).rfind("a plot", 0) != 0)
+                    continue;
+                SCOPED_TRACE(std::string(row.what) + ", " + profile + " at chord " + std::to_string(static_cast<int>(chord)));
+                Scene s = MakeScene(profile, chord, 0.0);
+                row.draw(s);
+                const TracedOutline r = TraceOutline(TracePicture{s.ink, 127}, TraceRequest{});
+                if (r.status != TraceStatus::Ok) {
+                    EXPECT_TRUE(r.points.empty());
+                    continue;
+                }
+                const test::Figures f = test::ExpectWholeOutline(r, s.truth, DefaultTracePoints, s.chord, 1.5);
+                EXPECT_LE(f.max, 1.5);
+                std::printf("[ figures  ] %s, %s %d: max %.3f px, rms %.3f px\n", row.what, profile,
+                            static_cast<int>(chord), f.max, f.rms);
+            }
 }
 
 // A flat-bottomed profile drawn on its datum line: the line and the bottom

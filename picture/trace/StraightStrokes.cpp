@@ -400,8 +400,15 @@ RunTakeOut PlanTakeOut(const Run& run, const Line& line, const StraightStrokeTun
         if (!crossing) {
             // Alone between two places the outline touches, one of them from
             // one side: a surface tangent to the line may run hidden in it (a
-            // concave tail on its chord line).
-            if (before >= 0 && after >= 0 && (sideBefore != 0 || sideAfter != 0)) {
+            // concave tail on its chord line). A surface slides into the band
+            // at a shallow angle, touching it for some widths; a mark across
+            // the line (a plot's tick) touches it for about its own width.
+            const auto slidesIn = [&](int z, double side) {
+                return side != 0 && static_cast<double>(zones[static_cast<std::size_t>(z)].second -
+                                                        zones[static_cast<std::size_t>(z)].first + 1) >=
+                                        tuning.closingWidths * w;
+            };
+            if (before >= 0 && after >= 0 && (slidesIn(before, sideBefore) || slidesIn(after, sideAfter))) {
                 StrokeCleaning::Box box{1e300, 1e300, -1e300, -1e300};
                 for (const double t : {run.T(k) - 1, run.T(e) + 1})
                     for (const double side : {-walk.Band(), walk.Band()}) {
