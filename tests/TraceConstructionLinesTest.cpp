@@ -322,6 +322,41 @@ TEST(TraceConstructionLines, APlotOfAnyProfileIsRightOrRefused)
             }
 }
 
+// A datum line at an angle to the chord through the whole profile crosses
+// one surface near the nose and the other near the tail, each at a slant:
+// the surface touches one side of the line, runs hidden in it, then touches
+// the other. Cambered, symmetric and thin-tailed profiles at small and large
+// chords, the line through the middle of the chord or a third behind it.
+TEST(TraceConstructionLines, ADatumLineAtAnAngleIsTakenOutOrRefused)
+{
+    int traced = 0;
+    for (const char* profile : {"naca2412.dat", "naca64a010.dat", "sd7062.dat", "e387.dat"})
+        for (const double chord : {1000.0, 3000.0})
+            for (const double degrees : {-3.0, 1.0, 6.0})
+                for (const double behind : {0.5, 0.8}) {
+                    SCOPED_TRACE(std::string(profile) + " at chord " + std::to_string(static_cast<int>(chord)) + ", " +
+                                 std::to_string(degrees) + " degrees through " + std::to_string(behind));
+                    Scene s = MakeScene(profile, chord, 0.0);
+                    const Vec le = s.truth.LeadingEdge(), te = s.truth.TrailingEdge();
+                    const double a = degrees * std::numbers::pi / 180, half = (s.chord + 400) / 2;
+                    const Vec at{le.x + behind * (te.x - le.x), (le.y + te.y) / 2};
+                    Stroke(s.ink, {at.x - half * std::cos(a), at.y + half * std::sin(a)},
+                           {at.x + half * std::cos(a), at.y - half * std::sin(a)}, 3.0);
+                    const TracedOutline r = TraceOutline(TracePicture{s.ink, 127}, TraceRequest{});
+                    if (r.status != TraceStatus::Ok) {
+                        EXPECT_TRUE(r.points.empty());
+                        continue;
+                    }
+                    ++traced;
+                    const test::Figures f = test::ExpectWholeOutline(r, s.truth, DefaultTracePoints, s.chord, 1.5);
+                    EXPECT_LE(f.max, 1.5);
+                    EXPECT_LE(f.rms, 0.4);
+                }
+    // Refusing them all would pass the loop: most of them trace.
+    EXPECT_GE(traced, 24);
+    std::printf("[ figures  ] a datum line at an angle: %d of 48 traced, the rest refused\n", traced);
+}
+
 // A flat-bottomed profile drawn on its datum line: the line and the bottom
 // are one stroke, and the bottom must stay (one-pixel lines, as a one-bit
 // scan holds them).

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 namespace tv {
 namespace {
@@ -76,6 +78,8 @@ double TipBeyond(const std::vector<Section>& sections, std::ptrdiff_t edge, std:
 struct RunZones {
     std::vector<std::pair<std::size_t, std::size_t>> zones; // first and last place
     std::vector<char> bothSides;                            // per zone
+    std::vector<double> sideOf; // per zone: the side (+1, -1) ink touches it from, 0 for both
+    std::vector<char> crossed;  // per zone: a crossing, of both sides or of a slanting surface
     std::vector<char> keep;                                 // per place from r0
     std::vector<int> zoneOf;                                // per place from r0, -1 for none
 };
@@ -118,7 +122,42 @@ RunZones ZonesOf(const std::vector<Section>& sections, std::size_t r0, std::size
         }
         const double least = std::max(2.0, 0.2 * static_cast<double>(z1 - z0 + 1));
         bothSides.push_back(up >= least && down >= least);
+        double upReach = 0, downReach = 0;
+        for (std::size_t k = z0; k <= z1; ++k) {
+            upReach += sections[k].up;
+            downReach += sections[k].down;
+        }
+        run.sideOf.push_back(bothSides.back() ? 0.0 : upReach >= downReach ? 1.0 : -1.0);
     }
+    // A surface crossing the line at a slant touches one side, then runs
+    // hidden in the band, then touches the other: two zones on opposite
+    // sides are one crossing when what lies between is short enough to be
+    // kept on the straight path between them, and each shows the surface
+    // entering the band, reaching less beyond it toward the other (where a
+    // straight surface runs along a line, a staircase's steps touch it on
+    // either side at an even pixel).
+    const auto enters = [&](std::size_t z, bool towardEnd) {
+        const auto [z0, z1] = zones[z];
+        if (z1 == z0)
+            return false;
+        const double side = run.sideOf[z];
+        std::vector<double> reach;
+        for (std::size_t k = z0; k <= z1; ++k)
+            reach.push_back(side > 0 ? sections[k].up : sections[k].down);
+        if (!towardEnd)
+            std::reverse(reach.begin(), reach.end());
+        const auto half = static_cast<std::ptrdiff_t>(reach.size() / 2);
+        std::vector<double> farHalf(reach.begin(), reach.begin() + half), nearHalf(reach.end() - half, reach.end());
+        std::nth_element(farHalf.begin(), farHalf.begin() + half / 2, farHalf.end());
+        std::nth_element(nearHalf.begin(), nearHalf.begin() + half / 2, nearHalf.end());
+        return farHalf[static_cast<std::size_t>(half / 2)] >= nearHalf[static_cast<std::size_t>(half / 2)] + 0.5;
+    };
+    run.crossed.assign(bothSides.begin(), bothSides.end());
+    for (std::size_t z = 0; z + 1 < zones.size(); ++z)
+        if (run.sideOf[z] * run.sideOf[z + 1] < 0 &&
+            static_cast<double>(zones[z + 1].first - zones[z].second - 1) <= tuning.crossingWidths * w &&
+            enters(z, true) && enters(z + 1, false))
+            run.crossed[z] = run.crossed[z + 1] = 1;
     for (std::size_t z = 0; z < zones.size(); ++z) {
         const auto [z0, z1] = zones[z];
         for (std::size_t k = z0; k <= z1; ++k) {
@@ -277,8 +316,8 @@ bool FreeEnd(const Run& run, std::size_t end, std::ptrdiff_t step, const Straigh
     // straight stretch with the other surface beside it (a tail hiding its
     // end in the band), or an open end of the outline's line.
     const bool closingIn = run.Holds(k) && zones.zoneOf[static_cast<std::size_t>(k) - run.r0] >= 0 &&
-                           zones.bothSides[static_cast<std::size_t>(zones.zoneOf[static_cast<std::size_t>(k) - run.r0])];
-    const bool crossesElsewhere = std::find(zones.bothSides.begin(), zones.bothSides.end(), 1) != zones.bothSides.end();
+                           zones.crossed[static_cast<std::size_t>(zones.zoneOf[static_cast<std::size_t>(k) - run.r0])];
+    const bool crossesElsewhere = std::find(zones.crossed.begin(), zones.crossed.end(), 1) != zones.crossed.end();
     if (!closingIn && !crossesElsewhere)
         return false;
     // Past ink touching one side, only a line that crosses something
@@ -340,16 +379,7 @@ RunTakeOut PlanTakeOut(const Run& run, const Line& line, const StraightStrokeTun
     const auto& bothSides = run.zones.bothSides;
     const auto& keep = run.zones.keep;
     const auto& zoneOf = run.zones.zoneOf;
-    // The side (+1, -1) ink touches a zone from, 0 for both.
-    std::vector<double> sideOf;
-    for (std::size_t z = 0; z < zones.size(); ++z) {
-        double up = 0, down = 0;
-        for (std::size_t k = zones[z].first; k <= zones[z].second; ++k) {
-            up += sections[k].up;
-            down += sections[k].down;
-        }
-        sideOf.push_back(bothSides[z] ? 0.0 : up >= down ? 1.0 : -1.0);
-    }
+    const auto& sideOf = run.zones.sideOf;
     // The outline's own line is as wide as the middle of what is seen of it
     // beyond the band beside a zone, at least as wide as the line.
     std::vector<double> widthOf;
@@ -408,7 +438,13 @@ RunTakeOut PlanTakeOut(const Run& run, const Line& line, const StraightStrokeTun
                                                         zones[static_cast<std::size_t>(z)].first + 1) >=
                                         tuning.closingWidths * w;
             };
-            if (before >= 0 && after >= 0 && (slidesIn(before, sideBefore) || slidesIn(after, sideAfter))) {
+            // Nor does one hide between two places where surfaces cross the
+            // line at a slant.
+            const auto slantCrossing = [&](int z) {
+                return run.zones.crossed[static_cast<std::size_t>(z)] && !bothSides[static_cast<std::size_t>(z)];
+            };
+            if (before >= 0 && after >= 0 && (slidesIn(before, sideBefore) || slidesIn(after, sideAfter)) &&
+                !(slantCrossing(before) && slantCrossing(after))) {
                 StrokeCleaning::Box box{1e300, 1e300, -1e300, -1e300};
                 for (const double t : {run.T(k) - 1, run.T(e) + 1})
                     for (const double side : {-walk.Band(), walk.Band()}) {
@@ -491,6 +527,14 @@ StrokeCleaning TakeOutStraightStrokes(const TracePicture& picture, const std::ve
         // A line with one run that is construction is taken out along all
         // of them: a grid line's pieces inside the outline have no free end.
         const std::vector<Run> runs = RunsOf(follow, walk, tuning);
+        if (std::getenv("LA_DBG")) {
+            std::fprintf(stderr, "LINE (%.1f %.1f) along (%.4f %.4f) w %.2f from %.0f to %.0f sections %zu origin %.0f runs %zu\n", follow.line.origin.x, follow.line.origin.y, follow.line.along.x, follow.line.along.y, follow.line.width, follow.line.from, follow.line.to, follow.sections.size(), follow.origin, runs.size());
+            for (const Run& run : runs) {
+                std::fprintf(stderr, "  run %zu..%zu free %d %d zones:", run.r0, run.r1, FreeEnd(run, run.r0, -1, tuning), FreeEnd(run, run.r1, 1, tuning));
+                for (std::size_t z = 0; z < run.zones.zones.size(); ++z) std::fprintf(stderr, " [%zu..%zu b%d]", run.zones.zones[z].first, run.zones.zones[z].second, run.zones.bothSides[z]);
+                std::fprintf(stderr, "\n");
+            }
+        }
         if (std::none_of(runs.begin(), runs.end(), [&](const Run& run) {
                 return FreeEnd(run, run.r0, -1, tuning) || FreeEnd(run, run.r1, 1, tuning);
             }))
