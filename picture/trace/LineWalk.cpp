@@ -68,6 +68,7 @@ Followed FollowLine(const Ink& ink, Line line, const StraightStrokeTuning& tunin
         const auto first = static_cast<std::ptrdiff_t>(std::floor(line.from));
         const auto last = static_cast<std::ptrdiff_t>(std::ceil(line.to));
         std::vector<Section> middle;
+        middle.reserve(static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, last - first + 1)));
         for (std::ptrdiff_t t = first; t <= last; ++t)
             middle.push_back(walk.Across(static_cast<double>(t)));
         const auto extend = [&](std::ptrdiff_t from, std::ptrdiff_t step, std::vector<Section>& out) {
@@ -103,13 +104,15 @@ Followed FollowLine(const Ink& ink, Line line, const StraightStrokeTuning& tunin
             break;
         }
         previous = line;
-        previousSections = sections;
         previousOrigin = origin;
         previousInk = inked;
+        // Kept aside without a copy; the walk's next pass fills sections anew.
+        std::swap(previousSections, sections);
+        const std::vector<Section>& current = previousSections;
         double n = 0, st = 0, sc = 0, stt = 0, stc = 0;
-        for (std::size_t k = 0; k < sections.size(); ++k)
-            if (sections[k].state == State::Alone && sections[k].up == 0 && sections[k].down == 0) {
-                const double t = origin + static_cast<double>(k), c = sections[k].centre;
+        for (std::size_t k = 0; k < current.size(); ++k)
+            if (current[k].state == State::Alone && current[k].up == 0 && current[k].down == 0) {
+                const double t = origin + static_cast<double>(k), c = current[k].centre;
                 n += 1;
                 st += t;
                 sc += c;
@@ -117,13 +120,17 @@ Followed FollowLine(const Ink& ink, Line line, const StraightStrokeTuning& tunin
                 stc += t * c;
             }
         const double d = n * stt - st * st;
-        if (n < 8 || d <= 0)
+        if (n < 8 || d <= 0) {
+            sections = std::move(previousSections);
             break;
+        }
         const double slope = (n * stc - st * sc) / d, at = (sc - slope * st) / n;
         const double ends = std::max(std::abs(at + slope * origin),
-                                     std::abs(at + slope * (origin + static_cast<double>(sections.size()))));
-        if (ends < 0.25 || pass == 2)
+                                     std::abs(at + slope * (origin + static_cast<double>(current.size()))));
+        if (ends < 0.25 || pass == 2) {
+            sections = std::move(previousSections);
             break;
+        }
         line.origin = line.origin + at * line.across;
         const Vec2 along = line.along + slope * line.across;
         line.along = (1.0 / Length(along)) * along;
