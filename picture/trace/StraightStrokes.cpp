@@ -133,9 +133,9 @@ RunZones ZonesOf(const std::vector<Section>& sections, std::size_t r0, std::size
     // hidden in the band, then touches the other: two zones on opposite
     // sides are one crossing when what lies between is short enough to be
     // kept on the straight path between them, and each shows the surface
-    // entering the band, reaching less beyond it toward the other (where a
-    // straight surface runs along a line, a staircase's steps touch it on
-    // either side at an even pixel).
+    // entering the band, reaching less beyond it toward the other by a
+    // sample step (0.5 px) or more (where a straight surface runs along a
+    // line, a staircase's steps touch it on either side at an even pixel).
     const auto enters = [&](std::size_t z, bool towardEnd) {
         const auto [z0, z1] = zones[z];
         if (z1 == z0)
