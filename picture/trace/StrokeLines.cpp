@@ -96,7 +96,14 @@ FoundLines GatherLines(const Ink& ink, const std::vector<Edge>& edges, const Str
     constexpr double Cell = 32.0;
     const auto cellsX = static_cast<std::size_t>(ink.Width() / Cell) + 1;
     const auto cellsY = static_cast<std::size_t>(ink.Height() / Cell) + 1;
-    std::vector<std::vector<std::uint32_t>> cells(cellsX * cellsY);
+    // Each cell's lines as a list through `entries`, the latest first: one
+    // word a cell, however few of them a page's lines pass.
+    struct Entry {
+        std::uint32_t line;
+        std::int32_t next;
+    };
+    std::vector<std::int32_t> cells(cellsX * cellsY, -1);
+    std::vector<Entry> entries;
     const auto cellOf = [&](Vec2 p) {
         const auto cx = static_cast<std::size_t>(std::clamp(p.x / Cell, 0.0, static_cast<double>(cellsX - 1)));
         const auto cy = static_cast<std::size_t>(std::clamp(p.y / Cell, 0.0, static_cast<double>(cellsY - 1)));
@@ -123,8 +130,10 @@ FoundLines GatherLines(const Ink& ink, const std::vector<Edge>& edges, const Str
             if (!ink.Inside(p))
                 continue;
             const std::size_t c = cellOf(p);
-            if (c != last && (cells[c].empty() || cells[c].back() != index))
-                cells[c].push_back(static_cast<std::uint32_t>(index));
+            if (c != last && (cells[c] < 0 || entries[static_cast<std::size_t>(cells[c])].line != index)) {
+                entries.push_back({static_cast<std::uint32_t>(index), cells[c]});
+                cells[c] = static_cast<std::int32_t>(entries.size() - 1);
+            }
             last = c;
         }
     };
@@ -144,7 +153,8 @@ FoundLines GatherLines(const Ink& ink, const std::vector<Edge>& edges, const Str
         const std::size_t hx = home % cellsX, hy = home / cellsX;
         for (std::size_t y = hy > 0 ? hy - 1 : 0; y <= std::min(cellsY - 1, hy + 1); ++y)
             for (std::size_t x = hx > 0 ? hx - 1 : 0; x <= std::min(cellsX - 1, hx + 1); ++x)
-                for (const std::uint32_t index : cells[y * cellsX + x]) {
+                for (std::int32_t at = cells[y * cellsX + x]; at >= 0; at = entries[static_cast<std::size_t>(at)].next) {
+                    const std::uint32_t index = entries[static_cast<std::size_t>(at)].line;
                     const Line& line = lines[index];
                     const double tolerance = std::max(1.0, 0.35 * line.width);
                     // The earliest made (the longest edge's) line wins, as
