@@ -357,6 +357,26 @@ TEST(TraceConstructionLines, ADatumLineAtAnAngleIsTakenOutOrRefused)
     std::printf("[ figures  ] a datum line at an angle: %d of 48 traced, the rest refused\n", traced);
 }
 
+// A line crossing a small nose obliquely, below its tip: the crossing was
+// kept whole, and its stub of line flattened the nose (Clark Y at chord
+// 1000 came out 1.8 px wrong with exit 0); only the outline's path across
+// the line is kept.
+TEST(TraceConstructionLines, AnObliqueCrossingOfTheNoseLeavesNoStub)
+{
+    Scene s = MakeScene("clarky.dat", 1000, 0.0);
+    const Vec le = s.truth.LeadingEdge(), te = s.truth.TrailingEdge();
+    const double a = std::numbers::pi / 180, half = (s.chord + 400) / 2;
+    const Vec at{(le.x + te.x) / 2, (le.y + te.y) / 2};
+    Stroke(s.ink, {at.x - half * std::cos(a), at.y + half * std::sin(a)},
+           {at.x + half * std::cos(a), at.y - half * std::sin(a)}, 3.0);
+    const TracedOutline r = TraceOutline(TracePicture{s.ink, 127}, TraceRequest{});
+    ASSERT_EQ(r.status, TraceStatus::Ok);
+    const test::Figures f = test::ExpectWholeOutline(r, s.truth, DefaultTracePoints, s.chord, 1.5);
+    EXPECT_LE(f.max, 1.5);
+    std::printf("[ figures  ] a line crossing Clark Y's nose at 1 degree, chord 1000: max %.3f px, rms %.3f px\n", f.max,
+                f.rms);
+}
+
 // A flat-bottomed profile drawn on its datum line: the line and the bottom
 // are one stroke, and the bottom must stay (one-pixel lines, as a one-bit
 // scan holds them).

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <tuple>
 #include <cstdio>
 #include <cstdlib>
 
@@ -485,6 +486,63 @@ RunTakeOut PlanTakeOut(const Run& run, const Line& line, const StraightStrokeTun
         if (sideOf[z] != 0)
             for (std::size_t k = zones[z].first; k <= zones[z].second; ++k)
                 erasePartly(k, sideOf[z], widthOf[z]);
+    // Where the outline crosses the line at a slant, from its trace on one
+    // edge of the band to its trace on the other, the band beside that path
+    // is the line's alone (a nose crossed off its tip): the path between
+    // the traces, a place wider each way, is kept and the rest taken out.
+    // Two surfaces closing in touch the band for longer and are kept whole.
+    for (std::size_t z = 0; z < zones.size(); ++z) {
+        const auto [z0, z1] = zones[z];
+        if (sideOf[z] != 0 || static_cast<double>(z1 - z0 + 1) >= tuning.closingWidths * w)
+            continue;
+        std::ptrdiff_t u0 = -1, u1 = -1, d0 = -1, d1 = -1;
+        for (std::size_t k = z0; k <= z1; ++k) {
+            const auto at = static_cast<std::ptrdiff_t>(k);
+            if (sections[k].up >= 1.0) {
+                u0 = u0 < 0 ? at : u0;
+                u1 = at;
+            }
+            if (sections[k].down >= 1.0) {
+                d0 = d0 < 0 ? at : d0;
+                d1 = at;
+            }
+        }
+        if (u0 < 0 || d0 < 0)
+            continue;
+        const double band = walk.Band();
+        // Across the band from its down edge (s = -band) to its up edge, the
+        // path's sides run from d0 to u0 and from d1 to u1, a place of margin
+        // outside each: at place k the path holds the s between them.
+        for (std::size_t k = z0; k <= z1; ++k) {
+            const double at = static_cast<double>(k);
+            double low = -band, high = band;
+            const double a0 = static_cast<double>(d0) - 1, a1 = static_cast<double>(u0) - 1;
+            const double b0 = static_cast<double>(d1) + 1, b1 = static_cast<double>(u1) + 1;
+            for (const auto& [from, to, after] : {std::tuple{a0, a1, true}, std::tuple{b0, b1, false}}) {
+                if (std::abs(to - from) < 1e-9) {
+                    if (after ? at < from : at > from)
+                        low = band, high = -band;
+                    continue;
+                }
+                const double cut = -band + 2 * band * (at - from) / (to - from); // where the side passes k
+                // The path lies past the first side and short of the second.
+                const bool upward = after ? to > from : to < from;
+                if (upward)
+                    high = std::min(high, cut);
+                else
+                    low = std::max(low, cut);
+            }
+            const double t = run.T(k);
+            if (low >= high) {
+                out.erases.push_back({&line, {t, t}, -band, band});
+                continue;
+            }
+            if (low > -band)
+                out.erases.push_back({&line, {t, t}, -band, low});
+            if (high < band)
+                out.erases.push_back({&line, {t, t}, high, band});
+        }
+    }
     return out;
 }
 
