@@ -1,6 +1,7 @@
 // Each stage of a trace on its own, on the A4 600 dpi page of a rib's profile:
 // the one-bit page from the bitmap, the contours (packed and grey), the
-// construction lines' stage, the smoothing, the whole curve; and the photo's evening-out, histogram and cut.
+// construction lines' stage, the smoothing, the whole curve; and the photo's
+// evening-out, histogram and cut.
 #include "bench/BenchData.h"
 #include "picture/BitmapPicture.h"
 #include "picture/InkMask.h"

@@ -12,8 +12,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <tuple>
-#include <cstdio>
-#include <cstdlib>
 
 namespace tv {
 namespace {
@@ -585,14 +583,6 @@ StrokeCleaning TakeOutStraightStrokes(const TracePicture& picture, const std::ve
         // A line with one run that is construction is taken out along all
         // of them: a grid line's pieces inside the outline have no free end.
         const std::vector<Run> runs = RunsOf(follow, walk, tuning);
-        if (std::getenv("LA_DBG")) {
-            std::fprintf(stderr, "LINE (%.1f %.1f) along (%.4f %.4f) w %.2f from %.0f to %.0f sections %zu origin %.0f runs %zu\n", follow.line.origin.x, follow.line.origin.y, follow.line.along.x, follow.line.along.y, follow.line.width, follow.line.from, follow.line.to, follow.sections.size(), follow.origin, runs.size());
-            for (const Run& run : runs) {
-                std::fprintf(stderr, "  run %zu..%zu free %d %d zones:", run.r0, run.r1, FreeEnd(run, run.r0, -1, tuning), FreeEnd(run, run.r1, 1, tuning));
-                for (std::size_t z = 0; z < run.zones.zones.size(); ++z) std::fprintf(stderr, " [%zu..%zu b%d]", run.zones.zones[z].first, run.zones.zones[z].second, run.zones.bothSides[z]);
-                std::fprintf(stderr, "\n");
-            }
-        }
         if (std::none_of(runs.begin(), runs.end(), [&](const Run& run) {
                 return FreeEnd(run, run.r0, -1, tuning) || FreeEnd(run, run.r1, 1, tuning);
             }))
