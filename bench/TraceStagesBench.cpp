@@ -1,6 +1,7 @@
 // Each stage of a trace on its own, on the A4 600 dpi page of a rib's profile:
 // the one-bit page from the bitmap, the contours (packed and grey), the
-// smoothing, the look for a grid, the whole curve; and the photo's evening-out, histogram and cut.
+// construction lines' stage, the smoothing, the look for a grid, the whole
+// curve; and the photo's evening-out, histogram and cut.
 #include "bench/BenchData.h"
 #include "picture/BitmapPicture.h"
 #include "picture/InkMask.h"
@@ -9,6 +10,7 @@
 #include "picture/trace/InkContours.h"
 #include "picture/trace/OutlineCurve.h"
 #include "picture/trace/OutlineTracer.h"
+#include "picture/trace/StraightStrokes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -77,6 +79,20 @@ void BM_InkContoursGrey(benchmark::State& st)
     }
 }
 BENCHMARK(BM_InkContoursGrey)->Unit(benchmark::kMillisecond);
+
+void BM_StraightStrokesPacked(benchmark::State& st)
+{
+    // The page holds the profile alone: nothing is taken out, and this is
+    // what the stage adds to every trace.
+    const tv::InkContours c = tv::TraceInkContours(PackedPicture().bits, 24, 8'000'000, {});
+    for (auto _ : st) {
+        const tv::StrokeCleaning cleaning = tv::TakeOutStraightStrokes(PackedPicture(), c.loops, {});
+        if (cleaning.picture)
+            st.SkipWithError("a line was taken out of the clean page");
+        benchmark::DoNotOptimize(cleaning.linesTakenOut);
+    }
+}
+BENCHMARK(BM_StraightStrokesPacked)->Unit(benchmark::kMillisecond);
 
 // The look for a printed grid on a page with none: its first rows only.
 void BM_GridLookPacked(benchmark::State& st)

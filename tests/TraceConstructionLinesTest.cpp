@@ -274,6 +274,25 @@ std::vector<Row> Rows()
                         }
                     },
                     Expect::TracedOrRefused});
+    // A spreadsheet's plot of the coordinates: the x axis through nose and
+    // tail, the y axis tangent to the nose and the frame's right side through
+    // the tail, ticks on both axes (those at 0 and 1 touching the nose and
+    // the tail) and a title.
+    rows.push_back({"a plot: axes through the nose and the tail, ticks and a title",
+                    [](Scene& s) {
+                        const Vec le = s.truth.LeadingEdge(), te = s.truth.TrailingEdge();
+                        Stroke(s.ink, {le.x - 40, le.y}, {te.x + 40, te.y}, 2.0);
+                        for (const double x : {le.x - 1.5, te.x})
+                            Stroke(s.ink, {x, le.y + 220}, {x, le.y - 220}, 2.0);
+                        for (int k = 0; k <= 10; ++k) {
+                            const double x = le.x + k * (te.x - le.x) / 10;
+                            Stroke(s.ink, {x, le.y}, {x, le.y + 12}, 2.0);
+                        }
+                        for (int k = -4; k <= 4; ++k)
+                            Stroke(s.ink, {le.x - 1.5, le.y + 50 * k}, {le.x - 13.5, le.y + 50 * k}, 2.0);
+                        Label(s.ink, {(le.x + te.x) / 2 - 100, le.y - 240}, 24, 6);
+                    },
+                    Expect::TracedOrRefused});
     rows.push_back({"a printed rib template: datum line, spar boxes, a label",
                     [](Scene& s) {
                         ChordLine(s, 100, 100);
@@ -379,6 +398,87 @@ TEST(TraceConstructionLines, LargeMarksOnSmallProfilesAreCutOffOrRefused)
     // surface leaves no corner, slit or spike, and a filled shape has no
     // inside to measure from (3.2 px wrong: not mended yet).
     ExpectEachRow(rows, true, {Base{"clarky.dat", 1500}, Base{"naca64a010.dat", 600}});
+}
+
+// A plot's axes tangent to the nose, its ticks touching the outline: on
+// profiles of every kind and at small and large chords, the profile within
+// 1.5 px or refused (taking the y axis out beside the nose once traced
+// small noses 9-13 px wrong).
+TEST(TraceConstructionLines, APlotOfAnyProfileIsRightOrRefused)
+{
+    for (const char* profile : {"naca2412.dat", "naca64a010.dat", "sd7062.dat", "s1223.dat"})
+        for (const double chord : {1000.0, 3000.0})
+            for (const Row& row : Rows()) {
+                if (std::string(row.what).rfind("a plot", 0) != 0)
+                    continue;
+                SCOPED_TRACE(std::string(row.what) + ", " + profile + " at chord " + std::to_string(static_cast<int>(chord)));
+                Scene s = MakeScene(profile, chord, 0.0);
+                row.draw(s);
+                const TracedOutline r = TraceOutline(TracePicture{s.ink, 127}, TraceRequest{});
+                if (r.status != TraceStatus::Ok) {
+                    EXPECT_TRUE(r.points.empty());
+                    continue;
+                }
+                const test::Figures f = test::ExpectWholeOutline(r, s.truth, DefaultTracePoints, s.chord, 1.5);
+                EXPECT_LE(f.max, 1.5);
+                std::printf("[ figures  ] %s, %s %d: max %.3f px, rms %.3f px\n", row.what, profile,
+                            static_cast<int>(chord), f.max, f.rms);
+            }
+}
+
+// A datum line at an angle to the chord through the whole profile crosses
+// one surface near the nose and the other near the tail, each at a slant:
+// the surface touches one side of the line, runs hidden in it, then touches
+// the other. Cambered, symmetric and thin-tailed profiles at small and large
+// chords, the line through the middle of the chord or a third behind it.
+TEST(TraceConstructionLines, ADatumLineAtAnAngleIsTakenOutOrRefused)
+{
+    int traced = 0;
+    for (const char* profile : {"naca2412.dat", "naca64a010.dat", "sd7062.dat", "e387.dat"})
+        for (const double chord : {1000.0, 3000.0})
+            for (const double degrees : {-3.0, 1.0, 6.0})
+                for (const double behind : {0.5, 0.8}) {
+                    SCOPED_TRACE(std::string(profile) + " at chord " + std::to_string(static_cast<int>(chord)) + ", " +
+                                 std::to_string(degrees) + " degrees through " + std::to_string(behind));
+                    Scene s = MakeScene(profile, chord, 0.0);
+                    const Vec le = s.truth.LeadingEdge(), te = s.truth.TrailingEdge();
+                    const double a = degrees * std::numbers::pi / 180, half = (s.chord + 400) / 2;
+                    const Vec at{le.x + behind * (te.x - le.x), (le.y + te.y) / 2};
+                    Stroke(s.ink, {at.x - half * std::cos(a), at.y + half * std::sin(a)},
+                           {at.x + half * std::cos(a), at.y - half * std::sin(a)}, 3.0);
+                    const TracedOutline r = TraceOutline(TracePicture{s.ink, 127}, TraceRequest{});
+                    if (r.status != TraceStatus::Ok) {
+                        EXPECT_TRUE(r.points.empty());
+                        continue;
+                    }
+                    ++traced;
+                    const test::Figures f = test::ExpectWholeOutline(r, s.truth, DefaultTracePoints, s.chord, 1.5);
+                    EXPECT_LE(f.max, 1.5);
+                    EXPECT_LE(f.rms, 0.4);
+                }
+    // Refusing them all would pass the loop: most of them trace.
+    EXPECT_GE(traced, 24);
+    std::printf("[ figures  ] a datum line at an angle: %d of 48 traced, the rest refused\n", traced);
+}
+
+// A line crossing a small nose obliquely, below its tip: the crossing was
+// kept whole, and its stub of line flattened the nose (Clark Y at chord
+// 1000 came out 1.8 px wrong with exit 0); only the outline's path across
+// the line is kept.
+TEST(TraceConstructionLines, AnObliqueCrossingOfTheNoseLeavesNoStub)
+{
+    Scene s = MakeScene("clarky.dat", 1000, 0.0);
+    const Vec le = s.truth.LeadingEdge(), te = s.truth.TrailingEdge();
+    const double a = std::numbers::pi / 180, half = (s.chord + 400) / 2;
+    const Vec at{(le.x + te.x) / 2, (le.y + te.y) / 2};
+    Stroke(s.ink, {at.x - half * std::cos(a), at.y + half * std::sin(a)},
+           {at.x + half * std::cos(a), at.y - half * std::sin(a)}, 3.0);
+    const TracedOutline r = TraceOutline(TracePicture{s.ink, 127}, TraceRequest{});
+    ASSERT_EQ(r.status, TraceStatus::Ok);
+    const test::Figures f = test::ExpectWholeOutline(r, s.truth, DefaultTracePoints, s.chord, 1.5);
+    EXPECT_LE(f.max, 1.5);
+    std::printf("[ figures  ] a line crossing Clark Y's nose at 1 degree, chord 1000: max %.3f px, rms %.3f px\n", f.max,
+                f.rms);
 }
 
 // A flat-bottomed profile drawn on its datum line: the line and the bottom

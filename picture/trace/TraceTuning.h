@@ -327,7 +327,8 @@ struct StraightStrokeTuning {
     // Where the outline's line crosses the band at a shallow angle it hides
     // in it between its traces on the two sides; over at most this many
     // widths (a crossing at a third of a degree on a 3 px line) it is kept
-    // on the straight path between them.
+    // on the straight path between them, and the line counts as crossing
+    // something there.
     double crossingWidths = 100.0;
     // The same where it dips into the band and out on the same side (a
     // surface tangent to the line).
