@@ -1,4 +1,5 @@
 // The picture decoder on Qt's image readers: the bytes of any format Qt reads, upright, as luma over white.
+#include "picture/ColourToGrey.h"
 #include "picture/PictureDecoder.h"
 
 #include <QBuffer>
@@ -41,14 +42,6 @@ bool Refused(QSize size, int32_t maxSide, int64_t maxPixels)
            static_cast<int64_t>(size.width()) * size.height() > maxPixels;
 }
 
-// Rec. 601 luma in integers, composited over white by its alpha.
-inline uint8_t Luma(QRgb argb)
-{
-    const uint32_t luma = (77u * qRed(argb) + 150u * qGreen(argb) + 29u * qBlue(argb) + 128u) >> 8;
-    const uint32_t alpha = qAlpha(argb);
-    return static_cast<uint8_t>((luma * alpha + 255u * (255u - alpha) + 127u) / 255u);
-}
-
 // False when memory for a band ran short.
 bool ToGrey(const QImage& image, uint8_t* grey)
 {
@@ -64,12 +57,10 @@ bool ToGrey(const QImage& image, uint8_t* grey)
         const QImage band = image.copy(0, y0, w, rows).convertToFormat(QImage::Format_ARGB32);
         if (band.isNull())
             return false;
-        for (int y = 0; y < rows; ++y) {
-            const QRgb* in = reinterpret_cast<const QRgb*>(band.constScanLine(y));
-            uint8_t* out = grey + static_cast<size_t>(y0 + y) * w;
-            for (int x = 0; x < w; ++x)
-                out[x] = Luma(in[x]);
-        }
+        // A QRgb is the 0xAARRGGBB the engine reads.
+        tv::ColourRowsToGrey(reinterpret_cast<const uint32_t*>(band.constBits()),
+                             static_cast<size_t>(band.bytesPerLine()) / sizeof(QRgb), w, rows,
+                             grey + static_cast<size_t>(y0) * w, static_cast<size_t>(w));
     }
     return true;
 }
