@@ -475,6 +475,33 @@ struct Png {
     Png& operator=(const Png&) = delete;
 };
 
+// Where the first chunk whose data runs past the file's end is: libpng
+// allocates a chunk's announced length before it reads (a tEXt of a few
+// bytes announcing 1.4 GB asks for 1.4 GB), then fails on the missing
+// bytes, so such a file is refused before libpng reads that far. The
+// chunks up to IEND count, as libpng reads them.
+enum class ChunkPastTheEnd { None, BeforeThePixels, AfterThePixels };
+
+ChunkPastTheEnd FirstChunkPastTheEnd(const uint8_t* bytes, int64_t size)
+{
+    bool pixels = false;
+    for (int64_t at = 8; at + 8 <= size;) {
+        const int64_t length = int64_t{bytes[at]} << 24 | int64_t{bytes[at + 1]} << 16 | int64_t{bytes[at + 2]} << 8 |
+                               bytes[at + 3];
+        const uint8_t* type = bytes + at + 4;
+        if (std::memcmp(type, "IDAT", 4) == 0)
+            pixels = true;
+        if (length > 0x7FFFFFFF)
+            return ChunkPastTheEnd::None; // libpng refuses the length itself
+        if (at + 8 + length > size)
+            return pixels ? ChunkPastTheEnd::AfterThePixels : ChunkPastTheEnd::BeforeThePixels;
+        if (std::memcmp(type, "IEND", 4) == 0)
+            break;
+        at += 12 + length;
+    }
+    return ChunkPastTheEnd::None;
+}
+
 bool ReadPngHeader(Png& png, PngInput& in)
 {
     if (setjmp(png_jmpbuf(png.png)))
@@ -706,7 +733,8 @@ void DecodePng(const uint8_t* bytes, int64_t size, int32_t maxSide, int64_t maxP
         return;
     }
     PngInput in{bytes, static_cast<std::size_t>(size)};
-    if (!ReadPngHeader(png, in)) {
+    const ChunkPastTheEnd cut = FirstChunkPastTheEnd(bytes, size);
+    if (cut == ChunkPastTheEnd::BeforeThePixels || !ReadPngHeader(png, in)) {
         Fail(out, TvPictureDamaged);
         return;
     }
@@ -725,7 +753,7 @@ void DecodePng(const uint8_t* bytes, int64_t size, int32_t maxSide, int64_t maxP
         Fail(out, TvPictureTooLarge, w, h);
         return;
     }
-    if (tv::TooShortForItsSize(tv::PictureFormat::Png, bytes, size, w, h)) {
+    if (tv::TooShortForItsSize(tv::PictureFormat::Png, bytes, size, w, h) || cut == ChunkPastTheEnd::AfterThePixels) {
         Fail(out, TvPictureDamaged, w, h);
         return;
     }

@@ -385,5 +385,29 @@ TEST_F(PictureCli, WithoutTheModuleTheCommandSaysSoInOneLine)
     EXPECT_EQ(Run({"--open-image", "scan.bmp"}, lonely).err, "TorVelin: err # 8\n");
 }
 
+#ifdef TORVELIN_PICTURE_DIRECT
+// JPEG and PNG open through the module on libjpeg and libpng, without the
+// one on Qt, as they open with both; the other formats still need Qt's.
+TEST_F(PictureCli, JpegAndPngOpenWithoutTheQtModule)
+{
+    std::filesystem::create_directory(File("direct"));
+    const std::string lonely = File("direct/torvelin-cli");
+    std::filesystem::copy_file(TORVELIN_CLI, lonely);
+    std::filesystem::copy_file(TORVELIN_PICTURE_DIRECT,
+                               File("direct/" + std::filesystem::path(TORVELIN_PICTURE_DIRECT).filename().string()));
+    WriteFile(File("black.png"), BlackPng(64));
+    const CliResult both = Run({"--open-picture", "black.png", "--print"});
+    const CliResult direct = Run({"--open-picture", "black.png", "--print"}, lonely);
+    EXPECT_EQ(both.status, 0) << both.err;
+    EXPECT_EQ(direct.status, both.status);
+    EXPECT_EQ(direct.err, both.err);
+    EXPECT_EQ(direct.out, both.out);
+    WriteFile(File("scan.bmp"), GreyScan());
+    const CliResult bmp = Run({"--open-picture", "scan.bmp", "--print"}, lonely);
+    EXPECT_EQ(bmp.status, 1);
+    EXPECT_EQ(bmp.err.rfind("torvelin-cli: --open-picture needs the picture module: ", 0), 0u) << bmp.err;
+}
+#endif
+
 } // namespace
 } // namespace tv

@@ -366,6 +366,9 @@ TEST(DirectDecoder, DamagedFilesAreRefusedAsQtRefusesThem)
     std::string spoilt = jpeg;
     for (std::size_t i = spoilt.size() / 2; i < spoilt.size() / 2 + 40; ++i)
         spoilt[i] = static_cast<char>(0xFF - i % 7);
+    // A text chunk after the pixels that announces 300 MB and holds none.
+    const std::size_t end = png.size() - 12;
+    const std::string hugeText = png.substr(0, end) + std::string("\x12\xC0\x00\x00tEXtKey", 11);
     std::string badCrc = png;
     badCrc[40] = static_cast<char>(badCrc[40] ^ 0x55); // inside the first IDAT
     // Qt's readers take a JPEG without its end marker and a PNG without
@@ -385,6 +388,7 @@ TEST(DirectDecoder, DamagedFilesAreRefusedAsQtRefusesThem)
         {"PNG without its last CRC", png.substr(0, png.size() - 4), true},
         {"PNG with a bad CRC", badCrc, false},
         {"PNG signature alone", png.substr(0, 8), false},
+        {"PNG with a text chunk past its end", hugeText, false},
     };
     for (const auto& c : cases) {
         ExpectSameAsQt(c.bytes, c.name);
