@@ -191,16 +191,14 @@ QByteArray ReaderName(tv::PictureFormat format)
     return QByteArray();
 }
 
-// The format of the reader Qt chose, in the engine's terms.
+// The format of the reader Qt chose, in the engine's terms, among those
+// whose size is judged.
 tv::PictureFormat FormatOfReader(const QByteArray& name)
 {
-    if (name == "jpeg")
-        return tv::PictureFormat::Jpeg;
-    if (name == "png")
-        return tv::PictureFormat::Png;
-    if (name == "gif")
-        return tv::PictureFormat::Gif;
-    return tv::PictureFormat::Unknown; // the others are not judged by their size
+    for (const tv::PictureFormat format : {tv::PictureFormat::Jpeg, tv::PictureFormat::Png, tv::PictureFormat::Gif})
+        if (ReaderName(format) == name)
+            return format;
+    return tv::PictureFormat::Unknown;
 }
 
 } // namespace
