@@ -25,15 +25,17 @@
 namespace tv::cli {
 namespace {
 
-// The decoder on Qt's image readers, for every format; the one on libjpeg
-// and libpng alone, for JPEG and PNG, whose start costs a millisecond
+// The decoder on Qt's image readers, for every format; those on libjpeg
+// and on libpng alone, for JPEG and PNG, whose load costs a millisecond
 // rather than Qt Gui's twenty.
 #ifdef _WIN32
 constexpr const char* QtModuleFile = "torvelin_picture.dll";
-constexpr const char* DirectModuleFile = "torvelin_picture_direct.dll";
+constexpr const char* JpegModuleFile = "torvelin_picture_jpeg.dll";
+constexpr const char* PngModuleFile = "torvelin_picture_png.dll";
 #else
 constexpr const char* QtModuleFile = "libtorvelin_picture.so";
-constexpr const char* DirectModuleFile = "libtorvelin_picture_direct.so";
+constexpr const char* JpegModuleFile = "libtorvelin_picture_jpeg.so";
+constexpr const char* PngModuleFile = "libtorvelin_picture_png.so";
 #endif
 
 struct Module {
@@ -160,19 +162,21 @@ void Load(Module& module)
 }
 
 Module g_qt{QtModuleFile};
-Module g_direct{DirectModuleFile};
+Module g_jpeg{JpegModuleFile};
+Module g_png{PngModuleFile};
 bool g_qtMissing = false;
 
-// JPEG and PNG go to the direct decoder when it is there; what it leaves
-// (another format, a kind it does not read) and everything else go to Qt's.
+// JPEG and PNG go to their own decoder when it is there; what it leaves
+// (a kind it does not read) and every other format go to Qt's.
 void DecodeWithEitherModule(const uint8_t* bytes, int64_t size, int32_t maxSide, int64_t maxPixels,
                             TvAllocatePixelsFn allocate, void* context, TvGreyPicture* out)
 {
     const PictureFormat format = PictureFormatOfFirstBytes(bytes, size);
-    if (format == PictureFormat::Jpeg || format == PictureFormat::Png) {
-        Load(g_direct);
-        if (g_direct.decode) {
-            g_direct.decode(bytes, size, maxSide, maxPixels, allocate, context, out);
+    Module* own = format == PictureFormat::Jpeg ? &g_jpeg : format == PictureFormat::Png ? &g_png : nullptr;
+    if (own) {
+        Load(*own);
+        if (own->decode) {
+            own->decode(bytes, size, maxSide, maxPixels, allocate, context, out);
             if (out->status != TvPictureUnsupported)
                 return;
         }

@@ -385,16 +385,16 @@ TEST_F(PictureCli, WithoutTheModuleTheCommandSaysSoInOneLine)
     EXPECT_EQ(Run({"--open-image", "scan.bmp"}, lonely).err, "TorVelin: err # 8\n");
 }
 
-#ifdef TORVELIN_PICTURE_DIRECT
-// JPEG and PNG open through the module on libjpeg and libpng, without the
-// one on Qt, as they open with both; the other formats still need Qt's.
-TEST_F(PictureCli, JpegAndPngOpenWithoutTheQtModule)
+#ifdef TORVELIN_PICTURE_PNG
+// A PNG opens through the module on libpng alone, without the one on Qt, as
+// it opens beside all of them; the other formats still need Qt's.
+TEST_F(PictureCli, APngOpensWithoutTheQtModule)
 {
     std::filesystem::create_directory(File("direct"));
     const std::string lonely = File("direct/torvelin-cli");
     std::filesystem::copy_file(TORVELIN_CLI, lonely);
-    std::filesystem::copy_file(TORVELIN_PICTURE_DIRECT,
-                               File("direct/" + std::filesystem::path(TORVELIN_PICTURE_DIRECT).filename().string()));
+    std::filesystem::copy_file(TORVELIN_PICTURE_PNG,
+                               File("direct/" + std::filesystem::path(TORVELIN_PICTURE_PNG).filename().string()));
     WriteFile(File("black.png"), BlackPng(64));
     const CliResult both = Run({"--open-picture", "black.png", "--print"});
     const CliResult direct = Run({"--open-picture", "black.png", "--print"}, lonely);
