@@ -16,8 +16,6 @@
 namespace tv::direct {
 namespace {
 
-// ---- The EXIF orientation, read as Qt's JPEG reader reads it -------------
-
 // A byte stream that reads zeros past its end, as QDataStream does.
 struct ExifStream {
     const uint8_t* data;
@@ -131,8 +129,6 @@ void TurnInto(const uint8_t* stored, const Turn& turn, uint8_t* upright)
             to[x] = from[x * turn.stepX];
     }
 }
-
-// ---- JPEG ------------------------------------------------------------------
 
 struct JpegErrors {
     jpeg_error_mgr pub;

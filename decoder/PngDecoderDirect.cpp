@@ -13,8 +13,6 @@
 namespace tv::direct {
 namespace {
 
-// ---- PNG -------------------------------------------------------------------
-
 struct PngInput {
     const uint8_t* bytes;
     std::size_t size;
