@@ -1,10 +1,11 @@
 // Each stage of a trace on its own, on the A4 600 dpi page of a rib's profile:
 // the one-bit page from the bitmap, the contours (packed and grey), the
 // construction lines' stage, the smoothing, the look for a grid, the whole
-// curve; and the photo's evening-out, histogram and cut.
+// curve; and the photo's page search, evening-out, histogram and cut.
 #include "bench/BenchData.h"
 #include "picture/BitmapPicture.h"
 #include "picture/InkMask.h"
+#include "picture/PageStraighten.h"
 #include "picture/PictureToBitmap.h"
 #include "picture/trace/GridLines.h"
 #include "picture/trace/InkContours.h"
@@ -140,6 +141,16 @@ void BM_OutlineCurvePacked(benchmark::State& st)
     }
 }
 BENCHMARK(BM_OutlineCurvePacked)->Unit(benchmark::kMillisecond);
+
+// A scan, which has no page edge: the search that every photo's open runs.
+void BM_FindPageNoPage(benchmark::State& st)
+{
+    for (auto _ : st) {
+        const std::optional<tv::PageQuad> quad = tv::FindPage(PhotoPage());
+        benchmark::DoNotOptimize(quad);
+    }
+}
+BENCHMARK(BM_FindPageNoPage)->Unit(benchmark::kMillisecond);
 
 void BM_EvenOutPaper(benchmark::State& st)
 {

@@ -1,6 +1,7 @@
 // Loading the picture decoder module (dlopen, LoadLibraryExW) and calling it through its C interface.
 #include "cli/PictureModule.h"
 
+#include "picture/PictureBytes.h"
 #include "picture/PictureDecoder.h"
 #include "picture/PictureToBitmap.h"
 
@@ -24,13 +25,22 @@
 namespace tv::cli {
 namespace {
 
+// The decoder on Qt's image readers, for every format; those on libjpeg
+// and on libpng alone, for JPEG and PNG, whose load costs a millisecond
+// rather than Qt Gui's twenty.
 #ifdef _WIN32
-constexpr const char* ModuleFile = "torvelin_picture.dll";
+constexpr const char* QtModuleFile = "torvelin_picture.dll";
+constexpr const char* JpegModuleFile = "torvelin_picture_jpeg.dll";
+constexpr const char* PngModuleFile = "torvelin_picture_png.dll";
 #else
-constexpr const char* ModuleFile = "libtorvelin_picture.so";
+constexpr const char* QtModuleFile = "libtorvelin_picture.so";
+constexpr const char* JpegModuleFile = "libtorvelin_picture_jpeg.so";
+constexpr const char* PngModuleFile = "libtorvelin_picture_png.so";
 #endif
 
 struct Module {
+    explicit Module(const char* name) : file(name) {}
+    const char* file;
     bool tried = false;
     std::string error;
     TvDecodeGreyPictureFn decode = nullptr;
@@ -117,17 +127,20 @@ Fn SymbolAs(void* handle, const char* name)
 
 void Load(Module& module)
 {
+    if (module.tried)
+        return;
+    module.tried = true;
     std::vector<std::filesystem::path> candidates;
     if (const std::filesystem::path folder = ExecutableFolder(); !folder.empty())
-        candidates.push_back(folder / ModuleFile);
+        candidates.push_back(folder / module.file);
 #if defined(TORVELIN_PICTURE_MODULE_DIR) && !defined(_WIN32)
     // Installed: the library folder beside bin/, wherever the prefix went,
     // then the one configured.
     if (const std::filesystem::path folder = ExecutableFolder(); !folder.empty())
-        candidates.push_back(folder / TORVELIN_PICTURE_MODULE_FROM_BIN / ModuleFile);
-    candidates.push_back(std::filesystem::path(TORVELIN_PICTURE_MODULE_DIR) / ModuleFile);
+        candidates.push_back(folder / TORVELIN_PICTURE_MODULE_FROM_BIN / module.file);
+    candidates.push_back(std::filesystem::path(TORVELIN_PICTURE_MODULE_DIR) / module.file);
 #endif
-    module.error = std::string(ModuleFile) + " not found";
+    module.error = std::string(module.file) + " not found";
     for (const std::filesystem::path& candidate : candidates) {
         std::error_code ec;
         if (!std::filesystem::exists(candidate, ec))
@@ -148,20 +161,46 @@ void Load(Module& module)
     }
 }
 
+Module g_qt{QtModuleFile};
+Module g_jpeg{JpegModuleFile};
+Module g_png{PngModuleFile};
+bool g_qtMissing = false;
+
+// JPEG and PNG go to their own decoder when it is there; what it leaves
+// (a kind it does not read) and every other format go to Qt's.
+void DecodeWithEitherModule(const uint8_t* bytes, int64_t size, int32_t maxSide, int64_t maxPixels,
+                            TvAllocatePixelsFn allocate, void* context, TvGreyPicture* out)
+{
+    const PictureFormat format = PictureFormatOfFirstBytes(bytes, size);
+    Module* own = format == PictureFormat::Jpeg ? &g_jpeg : format == PictureFormat::Png ? &g_png : nullptr;
+    if (own) {
+        Load(*own);
+        if (own->decode) {
+            own->decode(bytes, size, maxSide, maxPixels, allocate, context, out);
+            if (out->status != TvPictureUnsupported)
+                return;
+        }
+    }
+    Load(g_qt);
+    if (!g_qt.decode) {
+        g_qtMissing = true;
+        *out = TvGreyPicture{TvPictureUnsupported, 0, 0, nullptr};
+        return;
+    }
+    g_qt.decode(bytes, size, maxSide, maxPixels, allocate, context, out);
+}
+
 } // namespace
 
 std::optional<DecodedPicture> DecodeWithPictureModule(const std::string& path, std::string& error)
 {
-    static Module module;
-    if (!module.tried) {
-        module.tried = true;
-        Load(module);
-    }
-    if (!module.decode) {
-        error = module.error;
+    g_qtMissing = false;
+    DecodedPicture decoded = DecodePictureFile(path, DecodeWithEitherModule);
+    if (g_qtMissing) {
+        error = g_qt.error;
         return std::nullopt;
     }
-    return DecodePictureFile(path, module.decode);
+    return decoded;
 }
 
 } // namespace tv::cli

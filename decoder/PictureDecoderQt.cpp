@@ -1,5 +1,6 @@
 // The picture decoder on Qt's image readers: the bytes of any format Qt reads, upright, as luma over white.
 #include "picture/GreyOfColour.h"
+#include "picture/PictureBytes.h"
 #include "picture/PictureDecoder.h"
 
 #include <QBuffer>
@@ -38,8 +39,7 @@ void Fail(TvGreyPicture* out, TvPictureStatus status, QSize size = QSize())
 
 bool Refused(QSize size, int32_t maxSide, int64_t maxPixels)
 {
-    return size.width() > maxSide || size.height() > maxSide ||
-           static_cast<int64_t>(size.width()) * size.height() > maxPixels;
+    return tv::PictureOverLimits(size.width(), size.height(), maxSide, maxPixels);
 }
 
 // The bytes of QImage::Format_ARGB32 (a 32-bit word 0xAARRGGBB) in memory.
@@ -106,9 +106,7 @@ void Listen(QtMsgType type, const QMessageLogContext& context, const QString& te
     // libjpeg's "Corrupt JPEG data" lines all mean its decoding lost step
     // with the data, "extraneous bytes before marker" included: what it
     // returns then is not the picture.
-    if (text.contains(QLatin1String("corrupt"), Qt::CaseInsensitive) || text.contains(QLatin1String("premature end"), Qt::CaseInsensitive) ||
-        text.contains(QLatin1String("libpng error"), Qt::CaseInsensitive) ||
-        text.contains(QLatin1String("truncated"), Qt::CaseInsensitive))
+    if (tv::ReaderMessageSaysDamaged(text.toStdString()))
         t_lines->brokenData = true;
     if (text.contains(QLatin1String("allocation limit"), Qt::CaseInsensitive))
         t_lines->overLimit = true;
@@ -180,112 +178,45 @@ int64_t DecodedBytes(QSize size, QImage::Format format)
 {
     if (format == QImage::Format_Invalid)
         return -1;
-    const int64_t bits = QImage::toPixelFormat(format).bitsPerPixel();
-    return (static_cast<int64_t>(size.width()) * bits + 31) / 32 * 4 * size.height();
+    return tv::DecodedImageBytes(size.width(), size.height(), QImage::toPixelFormat(format).bitsPerPixel());
 }
 
-// The pixels of a GIF's first frame (its image descriptor's width times
-// height, not the logical screen's), or 0 when the blocks before it do not
-// parse.
-int64_t GifFirstFramePixels(const uint8_t* bytes, int64_t size)
+// Qt's name for the reader of a format.
+QByteArray ReaderName(tv::PictureFormat format)
 {
-    if (size < 13)
-        return 0;
-    int64_t at = 13;
-    if (bytes[10] & 0x80)
-        at += 3 * (int64_t{2} << (bytes[10] & 7)); // the global colour table
-    while (at < size) {
-        if (bytes[at] == 0x2C) { // image descriptor
-            if (at + 9 > size)
-                return 0;
-            const int64_t fw = bytes[at + 5] | (bytes[at + 6] << 8);
-            const int64_t fh = bytes[at + 7] | (bytes[at + 8] << 8);
-            return fw * fh;
-        }
-        if (bytes[at] != 0x21 || at + 2 > size)
-            return 0;
-        at += 2; // extension introducer and label, then its sub-blocks
-        while (at < size && bytes[at] != 0)
-            at += 1 + bytes[at];
-        ++at;
-    }
-    return 0;
-}
-
-// Whether the file is too short to hold the picture its header announces,
-// whatever it shows: a reader would allocate the whole picture before it
-// finds the data missing. A Huffman-coded JPEG (SOF0 to SOF2) spends at
-// least one bit on each 8 x 8 block of its first component; deflate packs at
-// most about 1032 bytes into one, and a PNG row holds at least a filter byte
-// and a bit a pixel; a GIF's first frame takes at least three bits of LZW
-// code for every 4096 of its pixels (the longest string a code stands for).
-// Other formats and arithmetic-coded JPEGs are not judged.
-bool TooShortForItsSize(const QByteArray& format, const uint8_t* bytes, int64_t size, QSize announced)
-{
-    const int64_t w = announced.width(), h = announced.height();
-    if (format == "png")
-        return size * 1100 < h * (1 + (w + 7) / 8);
-    if (format == "gif")
-        return GifFirstFramePixels(bytes, size) > size * 8 / 3 * 4096;
-    if (format != "jpeg")
-        return false;
-    // The marker segments from the start, to the frame header.
-    for (int64_t at = 2; at + 4 <= size;) {
-        if (bytes[at] != 0xFF)
-            return false;
-        const uint8_t marker = bytes[at + 1];
-        if (marker == 0xFF) {
-            ++at; // fill byte
-            continue;
-        }
-        if (marker >= 0xC0 && marker <= 0xC2) {
-            const int64_t blocks = ((w + 7) / 8) * ((h + 7) / 8);
-            return size * 8 < blocks;
-        }
-        if (marker == 0xDA || (marker >= 0xC3 && marker <= 0xCF && marker != 0xC4 && marker != 0xCC))
-            return false; // past the headers, or another coding
-        at += 2 + ((int64_t{bytes[at + 2]} << 8) | bytes[at + 3]);
-    }
-    return false;
-}
-
-// The format a file's first bytes name, as Qt's readers are keyed; empty
-// when they name none of them.
-QByteArray FormatOfFirstBytes(const uint8_t* bytes, int64_t size)
-{
-    const auto starts = [&](const char* magic, int64_t at = 0) {
-        const int64_t n = static_cast<int64_t>(std::strlen(magic));
-        return size >= at + n && std::memcmp(bytes + at, magic, static_cast<size_t>(n)) == 0;
-    };
-    if (size >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF)
+    switch (format) {
+    case tv::PictureFormat::Jpeg:
         return "jpeg";
-    if (starts("\x89PNG\r\n\x1a\n"))
+    case tv::PictureFormat::Png:
         return "png";
-    if (starts("GIF87a") || starts("GIF89a"))
+    case tv::PictureFormat::Gif:
         return "gif";
-    if (starts("RIFF") && starts("WEBP", 8))
+    case tv::PictureFormat::Webp:
         return "webp";
-    if (size >= 4 && ((bytes[0] == 'I' && bytes[1] == 'I' && bytes[2] == 42 && bytes[3] == 0) ||
-                      (bytes[0] == 'M' && bytes[1] == 'M' && bytes[2] == 0 && bytes[3] == 42)))
+    case tv::PictureFormat::Tiff:
         return "tiff";
-    if (starts("BM"))
+    case tv::PictureFormat::Bmp:
         return "bmp";
-    if (size >= 3 && bytes[0] == 'P' && (bytes[2] == '\n' || bytes[2] == ' ' || bytes[2] == '\r' || bytes[2] == '\t')) {
-        switch (bytes[1]) {
-        case '1':
-        case '4':
-            return "pbm";
-        case '2':
-        case '5':
-            return "pgm";
-        case '3':
-        case '6':
-            return "ppm";
-        default:
-            break;
-        }
+    case tv::PictureFormat::Pbm:
+        return "pbm";
+    case tv::PictureFormat::Pgm:
+        return "pgm";
+    case tv::PictureFormat::Ppm:
+        return "ppm";
+    case tv::PictureFormat::Unknown:
+        break;
     }
     return QByteArray();
+}
+
+// The format of the reader Qt chose, in the engine's terms, among those
+// whose size is judged.
+tv::PictureFormat FormatOfReader(const QByteArray& name)
+{
+    for (const tv::PictureFormat format : {tv::PictureFormat::Jpeg, tv::PictureFormat::Png, tv::PictureFormat::Gif})
+        if (ReaderName(format) == name)
+            return format;
+    return tv::PictureFormat::Unknown;
 }
 
 } // namespace
@@ -314,7 +245,7 @@ void tv_decode_grey_picture(const uint8_t* bytes, int64_t size, int32_t maxSide,
     // loads every image plugin (and libtiff, libwebp, libmng, Qt Svg) to
     // ask each. A start that names none, or a reader that then cannot read
     // the bytes, is left to the guess as before.
-    if (const QByteArray named = FormatOfFirstBytes(bytes, size); !named.isEmpty()) {
+    if (const QByteArray named = ReaderName(tv::PictureFormatOfFirstBytes(bytes, size)); !named.isEmpty()) {
         reader.setFormat(named);
         reader.setAutoDetectImageFormat(false);
         if (!reader.canRead()) {
@@ -345,7 +276,7 @@ void tv_decode_grey_picture(const uint8_t* bytes, int64_t size, int32_t maxSide,
             Fail(out, TvPictureTooLarge, announced);
             return;
         }
-        if (TooShortForItsSize(reader.format(), bytes, size, announced)) {
+        if (tv::TooShortForItsSize(FormatOfReader(reader.format()), bytes, size, announced.width(), announced.height())) {
             Fail(out, TvPictureDamaged, announced);
             return;
         }

@@ -16,8 +16,11 @@ LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
 export CXXFLAGS LDFLAGS
 # The prefix /usr puts the picture module in the multiarch library folder
 # the programs are built to look in.
+# The package always holds the JPEG and PNG module: its build needs
+# libjpeg62-turbo-dev and libpng-dev (the package then depends on their
+# libraries, found by dpkg-shlibdeps).
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
-    -DTORVELIN_TESTS=OFF -DTORVELIN_BENCH=OFF >/dev/null
+    -DTORVELIN_TESTS=OFF -DTORVELIN_BENCH=OFF -DTORVELIN_PICTURE_DIRECT_REQUIRED=ON >/dev/null
 cmake --build "$build" -j"$jobs"
 (cd "$build" && cpack -G DEB >/dev/null)
 deb="$(ls "$build"/torvelin_*.deb)"

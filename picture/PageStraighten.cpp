@@ -125,6 +125,18 @@ struct Working {
     int factor = 1; // photo pixels per working pixel, each way
 };
 
+// sums[x] += row[x] for x < n, sixteen at a step: the step's known count and
+// the pointers that cannot overlap let GCC's cheapest model vectorise it.
+void AddRow(std::uint16_t* __restrict sums, const std::uint8_t* __restrict row, std::size_t n)
+{
+    const std::size_t whole = n / 16 * 16;
+    for (std::size_t x = 0; x < whole; x += 16)
+        for (std::size_t j = 0; j < 16; ++j)
+            sums[x + j] = static_cast<std::uint16_t>(sums[x + j] + row[x + j]);
+    for (std::size_t x = whole; x < n; ++x)
+        sums[x] = static_cast<std::uint16_t>(sums[x] + row[x]);
+}
+
 Working Shrunk(const GreyImage& photo, int side)
 {
     Working w;
@@ -133,90 +145,130 @@ Working Shrunk(const GreyImage& photo, int side)
     w.grey.width = photo.width / f;
     w.grey.height = photo.height / f;
     w.grey.pixels.assign(static_cast<std::size_t>(w.grey.width) * static_cast<std::size_t>(w.grey.height), 0);
-    // Rows are summed whole first (a loop the compiler vectorises), then cut
-    // into blocks: the photo is read once, in order.
-    std::vector<std::uint32_t> columns(static_cast<std::size_t>(photo.width));
+    // Rows are summed whole first (a block of a factor under 257 sums within
+    // 16 bits), then cut into blocks: the photo is read once, in order. Dividing by the block's pixels is a multiply:
+    // with sum * f^2 < 2^40, (sum * ceil(2^40 / f^2)) >> 40 is the quotient.
+    const std::size_t width = static_cast<std::size_t>(photo.width);
+    std::vector<std::uint16_t> columns(width);
+    const std::uint64_t blockPixels = static_cast<std::uint64_t>(f) * static_cast<std::uint64_t>(f);
+    const std::uint64_t reciprocal = ((std::uint64_t{1} << 40) + blockPixels - 1) / blockPixels;
     for (int r = 0; r < w.grey.height; ++r) {
-        std::fill(columns.begin(), columns.end(), 0u);
-        for (int k = 0; k < f; ++k) {
-            const std::uint8_t* src =
-                photo.pixels.data() + static_cast<std::size_t>(r * f + k) * static_cast<std::size_t>(photo.width);
-            for (std::size_t x = 0; x < columns.size(); ++x)
-                columns[x] += src[x];
-        }
+        std::fill(columns.begin(), columns.end(), std::uint16_t{0});
+        for (int k = 0; k < f; ++k)
+            AddRow(columns.data(), photo.pixels.data() + static_cast<std::size_t>(r * f + k) * width, width);
         std::uint8_t* out = w.grey.pixels.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(w.grey.width);
         for (int c = 0; c < w.grey.width; ++c) {
-            std::uint32_t sum = 0;
+            std::uint64_t sum = 0;
             for (int j = 0; j < f; ++j)
                 sum += columns[static_cast<std::size_t>(c * f + j)];
-            out[c] = static_cast<std::uint8_t>(sum / static_cast<std::uint32_t>(f * f));
+            out[c] = static_cast<std::uint8_t>((sum * reciprocal) >> 40);
         }
     }
     return w;
 }
 
-// The largest 4-connected region of pixels above threshold, as a mask.
-std::vector<std::uint8_t> LargestBrightRegion(const GreyImage& g, int threshold, std::size_t& area)
+// The largest 4-connected region of pixels above threshold: its pixels, its
+// extent on each row, and how many pixels of the frame it holds (a corner
+// counts twice).
+struct BrightRegion {
+    std::size_t area = 0;
+    std::vector<int> first; // on each row, the leftmost and rightmost column, -1 where it has none
+    std::vector<int> last;
+    std::size_t onFrame = 0;
+};
+
+// The rows' runs of bright pixels joined where they touch from one row to
+// the next (union-find, each set named by its first run in raster order):
+// linear in the pixels, and the region chosen is the first of the largest,
+// in the order a scan of the picture meets them.
+BrightRegion LargestBrightRegion(const GreyImage& g, int threshold)
 {
-    const std::size_t n = g.pixels.size();
-    std::vector<std::int32_t> label(n, -1);
-    std::vector<std::size_t> stack;
-    std::int32_t best = -1, next = 0;
-    area = 0;
-    for (std::size_t start = 0; start < n; ++start) {
-        if (label[start] >= 0 || g.pixels[start] <= threshold)
+    const int w = g.width, h = g.height;
+    std::vector<std::int32_t> x0, x1, parent; // the runs, [x0, x1), in raster order
+    std::vector<std::size_t> rowStart(static_cast<std::size_t>(h) + 1, 0);
+    const auto root = [&parent](std::int32_t i) {
+        while (parent[static_cast<std::size_t>(i)] != i) {
+            parent[static_cast<std::size_t>(i)] = parent[static_cast<std::size_t>(parent[static_cast<std::size_t>(i)])];
+            i = parent[static_cast<std::size_t>(i)];
+        }
+        return i;
+    };
+    for (int r = 0; r < h; ++r) {
+        rowStart[static_cast<std::size_t>(r)] = x0.size();
+        const std::uint8_t* row = g.pixels.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(w);
+        for (int x = 0; x < w;) {
+            while (x < w && row[x] <= threshold)
+                ++x;
+            if (x == w)
+                break;
+            const int start = x;
+            while (x < w && row[x] > threshold)
+                ++x;
+            parent.push_back(static_cast<std::int32_t>(x0.size()));
+            x0.push_back(start);
+            x1.push_back(x);
+        }
+        if (r == 0)
             continue;
-        std::size_t count = 0;
-        label[start] = next;
-        stack.push_back(start);
-        while (!stack.empty()) {
-            const std::size_t i = stack.back();
-            stack.pop_back();
-            ++count;
-            const std::size_t c = i % static_cast<std::size_t>(g.width), r = i / static_cast<std::size_t>(g.width);
-            const auto visit = [&](std::size_t j) {
-                if (label[j] < 0 && g.pixels[j] > threshold) {
-                    label[j] = next;
-                    stack.push_back(j);
-                }
-            };
-            if (c > 0)
-                visit(i - 1);
-            if (c + 1 < static_cast<std::size_t>(g.width))
-                visit(i + 1);
-            if (r > 0)
-                visit(i - static_cast<std::size_t>(g.width));
-            if (r + 1 < static_cast<std::size_t>(g.height))
-                visit(i + static_cast<std::size_t>(g.width));
+        // Runs of this row and the one above that share a column are one region.
+        std::size_t i = rowStart[static_cast<std::size_t>(r) - 1], j = rowStart[static_cast<std::size_t>(r)];
+        const std::size_t above = j, here = x0.size();
+        while (i < above && j < here) {
+            if (x1[i] > x0[j] && x1[j] > x0[i]) {
+                const std::int32_t a = root(static_cast<std::int32_t>(i)), b = root(static_cast<std::int32_t>(j));
+                if (a != b)
+                    parent[static_cast<std::size_t>(std::max(a, b))] = std::min(a, b);
+            }
+            if (x1[i] < x1[j])
+                ++i;
+            else
+                ++j;
         }
-        if (count > area) {
-            area = count;
-            best = next;
-        }
-        ++next;
     }
-    std::vector<std::uint8_t> mask(n, 0);
-    for (std::size_t i = 0; i < n; ++i)
-        mask[i] = label[i] == best && best >= 0 ? 1 : 0;
-    return mask;
+    rowStart[static_cast<std::size_t>(h)] = x0.size();
+    const std::size_t runs = x0.size();
+    std::vector<std::size_t> areaOf(runs, 0);
+    for (std::size_t k = 0; k < runs; ++k)
+        areaOf[static_cast<std::size_t>(root(static_cast<std::int32_t>(k)))] += static_cast<std::size_t>(x1[k] - x0[k]);
+    BrightRegion region;
+    std::int32_t best = -1;
+    for (std::size_t k = 0; k < runs; ++k)
+        if (parent[k] == static_cast<std::int32_t>(k) && areaOf[k] > region.area) {
+            region.area = areaOf[k];
+            best = static_cast<std::int32_t>(k);
+        }
+    region.first.assign(static_cast<std::size_t>(h), -1);
+    region.last.assign(static_cast<std::size_t>(h), -1);
+    if (best < 0)
+        return region;
+    for (int r = 0; r < h; ++r)
+        for (std::size_t k = rowStart[static_cast<std::size_t>(r)]; k < rowStart[static_cast<std::size_t>(r) + 1]; ++k) {
+            if (parent[k] != best && root(static_cast<std::int32_t>(k)) != best)
+                continue;
+            int& first = region.first[static_cast<std::size_t>(r)];
+            if (first < 0)
+                first = x0[k];
+            region.last[static_cast<std::size_t>(r)] = x1[k] - 1;
+            if (r == 0)
+                region.onFrame += static_cast<std::size_t>(x1[k] - x0[k]);
+            if (r == h - 1)
+                region.onFrame += static_cast<std::size_t>(x1[k] - x0[k]);
+            region.onFrame += (x0[k] == 0 ? 1u : 0u) + (x1[k] == w ? 1u : 0u);
+        }
+    return region;
 }
 
-// Andrew's monotone chain over the region's pixel centres, counter-clockwise.
-std::vector<Vec2> HullOf(const std::vector<std::uint8_t>& mask, int width, int height)
+// Andrew's monotone chain over the region's pixel centres, counter-clockwise
+// (the leftmost and rightmost pixel of each row are enough).
+std::vector<Vec2> HullOf(const BrightRegion& region)
 {
     std::vector<Vec2> p;
-    for (int r = 0; r < height; ++r) {
-        int first = -1, last = -1;
-        for (int c = 0; c < width; ++c)
-            if (mask[static_cast<std::size_t>(r) * static_cast<std::size_t>(width) + static_cast<std::size_t>(c)]) {
-                if (first < 0)
-                    first = c;
-                last = c;
-            }
+    for (std::size_t r = 0; r < region.first.size(); ++r) {
+        const int first = region.first[r], last = region.last[r];
         if (first >= 0) {
-            p.push_back({first + 0.5, r + 0.5});
+            p.push_back({first + 0.5, static_cast<double>(r) + 0.5});
             if (last != first)
-                p.push_back({last + 0.5, r + 0.5});
+                p.push_back({last + 0.5, static_cast<double>(r) + 0.5});
         }
     }
     std::sort(p.begin(), p.end(), [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
@@ -464,21 +516,14 @@ std::optional<PageQuad> FindPage(const GreyImage& photo)
     const Working w = Shrunk(photo, t.workingSide);
     const GreyImage& g = w.grey;
     const int threshold = OtsuThreshold(HistogramOf(g));
-    std::size_t area = 0;
-    const std::vector<std::uint8_t> mask = LargestBrightRegion(g, threshold, area);
+    const BrightRegion region = LargestBrightRegion(g, threshold);
+    const std::size_t area = region.area;
     const double total = static_cast<double>(g.pixels.size());
     if (static_cast<double>(area) < t.minAreaShare * total)
         return std::nullopt;
-    std::size_t onFrame = 0;
-    for (int c = 0; c < g.width; ++c)
-        onFrame += mask[static_cast<std::size_t>(c)] +
-                   mask[static_cast<std::size_t>(g.height - 1) * static_cast<std::size_t>(g.width) + static_cast<std::size_t>(c)];
-    for (int r = 0; r < g.height; ++r)
-        onFrame += mask[static_cast<std::size_t>(r) * static_cast<std::size_t>(g.width)] +
-                   mask[static_cast<std::size_t>(r) * static_cast<std::size_t>(g.width) + static_cast<std::size_t>(g.width - 1)];
-    if (static_cast<double>(onFrame) > t.maxFrameShare * 2.0 * (g.width + g.height))
+    if (static_cast<double>(region.onFrame) > t.maxFrameShare * 2.0 * (g.width + g.height))
         return std::nullopt;
-    const std::vector<Vec2> hull = HullOf(mask, g.width, g.height);
+    const std::vector<Vec2> hull = HullOf(region);
     if (hull.size() < 4)
         return std::nullopt;
     const std::array<Vec2, 4> rough = LargestQuad(hull);

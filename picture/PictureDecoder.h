@@ -1,5 +1,6 @@
 /* The picture decoder's plain C interface: the front ends load or link the
-   module that implements it (torvelin_picture, on Qt's image readers), so the
+   modules that implement it (torvelin_picture, on Qt's image readers;
+   torvelin_picture_jpeg and torvelin_picture_png, on libjpeg and libpng), so the
    engine and a front end that opens no picture never need the toolkit. */
 #pragma once
 

@@ -385,5 +385,29 @@ TEST_F(PictureCli, WithoutTheModuleTheCommandSaysSoInOneLine)
     EXPECT_EQ(Run({"--open-image", "scan.bmp"}, lonely).err, "TorVelin: err # 8\n");
 }
 
+#ifdef TORVELIN_PICTURE_PNG
+// A PNG opens through the module on libpng alone, without the one on Qt, as
+// it opens beside all of them; the other formats still need Qt's.
+TEST_F(PictureCli, APngOpensWithoutTheQtModule)
+{
+    std::filesystem::create_directory(File("direct"));
+    const std::string lonely = File("direct/torvelin-cli");
+    std::filesystem::copy_file(TORVELIN_CLI, lonely);
+    std::filesystem::copy_file(TORVELIN_PICTURE_PNG,
+                               File("direct/" + std::filesystem::path(TORVELIN_PICTURE_PNG).filename().string()));
+    WriteFile(File("black.png"), BlackPng(64));
+    const CliResult both = Run({"--open-picture", "black.png", "--print"});
+    const CliResult direct = Run({"--open-picture", "black.png", "--print"}, lonely);
+    EXPECT_EQ(both.status, 0) << both.err;
+    EXPECT_EQ(direct.status, both.status);
+    EXPECT_EQ(direct.err, both.err);
+    EXPECT_EQ(direct.out, both.out);
+    WriteFile(File("scan.bmp"), GreyScan());
+    const CliResult bmp = Run({"--open-picture", "scan.bmp", "--print"}, lonely);
+    EXPECT_EQ(bmp.status, 1);
+    EXPECT_EQ(bmp.err.rfind("torvelin-cli: --open-picture needs the picture module: ", 0), 0u) << bmp.err;
+}
+#endif
+
 } // namespace
 } // namespace tv
