@@ -328,8 +328,6 @@ LineMarks CutMarksOffLine(const std::vector<ContourPoint>& all, const std::vecto
 
 namespace {
 
-// What the loop shows of marks joined to it: its sharp inward corners, slits,
-// spikes and marks standing on it (points and cut left empty).
 // The turn at each point of a walk 1 px apart, over w px either side.
 double TurnAt(const std::vector<CurvePoint>& walk, std::size_t i, std::size_t w)
 {
@@ -359,8 +357,10 @@ std::size_t CornerReach(const std::vector<CurvePoint>& walk, const TraceTuning& 
     return static_cast<std::size_t>(std::clamp(reach, static_cast<double>(least), tuning.markGrainReachMost));
 }
 
-// The corners' reach is the outline's own as found, before any cut smoothed
-// some of its grain away.
+// What the loop shows of marks joined to it: its sharp inward corners, slits,
+// spikes and marks standing on it (points and cut left empty), the corners
+// read w px either side on its walk 1 px apart. The reach is the outline's
+// own as found, before any cut smoothed some of its grain away.
 ShapeMarks WhatIsLeft(const std::vector<CurvePoint>& walk, std::size_t w, const std::vector<ContourPoint>& loop,
                       const TraceTuning& tuning, std::vector<CurvePoint>* cornersFound = nullptr)
 {
@@ -586,25 +586,24 @@ ShapeMarks CutMarksOffShape(const std::vector<ContourPoint>& boundary, const Tra
     // outline at a shallow angle: a loop with neither has nothing to cut.
     const std::vector<CurvePoint> asFound = ResampleLoop(loop, 1.0);
     const std::size_t reach = CornerReach(asFound, tuning);
-    const ShapeMarks before = WhatIsLeft(asFound, reach, loop, tuning);
+    // A mark's neck has an inward corner at each end; elsewhere a bump is
+    // the surface's own (its grain, the nose), never cut.
+    std::vector<CurvePoint> corners;
+    const ShapeMarks before = WhatIsLeft(asFound, reach, loop, tuning, &corners);
     if (!before.cornerLeft) {
         result.spikeLeft = before.spikeLeft;
         return result;
     }
-    // A mark's neck has an inward corner at each end; elsewhere a bump is
-    // the surface's own (its grain, the nose), never cut.
-    std::vector<CurvePoint> corners;
     const auto atCorner = [&](const ContourPoint& p) {
         return std::any_of(corners.begin(), corners.end(), [&](const CurvePoint& c) {
             return std::hypot(c.x - p.x, c.y - p.y) <= static_cast<double>(reach) + tuning.markCornerNearPixels;
         });
     };
     for (int round = 0; round < 32 && loop.size() >= 16; ++round) {
-        corners.clear();
-        if (round == 0)
-            WhatIsLeft(asFound, reach, loop, tuning, &corners);
-        else
+        if (round > 0) {
+            corners.clear();
             WhatIsLeft(ResampleLoop(loop, 1.0), reach, loop, tuning, &corners);
+        }
         const LoopWalk walk(loop);
         const std::size_t n = walk.Size();
         const LoopEnds ends = EndsOfLoop(loop);
