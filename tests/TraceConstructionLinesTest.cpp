@@ -109,6 +109,9 @@ struct Row {
     const char* refusedOn = nullptr;
     // A refusal must be this one (Ok: any).
     TraceStatus refusal = TraceStatus::Ok;
+    // With photo: the blur (sigma, px), the light's share and the grain's seed.
+    double blur = 0.8, light = 0.8;
+    std::uint32_t seed = 7;
 };
 
 // The chord line of e387 runs tangent to its concave lower surface over
@@ -347,7 +350,7 @@ void ExpectEachRow(const std::vector<Row>& rows, bool filled,
             row.draw(s);
             TracePicture picture{s.ink, 127};
             if (row.photo) {
-                const PreparedPicture prepared = PreparePicture(test::PhotoOf(s.ink, 0.8, 0.8, row.grain, 7));
+                const PreparedPicture prepared = PreparePicture(test::PhotoOf(s.ink, row.blur, row.light, row.grain, row.seed));
                 picture = {prepared.evened, prepared.autoThreshold};
             }
             const TracedOutline r = TraceOutline(picture, TraceRequest{});
@@ -380,6 +383,24 @@ TEST(TraceConstructionLines, TheProfileOrARefusalNeverAWrongOutline)
 TEST(TraceConstructionLines, MarksTouchingAFilledProfileAreCutOff)
 {
     ExpectEachRow(MarkRows(), true);
+}
+
+// On a filled photo with a heavy grain the outline's jags turn as sharply as
+// a mark's neck: the corners are read at the grain's scale (the profile
+// alone traces, KeptCorners), and a mark is cut off or refused, never traced.
+TEST(TraceConstructionLines, MarksOnAGrainyFilledPhotoAreCutOffOrRefused)
+{
+    std::vector<Row> rows = MarkRows();
+    for (Row& row : rows) {
+        row.photo = true;
+        row.grain = 25.0;
+        row.blur = 1.0;
+        row.light = 0.7;
+        row.seed = 23;
+        if (row.expect == Expect::Traced)
+            row.expect = Expect::TracedOrRefused;
+    }
+    ExpectEachRow(rows, true, {Base{"sd7062.dat", 1000}, Base{"sd7062.dat", 3000}});
 }
 
 // At smaller chords the same marks are large against the profile: cut off,

@@ -230,10 +230,19 @@ bool CutMarksOffDrawnLine(const std::vector<InkLoop>& loops, const Holes& holes,
             insides.push_back(&loops[h].points);
     const bool joined = isJoined(loops[c.loop], insides);
     LineMarks marks = CutMarksOffLine(loops[c.loop].points, loops[inside].points, c.lineWidth, joined);
+    const bool even = marks.evenShare >= DefaultTraceTuning.markEvenShare;
     // A line along an even line thickens it there without going far.
-    if (marks.alongLine && (joined || marks.evenShare >= DefaultTraceTuning.markEvenShare))
+    if (marks.alongLine && (joined || even))
         return false;
-    if (!joined)
+    // A speck on an even line stays within the reach of joined things, but
+    // a bump of it kept by the smoothing (its sides as square as a notch's)
+    // would be traced: it is cut off too, where the cut is clean.
+    if (!joined && even && marks.touchedRuns > 0) {
+        LineMarks cut = CutMarksOffLine(loops[c.loop].points, loops[inside].points, c.lineWidth, true);
+        if (cut.cut > 0 && !cut.alongLine && !cut.insideNotClean)
+            marks = std::move(cut);
+    }
+    if (!joined && marks.cut == 0)
         return true;
     if (marks.cut == 0 || marks.insideNotClean)
         return false;

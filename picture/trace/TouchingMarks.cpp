@@ -275,6 +275,7 @@ LineMarks CutMarksOffLine(const std::vector<ContourPoint>& all, const std::vecto
         // The line's own ends (the tail's single stroke) are not marks.
         if (OnArc(from, to, ends.first, n) || OnArc(from, to, ends.second, n))
             continue;
+        ++result.touchedRuns;
         const double neck = Distance(outside[from], outside[to]);
         if (neck > neckMost || arc(at, from, to) > arcMost) {
             result.alongLine = true;
@@ -327,25 +328,52 @@ LineMarks CutMarksOffLine(const std::vector<ContourPoint>& all, const std::vecto
 
 namespace {
 
+// The turn at each point of a walk 1 px apart, over w px either side.
+double TurnAt(const std::vector<CurvePoint>& walk, std::size_t i, std::size_t w)
+{
+    const std::size_t n = walk.size();
+    const CurvePoint& p0 = walk[(i + n - w) % n];
+    const CurvePoint& p1 = walk[i];
+    const CurvePoint& p2 = walk[(i + w) % n];
+    const double ax = p1.x - p0.x, ay = p1.y - p0.y, bx = p2.x - p1.x, by = p2.y - p1.y;
+    return std::atan2(ax * by - ay * bx, ax * bx + ay * by);
+}
+
+// How far either side a corner's turn is read (px): 3, or more on a grainy
+// outline, where the grain's jags would read as corners over 3 px. The
+// outline's grain is its median turn over 3 px (marks are a small share of
+// it); over a wider reach the grain's turns shrink as the reach grows.
+std::size_t CornerReach(const std::vector<CurvePoint>& walk, const TraceTuning& tuning)
+{
+    constexpr std::size_t least = 3;
+    const std::size_t n = walk.size();
+    if (n < 8 * least)
+        return least;
+    std::vector<double> turns(n);
+    for (std::size_t i = 0; i < n; ++i)
+        turns[i] = std::abs(TurnAt(walk, i, least));
+    std::nth_element(turns.begin(), turns.begin() + static_cast<std::ptrdiff_t>(n / 2), turns.end());
+    const double reach = std::round(static_cast<double>(least) * turns[n / 2] / tuning.markGrainTurn);
+    return static_cast<std::size_t>(std::clamp(reach, static_cast<double>(least), tuning.markGrainReachMost));
+}
+
 // What the loop shows of marks joined to it: its sharp inward corners, slits,
-// spikes and marks standing on it (points and cut left empty).
-ShapeMarks WhatIsLeft(const std::vector<ContourPoint>& loop, const TraceTuning& tuning)
+// spikes and marks standing on it (points and cut left empty), the corners
+// read w px either side on its walk 1 px apart. The reach is the outline's
+// own as found, before any cut smoothed some of its grain away.
+ShapeMarks WhatIsLeft(const std::vector<CurvePoint>& walk, std::size_t w, const std::vector<ContourPoint>& loop,
+                      const TraceTuning& tuning, std::vector<CurvePoint>* cornersFound = nullptr)
 {
     ShapeMarks result;
     // A piece of a mark left on the outline, or a mark not cut, makes a
     // sharp inward corner where it meets the outline.
-    const std::vector<CurvePoint> walk = ResampleLoop(loop, 1.0);
     const std::size_t n = walk.size();
-    const std::size_t w = 3;
     const LoopEnds ends = EndsOfLoop(loop);
     const ContourPoint endA = loop[ends.first], endB = loop[ends.second];
     std::vector<std::size_t> corners;
     for (std::size_t i = 0; i < n; ++i) {
-        const CurvePoint& p0 = walk[(i + n - w) % n];
         const CurvePoint& p1 = walk[i];
-        const CurvePoint& p2 = walk[(i + w) % n];
-        const double ax = p1.x - p0.x, ay = p1.y - p0.y, bx = p2.x - p1.x, by = p2.y - p1.y;
-        const double turn = std::atan2(ax * by - ay * bx, ax * bx + ay * by);
+        const double turn = TurnAt(walk, i, w);
         if (turn > tuning.markSpikeRadians &&
             std::min(std::hypot(p1.x - endA.x, p1.y - endA.y), std::hypot(p1.x - endB.x, p1.y - endB.y)) >
                 tuning.markSpikeEndChord * ends.chord)
@@ -362,6 +390,9 @@ ShapeMarks WhatIsLeft(const std::vector<ContourPoint>& loop, const TraceTuning& 
                 result.slitLeft = true;
         }
     }
+    if (cornersFound)
+        for (const std::size_t i : corners)
+            cornersFound->push_back(walk[i]);
     // Two such corners a few necks apart with a bump of ink between them: a
     // mark standing on the outline, too wide a neck to cut (a spar notch is
     // paper between its corners).
@@ -553,12 +584,26 @@ ShapeMarks CutMarksOffShape(const std::vector<ContourPoint>& boundary, const Tra
     loop = boundary;
     // A mark's neck makes an inward corner, or a slit where it meets the
     // outline at a shallow angle: a loop with neither has nothing to cut.
-    const ShapeMarks before = WhatIsLeft(loop, tuning);
+    const std::vector<CurvePoint> asFound = ResampleLoop(loop, 1.0);
+    const std::size_t reach = CornerReach(asFound, tuning);
+    // A mark's neck has an inward corner at each end; elsewhere a bump is
+    // the surface's own (its grain, the nose), never cut.
+    std::vector<CurvePoint> corners;
+    const ShapeMarks before = WhatIsLeft(asFound, reach, loop, tuning, &corners);
     if (!before.cornerLeft) {
         result.spikeLeft = before.spikeLeft;
         return result;
     }
+    const auto atCorner = [&](const ContourPoint& p) {
+        return std::any_of(corners.begin(), corners.end(), [&](const CurvePoint& c) {
+            return std::hypot(c.x - p.x, c.y - p.y) <= static_cast<double>(reach) + tuning.markCornerNearPixels;
+        });
+    };
     for (int round = 0; round < 32 && loop.size() >= 16; ++round) {
+        if (round > 0) {
+            corners.clear();
+            WhatIsLeft(ResampleLoop(loop, 1.0), reach, loop, tuning, &corners);
+        }
         const LoopWalk walk(loop);
         const std::size_t n = walk.Size();
         const LoopEnds ends = EndsOfLoop(loop);
@@ -587,7 +632,7 @@ ShapeMarks CutMarksOffShape(const std::vector<ContourPoint>& boundary, const Tra
             if (mark(i, found.partner[i], false))
                 continue;
             std::optional<Replacement> cut = CutAcrossNeck(walk, i, found.partner[i], tuning);
-            if (!cut)
+            if (!cut || !atCorner(walk[cut->from]) || !atCorner(walk[cut->to]))
                 continue;
             mark(cut->from, cut->to, true);
             cuts.push_back(std::move(*cut));
@@ -600,7 +645,7 @@ ShapeMarks CutMarksOffShape(const std::vector<ContourPoint>& boundary, const Tra
         result.cut += static_cast<int>(cuts.size());
         loop = Replaced(loop, std::move(cuts), start);
     }
-    const ShapeMarks left = WhatIsLeft(loop, tuning);
+    const ShapeMarks left = WhatIsLeft(ResampleLoop(loop, 1.0), reach, loop, tuning);
     result.cornerLeft = left.cornerLeft;
     result.slitLeft = left.slitLeft;
     result.spikeLeft = left.spikeLeft;

@@ -38,6 +38,8 @@ struct LineMarks {
     // line's width from its inside: near 1 for a pen or a print, less for a
     // pencil's uneven line.
     double evenShare = 0.0;
+    // Stretches of the outside where something touches it, its ends aside.
+    int touchedRuns = 0;
 };
 // With cutThem false it only looks for a line along it (and how even it is).
 LineMarks CutMarksOffLine(const std::vector<ContourPoint>& outside, const std::vector<ContourPoint>& inside,

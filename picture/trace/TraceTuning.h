@@ -156,6 +156,17 @@ struct TraceTuning {
     // bulging between them: a mark standing on the outline by a wider neck
     // (a letter on its two stems), refused rather than traced round.
     double markStandingNecks = 3.0;
+    // Those turns are read over 3 px either side, or over 3 * g / markGrainTurn
+    // px (at most markGrainReachMost) where g, the outline's median turn over
+    // 3 px, is more: a one-bit staircase's is 0.1, a photo's with a grain of
+    // 12 levels 0.12, of 25 levels 0.2, its jags then turning as sharply as a
+    // mark's neck over 3 px. A letter's corner still turns a right angle over
+    // 9 px.
+    double markGrainTurn = 0.1;
+    double markGrainReachMost = 9.0;
+    // A neck is cut only when each of its ends lies within the corners'
+    // reach and this many px of such an inward corner.
+    double markCornerNearPixels = 2.0;
 
     // --- Stations.
 
