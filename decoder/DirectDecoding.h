@@ -11,8 +11,7 @@
 
 namespace tv::direct {
 
-// Rows decoded at a time on the colour paths: the full-size colour picture
-// is never held.
+// Rows asked of libjpeg at a time.
 constexpr int BandRows = 16;
 
 inline void Fail(TvGreyPicture* out, TvPictureStatus status, int64_t width = 0, int64_t height = 0)

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace tv {
@@ -398,6 +400,53 @@ void ColourRowToGrey(const GreyOfColour& plan, const ColourLayout& layout, std::
         const std::uint8_t lift = Luma(lifted(r, f[0]), lifted(g, f[1]), lifted(b, f[2]), a);
         grey[x] = std::max(plain, std::min(lift, static_cast<std::uint8_t>(std::lround(paper))));
     }
+}
+
+bool ColourPictureToGrey(std::int32_t width, std::int32_t height, const ColourLayout& layout,
+                         const ColourRowFn& rowAt, std::uint8_t* grey)
+{
+    const GreyOfColour plan = PlanGreyOfColour(width, height, layout, rowAt);
+    const auto w = static_cast<std::size_t>(width);
+    for (std::int32_t y = 0; y < height; ++y) {
+        ColourRows rows;
+        if (plan.takesOutGrid) { // in order, so that a ring of three rows serves
+            rows.above = y > 0 ? rowAt(y - 1) : nullptr;
+            rows.row = rowAt(y);
+            rows.below = y + 1 < height ? rowAt(y + 1) : nullptr;
+        } else {
+            rows.row = rowAt(y);
+        }
+        if (!rows.row || (y > 0 && !rows.above && plan.takesOutGrid) ||
+            (y + 1 < height && !rows.below && plan.takesOutGrid))
+            return false;
+        ColourRowToGrey(plan, layout, y, rows, width, grey + static_cast<std::size_t>(y) * w);
+    }
+    return true;
+}
+
+ColourRowRing::ColourRowRing(std::size_t rowBytes, FillFn fill) : m_rowBytes(rowBytes), m_fill(std::move(fill))
+{
+    try {
+        m_rows.resize(3 * rowBytes);
+    } catch (const std::bad_alloc&) {
+        m_rows.clear();
+    }
+}
+
+const std::uint8_t* ColourRowRing::Row(std::int32_t y)
+{
+    if (m_rows.empty())
+        return nullptr;
+    for (std::size_t k = 0; k < 3; ++k)
+        if (m_y[k] == y)
+            return m_rows.data() + k * m_rowBytes;
+    std::uint8_t* row = m_rows.data() + m_next * m_rowBytes;
+    m_y[m_next] = -1;
+    if (!m_fill(y, row))
+        return nullptr;
+    m_y[m_next] = y;
+    m_next = (m_next + 1) % 3;
+    return row;
 }
 
 } // namespace tv
