@@ -45,6 +45,14 @@ constexpr double MostDarkShare = 0.33;
 // chord 3000 in a 12 MP photo makes 0.15 %): a light coloured drawing on
 // its own is the drawing, not a grid.
 constexpr double MinInkShare = 0.0005;
+// A grid's lines run straight across the picture at a regular pitch: along
+// a sampled row, its thin pixels have partners one pitch on (at whatever
+// small angle the sheet lies, the pitch along a row stays) ...
+constexpr std::int32_t MostPitchColumns = 96; // sampled columns
+constexpr double MinPartnerShare = 0.4;        // of the thin pixels, within a column of the pitch
+// ... and few half a pitch on: noise, a photo's texture or a plot's lines
+// have partners at every distance alike.
+constexpr double MostTroughOverPeak = 0.5;
 // The grid's share of a pixel taken out: up to this many times the 95th
 // percentile of its own pixels' (a grid's line cores vary in density), and
 // none under this (paper's colour noise keeps its plain luma).
@@ -112,6 +120,47 @@ Sample TakeSample(std::int32_t width, std::int32_t height, const ColourLayout& l
         s.rowAt.push_back(y);
     }
     return s;
+}
+
+// Whether the marked sampled pixels (rows of columns each) lie in lines at
+// a regular pitch along the rows: pairs of them counted by their distance
+// along a row, the most frequent distance beyond a line's own width
+// holding most of them, half the pitch far fewer.
+bool LinesAtAPitch(const std::vector<std::uint8_t>& marked, std::int32_t columns, std::int32_t rows)
+{
+    const std::int32_t most = std::min(MostPitchColumns, columns / 3);
+    if (most < 4)
+        return false;
+    std::vector<double> pairs(static_cast<std::size_t>(most) + 2, 0.0);
+    std::vector<std::int32_t> at;
+    std::size_t count = 0;
+    for (std::int32_t r = 0; r < rows; ++r) {
+        const std::uint8_t* row = marked.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(columns);
+        at.clear();
+        for (std::int32_t x = 0; x < columns; ++x)
+            if (row[x])
+                at.push_back(x);
+        count += at.size();
+        for (std::size_t i = 0; i < at.size(); ++i)
+            for (std::size_t j = i + 1; j < at.size() && at[j] - at[i] <= most + 1; ++j)
+                pairs[static_cast<std::size_t>(at[j] - at[i])] += 1.0;
+    }
+    if (count == 0)
+        return false;
+    // Per pair of places a distance apart, so that long distances, which
+    // fewer pairs of a row span, count alike.
+    for (std::int32_t d = 1; d <= most + 1; ++d)
+        pairs[static_cast<std::size_t>(d)] *= static_cast<double>(columns) / static_cast<double>(columns - d);
+    std::int32_t pitch = 2;
+    for (std::int32_t d = 2; d <= most; ++d)
+        if (pairs[static_cast<std::size_t>(d)] > pairs[static_cast<std::size_t>(pitch)])
+            pitch = d;
+    const double peak = pairs[static_cast<std::size_t>(pitch)];
+    double trough = peak;
+    for (std::int32_t d = 1; d < pitch; ++d)
+        trough = std::min(trough, pairs[static_cast<std::size_t>(d)]);
+    const double partners = pairs[static_cast<std::size_t>(pitch - 1)] + peak + pairs[static_cast<std::size_t>(pitch + 1)];
+    return trough <= MostTroughOverPeak * peak && partners >= MinPartnerShare * static_cast<double>(count);
 }
 
 } // namespace
@@ -221,6 +270,11 @@ GreyOfColour PlanGreyOfColour(std::int32_t width, std::int32_t height, const Col
         static_cast<double>(lightThin) < MinThinShare * static_cast<double>(lightAll) ||
         static_cast<double>(dark) > MostDarkShare * static_cast<double>(lightAll) ||
         static_cast<double>(ink) < MinInkShare * static_cast<double>(n))
+        return plan;
+    std::vector<std::uint8_t> lines(n, 0);
+    for (std::size_t i = 0; i < n; ++i)
+        lines[i] = thin[i] && InHueClass(hue[i], peak);
+    if (!LinesAtAPitch(lines, s.columns, s.rows))
         return plan;
 
     // The grid's density: the mean of its more saturated half (the lines'

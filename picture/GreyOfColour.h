@@ -74,8 +74,9 @@ using ColourRowFn = std::function<const std::uint8_t*(std::int32_t y)>;
 
 // Looks at a coarse sample of the picture's rows (some hundreds, each
 // whole) and finds whether its pixels that are not paper fall into a dark
-// ink and a distinct lighter class of one hue drawn in thin lines (a blue,
-// cyan, green or red grid). A grey picture, or one with no such class,
+// ink and a distinct lighter class of one hue drawn in thin lines that
+// cross each row at a regular pitch (a blue, cyan, green or red grid; not
+// colour noise, a photo's colours or a plot's curves). A grey picture, or one with no such class,
 // gets plain luma. Linear in the sampled pixels.
 GreyOfColour PlanGreyOfColour(std::int32_t width, std::int32_t height, const ColourLayout& layout,
                               const ColourRowFn& row);
