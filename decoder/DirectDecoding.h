@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <vector>
@@ -50,5 +51,13 @@ void DecodeJpeg(const uint8_t* bytes, int64_t size, int32_t maxSide, int64_t max
                 void* context, TvGreyPicture* out);
 void DecodePng(const uint8_t* bytes, int64_t size, int32_t maxSide, int64_t maxPixels, TvAllocatePixelsFn allocate,
                void* context, TvGreyPicture* out);
+
+// count elements left unset, for a buffer the decoder fills whole (no
+// page touched twice); nullptr when memory ran short.
+template <class T>
+std::unique_ptr<T[]> Unfilled(std::size_t count)
+{
+    return std::unique_ptr<T[]>(new (std::nothrow) T[count]);
+}
 
 } // namespace tv::direct

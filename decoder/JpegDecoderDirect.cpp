@@ -342,12 +342,12 @@ void DecodeJpeg(const uint8_t* bytes, int64_t size, int32_t maxSide, int64_t max
     // turned, they are decoded aside and turned into it. A colour picture is
     // held whole, as Qt's reader holds it, for the grid's look at it, and
     // made grey upright a row at a time.
-    std::vector<uint8_t> stored;
-    std::vector<uint32_t> argb;
+    std::unique_ptr<uint8_t[]> stored;
+    std::unique_ptr<uint32_t[]> argb;
     uint8_t* grey = nullptr;
     const bool colour = kind != JpegKind::Grey;
     if (colour) {
-        if (!Reserve(argb, static_cast<std::size_t>(w * h))) {
+        if (!(argb = Unfilled<uint32_t>(static_cast<std::size_t>(w * h)))) {
             Fail(out, TvPictureNoMemory, w, h);
             return;
         }
@@ -357,11 +357,11 @@ void DecodeJpeg(const uint8_t* bytes, int64_t size, int32_t maxSide, int64_t max
             Fail(out, TvPictureNoMemory, w, h);
             return;
         }
-    } else if (!Reserve(stored, static_cast<std::size_t>(w * h))) {
+    } else if (!(stored = Unfilled<uint8_t>(static_cast<std::size_t>(w * h)))) {
         Fail(out, TvPictureNoMemory, w, h);
         return;
     }
-    if (!DecodeJpegRows(jpeg, kind, upright ? grey : stored.data(), argb.data())) {
+    if (!DecodeJpegRows(jpeg, kind, upright ? grey : stored.get(), argb.get())) {
         Fail(out, StatusOfJpegFailure(jpeg), w, h);
         return;
     }
@@ -377,18 +377,18 @@ void DecodeJpeg(const uint8_t* bytes, int64_t size, int32_t maxSide, int64_t max
     bool made = true;
     if (colour && upright) {
         made = tv::ColourPictureToGrey(turn.width, turn.height, opaque, [&](int32_t y) {
-            return reinterpret_cast<const uint8_t*>(argb.data() + static_cast<std::size_t>(y) * turn.width);
+            return reinterpret_cast<const uint8_t*>(argb.get() + static_cast<std::size_t>(y) * turn.width);
         }, grey);
     } else if (colour) {
         tv::ColourRowRing ring(static_cast<std::size_t>(turn.width) * 4, [&](int32_t y, uint8_t* row) {
-            TurnRow(argb.data(), turn, y, reinterpret_cast<uint32_t*>(row));
+            TurnRow(argb.get(), turn, y, reinterpret_cast<uint32_t*>(row));
             return true;
         });
         made = tv::ColourPictureToGrey(turn.width, turn.height, opaque, [&](int32_t y) { return ring.Row(y); },
                                        grey);
     } else if (!upright) {
         for (int32_t y = 0; y < turn.height; ++y)
-            TurnRow(stored.data(), turn, y, grey + static_cast<std::size_t>(y) * turn.width);
+            TurnRow(stored.get(), turn, y, grey + static_cast<std::size_t>(y) * turn.width);
     }
     if (!made) {
         Fail(out, TvPictureNoMemory, turn.width, turn.height);

@@ -267,7 +267,7 @@ std::size_t TransformPng(Png& png, PngKind kind)
 struct PngBuffers {
     std::vector<png_bytep> rows;   // interlaced: every row of the image
     std::vector<uint32_t> image;   // the rows libpng fills, where not the grey itself
-    std::vector<uint32_t> argb;    // Colour8, Colour16: the picture as Qt's image, 0xAARRGGBB; Grey16: one row
+    std::unique_ptr<uint32_t[]> argb; // Colour8, Colour16: the picture as Qt's image, 0xAARRGGBB; Grey16: one row
 };
 
 // The plain luma of rows that hold no colour (every channel alike).
@@ -289,7 +289,7 @@ bool DecodePngRows(Png& png, PngInput& in, const PngPlan& plan, int32_t w, int32
     // Colour8's rows are Qt's image itself; Colour16's, interlaced, are
     // brought to it in place (row y's colour ends before row y + 1's samples
     // begin, and a pixel's ahead of its own).
-    uint32_t* argb = plan.kind == PngKind::Colour16 && interlaced ? buffers.image.data() : buffers.argb.data();
+    uint32_t* argb = plan.kind == PngKind::Colour16 && interlaced ? buffers.image.data() : buffers.argb.get();
     const auto rowAt = [&](int32_t y) -> png_bytep {
         if (intoGrey)
             return grey + static_cast<std::size_t>(y) * W;
@@ -299,8 +299,8 @@ bool DecodePngRows(Png& png, PngInput& in, const PngPlan& plan, int32_t w, int32
     };
     const auto toArgb = [&](int32_t y) {
         if (plan.kind == PngKind::Grey16) {
-            RowToArgb(plan.kind, rowAt(y), w, buffers.argb.data());
-            PlainRowToGrey(buffers.argb.data(), w, grey + static_cast<std::size_t>(y) * W);
+            RowToArgb(plan.kind, rowAt(y), w, buffers.argb.get());
+            PlainRowToGrey(buffers.argb.get(), w, grey + static_cast<std::size_t>(y) * W);
         } else if (plan.kind == PngKind::Colour16) {
             RowToArgb(plan.kind, rowAt(y), w, argb + static_cast<std::size_t>(y) * W);
         }
@@ -335,13 +335,13 @@ bool IndicesToGrey(const PngPlan& plan, int32_t w, int32_t h, uint8_t* grey)
         return ((c >> 16) & 0xFF) != ((c >> 8) & 0xFF) || ((c >> 8) & 0xFF) != (c & 0xFF);
     });
     if (colour) {
-        std::vector<uint32_t> argb;
-        if (!Reserve(argb, n))
+        const std::unique_ptr<uint32_t[]> argb = Unfilled<uint32_t>(n);
+        if (!argb)
             return false;
         for (std::size_t i = 0; i < n; ++i)
             argb[i] = plan.table[grey[i]];
         return tv::ColourPictureToGrey(w, h, tv::Argb32Layout, [&](int32_t y) {
-            return reinterpret_cast<const uint8_t*>(argb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w));
+            return reinterpret_cast<const uint8_t*>(argb.get() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w));
         }, grey);
     }
     // Without colour the rule is the plain luma, pixel by pixel.
@@ -409,7 +409,8 @@ void DecodePng(const uint8_t* bytes, int64_t size, int32_t maxSide, int64_t maxP
                                   : plan.kind == PngKind::Colour16 && !interlaced ? pixels
                                                                                : 0;
     if ((interlaced && !Reserve(buffers.rows, static_cast<std::size_t>(h))) ||
-        (rowsAside && !Reserve(buffers.image, words)) || !Reserve(buffers.argb, argbWords)) {
+        (rowsAside && !Reserve(buffers.image, words)) ||
+        (argbWords > 0 && !(buffers.argb = Unfilled<uint32_t>(argbWords)))) {
         Fail(out, TvPictureNoMemory, w, h);
         return;
     }

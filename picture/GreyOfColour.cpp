@@ -66,6 +66,13 @@ inline std::uint8_t Luma(std::uint32_t r, std::uint32_t g, std::uint32_t b, std:
     return static_cast<std::uint8_t>((luma * a + 255u * (255u - a) + 127u) / 255u);
 }
 
+template <ColourLayout L>
+void OpaqueRowToGrey(const std::uint8_t* p, std::int32_t width, std::uint8_t* grey)
+{
+    for (std::int32_t x = 0; x < width; ++x, p += L.bytesPerPixel)
+        grey[x] = static_cast<std::uint8_t>((77u * p[L.red] + 150u * p[L.green] + 29u * p[L.blue] + 128u) >> 8);
+}
+
 // The density plane's chroma coordinates (the neutral direction removed).
 struct Chroma {
     float u = 0.0f;
@@ -396,7 +403,11 @@ void ColourRowToGrey(const GreyOfColour& plan, const ColourLayout& layout, std::
     const auto step = static_cast<std::size_t>(layout.bytesPerPixel);
     const std::uint8_t* p = rows.row;
     if (!plan.takesOutGrid) {
-        if (layout.alpha < 0) // opaque: compositing over white leaves the luma as it is
+        constexpr ColourLayout Opaque32{4, Argb32Layout.red, Argb32Layout.green, Argb32Layout.blue, -1};
+        if (layout.alpha < 0 && step == 4 && layout.red == Opaque32.red && layout.green == Opaque32.green &&
+            layout.blue == Opaque32.blue)
+            OpaqueRowToGrey<Opaque32>(p, width, grey); // a colour JPEG's: offsets the compiler knows
+        else if (layout.alpha < 0) // opaque: compositing over white leaves the luma as it is
             for (std::int32_t x = 0; x < width; ++x, p += step)
                 grey[x] = static_cast<std::uint8_t>((77u * p[layout.red] + 150u * p[layout.green] + 29u * p[layout.blue] + 128u) >> 8);
         else
