@@ -277,8 +277,14 @@ void PlainRowToGrey(const uint32_t* argb, int32_t w, uint8_t* grey)
                         w, grey);
 }
 
-// Decodes every row into grey (width x height bytes): through Qt's image
-// for colour, with the rule every decoder shares. False when libpng gave up.
+// Colour8's and Colour16's picture, as Qt's image, once decoded.
+uint32_t* ArgbOf(const PngPlan& plan, bool interlaced, PngBuffers& buffers)
+{
+    return plan.kind == PngKind::Colour16 && interlaced ? buffers.image.data() : buffers.argb.get();
+}
+
+// Decodes every row: into grey (width x height bytes), or for colour into
+// the picture as Qt's image (see ArgbOf). False when libpng gave up.
 bool DecodePngRows(Png& png, PngInput& in, const PngPlan& plan, int32_t w, int32_t h, std::size_t rowBytes,
                    bool interlaced, PngBuffers& buffers, uint8_t* grey)
 {
@@ -289,7 +295,7 @@ bool DecodePngRows(Png& png, PngInput& in, const PngPlan& plan, int32_t w, int32
     // Colour8's rows are Qt's image itself; Colour16's, interlaced, are
     // brought to it in place (row y's colour ends before row y + 1's samples
     // begin, and a pixel's ahead of its own).
-    uint32_t* argb = plan.kind == PngKind::Colour16 && interlaced ? buffers.image.data() : buffers.argb.get();
+    uint32_t* argb = ArgbOf(plan, interlaced, buffers);
     const auto rowAt = [&](int32_t y) -> png_bytep {
         if (intoGrey)
             return grey + static_cast<std::size_t>(y) * W;
@@ -319,12 +325,9 @@ bool DecodePngRows(Png& png, PngInput& in, const PngPlan& plan, int32_t w, int32
     }
     in.atTheEnd = true;
     png_read_end(png.png, png.end);
-    if (plan.kind == PngKind::Colour8 || plan.kind == PngKind::Colour16)
-        return tv::ColourPictureToGrey(w, h, tv::Argb32Layout, [&](int32_t y) {
-            return reinterpret_cast<const uint8_t*>(argb + static_cast<std::size_t>(y) * W);
-        }, grey);
     return true;
 }
+
 
 // A palette's indices (in grey) to grey: through the table's plain luma
 // when it holds no colour, else through the colour picture as Qt's image.
@@ -424,6 +427,15 @@ void DecodePng(const uint8_t* bytes, int64_t size, int32_t maxSide, int64_t maxP
     if (!DecodePngRows(png, in, plan, static_cast<int32_t>(w), static_cast<int32_t>(h), rowBytes, interlaced, buffers,
                        grey)) {
         Fail(out, TvPictureDamaged, w, h);
+        return;
+    }
+    const bool colour = plan.kind == PngKind::Colour8 || plan.kind == PngKind::Colour16;
+    if (colour && !tv::ColourPictureToGrey(static_cast<int32_t>(w), static_cast<int32_t>(h), tv::Argb32Layout,
+                                           [&, argb = ArgbOf(plan, interlaced, buffers)](int32_t y) {
+                                               return reinterpret_cast<const uint8_t*>(argb + y * w);
+                                           },
+                                           grey)) {
+        Fail(out, TvPictureNoMemory, w, h);
         return;
     }
     if (plan.kind == PngKind::Indexed && !IndicesToGrey(plan, static_cast<int32_t>(w), static_cast<int32_t>(h), grey)) {
