@@ -273,8 +273,8 @@ struct PngBuffers {
 // The plain luma of rows that hold no colour (every channel alike).
 void PlainRowToGrey(const uint32_t* argb, int32_t w, uint8_t* grey)
 {
-    tv::ColourRowToGrey(tv::GreyOfColour{}, tv::Argb32Layout, 0, {nullptr, reinterpret_cast<const uint8_t*>(argb), nullptr},
-                        w, grey);
+    const tv::ColourRows rows{nullptr, reinterpret_cast<const uint8_t*>(argb), nullptr};
+    tv::ColourRowToGrey(tv::GreyOfColour{}, tv::Argb32Layout, 0, rows, w, grey);
 }
 
 // Colour8's and Colour16's picture, as Qt's image, once decoded.
@@ -333,7 +333,8 @@ bool DecodePngRows(Png& png, PngInput& in, const PngPlan& plan, int32_t w, int32
 // when it holds no colour, else through the colour picture as Qt's image.
 bool IndicesToGrey(const PngPlan& plan, int32_t w, int32_t h, uint8_t* grey)
 {
-    const auto n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    const auto W = static_cast<std::size_t>(w);
+    const std::size_t n = W * static_cast<std::size_t>(h);
     const bool colour = std::any_of(plan.table.begin(), plan.table.end(), [](uint32_t c) {
         return ((c >> 16) & 0xFF) != ((c >> 8) & 0xFF) || ((c >> 8) & 0xFF) != (c & 0xFF);
     });
@@ -344,7 +345,7 @@ bool IndicesToGrey(const PngPlan& plan, int32_t w, int32_t h, uint8_t* grey)
         for (std::size_t i = 0; i < n; ++i)
             argb[i] = plan.table[grey[i]];
         return tv::ColourPictureToGrey(w, h, tv::Argb32Layout, [&](int32_t y) {
-            return reinterpret_cast<const uint8_t*>(argb.get() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w));
+            return reinterpret_cast<const uint8_t*>(argb.get() + static_cast<std::size_t>(y) * W);
         }, grey);
     }
     // Without colour the rule is the plain luma, pixel by pixel.

@@ -166,7 +166,8 @@ bool LinesAtAPitch(const std::vector<std::uint8_t>& marked, std::int32_t columns
     double trough = peak;
     for (std::int32_t d = 1; d < pitch; ++d)
         trough = std::min(trough, pairs[static_cast<std::size_t>(d)]);
-    const double partners = pairs[static_cast<std::size_t>(pitch - 1)] + peak + pairs[static_cast<std::size_t>(pitch + 1)];
+    const double partners =
+        pairs[static_cast<std::size_t>(pitch - 1)] + peak + pairs[static_cast<std::size_t>(pitch + 1)];
     return trough <= MostTroughOverPeak * peak && partners >= MinPartnerShare * static_cast<double>(count);
 }
 

@@ -443,7 +443,8 @@ std::string BlueGridJpeg()
     jpeg_set_quality(&info, 85, TRUE);
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
-        JSAMPROW rows[1] = {const_cast<JSAMPLE*>(p.rgb.data() + 3 * static_cast<std::size_t>(p.width) * info.next_scanline)};
+        const std::size_t at = 3 * static_cast<std::size_t>(p.width) * info.next_scanline;
+        JSAMPROW rows[1] = {const_cast<JSAMPLE*>(p.rgb.data() + at)};
         jpeg_write_scanlines(&info, rows, 1);
     }
     jpeg_finish_compress(&info);
