@@ -7,9 +7,9 @@
 
 #ifdef TORVELIN_PICTURE_JPEG
 #include "tests/GridPaper.h"
+#include "tests/JpegFile.h"
 
-#include <cstdio> // before jpeglib.h, which uses FILE
-#include <jpeglib.h>
+#include <algorithm>
 #endif
 
 #include <cmath>
@@ -428,30 +428,12 @@ std::string BlueGridJpeg()
     test::GridPaper grid;
     grid.colour = {120, 170, 235};
     const test::RgbPicture p = test::GridPaperPicture(1700, 400, truth, grid, test::Drawn{3.0, {0, 0, 0}}, {});
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = static_cast<JDIMENSION>(p.width);
-    info.image_height = static_cast<JDIMENSION>(p.height);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 85, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        const std::size_t at = 3 * static_cast<std::size_t>(p.width) * info.next_scanline;
-        JSAMPROW rows[1] = {const_cast<JSAMPLE*>(p.rgb.data() + at)};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::string out(reinterpret_cast<const char*>(buffer), size);
-    std::free(buffer);
-    return out;
+    return test::WriteJpeg(
+        {p.width, p.height, 3, JCS_RGB}, [](jpeg_compress_struct& info) { jpeg_set_quality(&info, 85, TRUE); },
+        [&p](int y, JSAMPLE* row) {
+            const std::size_t bytes = 3 * static_cast<std::size_t>(p.width);
+            std::copy_n(p.rgb.data() + bytes * static_cast<std::size_t>(y), bytes, row);
+        });
 }
 
 // The command line reads a JPEG through its own module; the window through

@@ -4,6 +4,7 @@
 #include "picture/DecodedPicture.h"
 #include "picture/PictureDecoder.h"
 #include "picture/PictureToBitmap.h"
+#include "tests/JpegFile.h"
 
 #include <cstdio>
 #include <jpeglib.h>
@@ -290,45 +291,28 @@ struct JpegCase {
 
 std::string MakeJpeg(const JpegCase& c)
 {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = static_cast<JDIMENSION>(c.width);
-    info.image_height = static_cast<JDIMENSION>(c.height);
     const bool grey = c.stored == JCS_GRAYSCALE;
     const bool inks = c.stored == JCS_CMYK || c.stored == JCS_YCCK;
-    info.input_components = grey ? 1 : inks ? 4 : 3;
-    info.in_color_space = grey ? JCS_GRAYSCALE : inks ? JCS_CMYK : JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_colorspace(&info, c.stored);
-    jpeg_set_quality(&info, c.quality, TRUE);
-    info.comp_info[0].h_samp_factor = c.hSampling;
-    info.comp_info[0].v_samp_factor = c.vSampling;
-    info.restart_interval = static_cast<unsigned>(c.restart);
-    if (c.progressive)
-        jpeg_simple_progression(&info);
-    jpeg_start_compress(&info, TRUE);
+    const int components = grey ? 1 : inks ? 4 : 3;
     Noise noise{7};
-    std::vector<JSAMPLE> row(static_cast<std::size_t>(c.width) * info.input_components);
-    while (info.next_scanline < info.image_height) {
-        const int y = static_cast<int>(info.next_scanline);
-        for (int x = 0; x < c.width; ++x)
-            for (int k = 0; k < info.input_components; ++k)
-                row[static_cast<std::size_t>(x) * info.input_components + k] =
-                    c.grid ? GridPageColours[GridPage(x, y)][k]
-                           : static_cast<JSAMPLE>((x * (3 + k) + y * (5 - k) + noise.Byte() / 4) & 0xFF);
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::string out(reinterpret_cast<const char*>(buffer), size);
-    std::free(buffer);
-    return out;
+    return test::WriteJpeg(
+        {c.width, c.height, components, grey ? JCS_GRAYSCALE : inks ? JCS_CMYK : JCS_RGB},
+        [&](jpeg_compress_struct& info) {
+            jpeg_set_colorspace(&info, c.stored);
+            jpeg_set_quality(&info, c.quality, TRUE);
+            info.comp_info[0].h_samp_factor = c.hSampling;
+            info.comp_info[0].v_samp_factor = c.vSampling;
+            info.restart_interval = static_cast<unsigned>(c.restart);
+            if (c.progressive)
+                jpeg_simple_progression(&info);
+        },
+        [&](int y, JSAMPLE* row) {
+            for (int x = 0; x < c.width; ++x)
+                for (int k = 0; k < components; ++k)
+                    row[static_cast<std::size_t>(x) * components + k] =
+                        c.grid ? GridPageColours[GridPage(x, y)][k]
+                               : static_cast<JSAMPLE>((x * (3 + k) + y * (5 - k) + noise.Byte() / 4) & 0xFF);
+        });
 }
 
 // An APP1 segment placed after SOI.
