@@ -5,14 +5,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <vector>
 
 namespace tv::direct {
 
-// Rows decoded at a time on the colour paths: the full-size colour picture
-// is never held.
+// Rows asked of libjpeg at a time.
 constexpr int BandRows = 16;
 
 inline void Fail(TvGreyPicture* out, TvPictureStatus status, int64_t width = 0, int64_t height = 0)
@@ -51,5 +51,13 @@ void DecodeJpeg(const uint8_t* bytes, int64_t size, int32_t maxSide, int64_t max
                 void* context, TvGreyPicture* out);
 void DecodePng(const uint8_t* bytes, int64_t size, int32_t maxSide, int64_t maxPixels, TvAllocatePixelsFn allocate,
                void* context, TvGreyPicture* out);
+
+// count elements left unset, for a buffer the decoder fills whole (no
+// page touched twice); nullptr when memory ran short.
+template <class T>
+std::unique_ptr<T[]> Unfilled(std::size_t count)
+{
+    return std::unique_ptr<T[]>(new (std::nothrow) T[count]);
+}
 
 } // namespace tv::direct

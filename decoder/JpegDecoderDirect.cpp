@@ -1,7 +1,7 @@
 // JPEG on libjpeg: the grey Qt's JPEG reader gives, to the byte, turned upright by the EXIF orientation as Qt turns it.
 #include "decoder/DirectDecoding.h"
 
-#include "picture/ColourToGrey.h"
+#include "picture/GreyOfColour.h"
 #include "picture/PictureBytes.h"
 
 #include <cstdio> // before jpeglib.h, which uses FILE
@@ -120,14 +120,13 @@ Turn TurnOf(int orientation, int32_t w, int32_t h)
     }
 }
 
-void TurnInto(const uint8_t* stored, const Turn& turn, uint8_t* upright)
+// Row y of the upright picture.
+template <class Pixel>
+void TurnRow(const Pixel* stored, const Turn& turn, int32_t y, Pixel* to)
 {
-    for (int32_t y = 0; y < turn.height; ++y) {
-        const uint8_t* from = stored + turn.start + y * turn.stepY;
-        uint8_t* to = upright + static_cast<std::size_t>(y) * turn.width;
-        for (int32_t x = 0; x < turn.width; ++x)
-            to[x] = from[x * turn.stepX];
-    }
+    const Pixel* from = stored + turn.start + y * turn.stepY;
+    for (int32_t x = 0; x < turn.width; ++x)
+        to[x] = from[x * turn.stepX];
 }
 
 struct JpegErrors {
@@ -237,10 +236,10 @@ bool ReadJpegHeader(Jpeg& jpeg)
 
 enum class JpegKind { Grey, Colour, Cmyk };
 
-// Decodes every row into grey (width x height bytes), a band at a time
-// through band (width x BandRows pixels) for colour. False when libjpeg
-// gave up or warned that the data broke.
-bool DecodeJpegRows(Jpeg& jpeg, JpegKind kind, uint8_t* grey, uint32_t* band)
+// Decodes every row: a grey picture into grey (width x height bytes), a
+// colour one into argb (width x height pixels 0xAARRGGBB, as Qt's reader
+// holds it). False when libjpeg gave up or warned that the data broke.
+bool DecodeJpegRows(Jpeg& jpeg, JpegKind kind, uint8_t* grey, uint32_t* argb)
 {
     if (setjmp(jpeg.errors.jump))
         return false;
@@ -260,22 +259,19 @@ bool DecodeJpegRows(Jpeg& jpeg, JpegKind kind, uint8_t* grey, uint32_t* band)
         const JDIMENSION n = std::min<JDIMENSION>(BandRows, h - y0);
         for (JDIMENSION k = 0; k < n; ++k)
             rows[k] = kind == JpegKind::Grey ? grey + static_cast<std::size_t>(y0 + k) * w
-                                             : reinterpret_cast<JSAMPROW>(band + static_cast<std::size_t>(k) * w);
+                                             : reinterpret_cast<JSAMPROW>(argb + static_cast<std::size_t>(y0 + k) * w);
         JDIMENSION got = 0;
         while (got < n)
             got += jpeg_read_scanlines(&jpeg.info, rows + got, n - got);
-        if (kind == JpegKind::Grey)
-            continue;
         if (kind == JpegKind::Cmyk) {
             // Qt's reader scales each ink by the black's byte, in place.
+            uint32_t* band = argb + static_cast<std::size_t>(y0) * w;
             for (std::size_t i = 0; i < static_cast<std::size_t>(n) * w; ++i) {
                 const uint8_t* cmyk = reinterpret_cast<const uint8_t*>(band + i);
                 const uint32_t k = cmyk[3];
                 band[i] = 0xFF000000u | (k * cmyk[0] / 255) << 16 | (k * cmyk[1] / 255) << 8 | k * cmyk[2] / 255;
             }
         }
-        tv::ColourRowsToGrey(band, w, static_cast<int>(w), static_cast<int>(n), grey + static_cast<std::size_t>(y0) * w,
-                             w);
     }
     jpeg_finish_decompress(&jpeg.info);
     return !jpeg.errors.broken;
@@ -342,36 +338,61 @@ void DecodeJpeg(const uint8_t* bytes, int64_t size, int32_t maxSide, int64_t max
     const Turn turn = TurnOf(orientation, static_cast<int32_t>(w), static_cast<int32_t>(h));
     const bool upright = orientation <= 1;
 
-    // Upright, the rows go straight into the caller's memory; turned, they
-    // are decoded aside and turned into it.
-    std::vector<uint8_t> stored;
-    std::vector<uint32_t> band;
+    // Upright, a grey picture's rows go straight into the caller's memory;
+    // turned, they are decoded aside and turned into it. A colour picture is
+    // held whole, as Qt's reader holds it, for the grid's look at it, and
+    // made grey upright a row at a time.
+    std::unique_ptr<uint8_t[]> stored;
+    std::unique_ptr<uint32_t[]> argb;
     uint8_t* grey = nullptr;
-    if (upright) {
+    const bool colour = kind != JpegKind::Grey;
+    if (colour) {
+        if (!(argb = Unfilled<uint32_t>(static_cast<std::size_t>(w * h)))) {
+            Fail(out, TvPictureNoMemory, w, h);
+            return;
+        }
+    } else if (upright) {
         grey = allocate ? allocate(context, w * h) : nullptr;
         if (!grey) {
             Fail(out, TvPictureNoMemory, w, h);
             return;
         }
-    } else if (!Reserve(stored, static_cast<std::size_t>(w * h))) {
+    } else if (!(stored = Unfilled<uint8_t>(static_cast<std::size_t>(w * h)))) {
         Fail(out, TvPictureNoMemory, w, h);
         return;
     }
-    if (kind != JpegKind::Grey && !Reserve(band, static_cast<std::size_t>(w) * BandRows)) {
-        Fail(out, TvPictureNoMemory, w, h);
-        return;
-    }
-    if (!DecodeJpegRows(jpeg, kind, upright ? grey : stored.data(), band.data())) {
+    if (!DecodeJpegRows(jpeg, kind, upright ? grey : stored.get(), argb.get())) {
         Fail(out, StatusOfJpegFailure(jpeg), w, h);
         return;
     }
-    if (!upright) {
+    if (colour || !upright) {
         grey = allocate ? allocate(context, w * h) : nullptr;
         if (!grey) {
             Fail(out, TvPictureNoMemory, turn.width, turn.height);
             return;
         }
-        TurnInto(stored.data(), turn, grey);
+    }
+    tv::ColourLayout opaque = tv::Argb32Layout;
+    opaque.alpha = -1; // every pixel's alpha byte is 0xFF, as in Qt's image
+    bool made = true;
+    if (colour && upright) {
+        made = tv::ColourPictureToGrey(turn.width, turn.height, opaque, [&](int32_t y) {
+            return reinterpret_cast<const uint8_t*>(argb.get() + static_cast<std::size_t>(y) * turn.width);
+        }, grey);
+    } else if (colour) {
+        tv::ColourRowRing ring(static_cast<std::size_t>(turn.width) * 4, [&](int32_t y, uint8_t* row) {
+            TurnRow(argb.get(), turn, y, reinterpret_cast<uint32_t*>(row));
+            return true;
+        });
+        made = tv::ColourPictureToGrey(turn.width, turn.height, opaque, [&](int32_t y) { return ring.Row(y); },
+                                       grey);
+    } else if (!upright) {
+        for (int32_t y = 0; y < turn.height; ++y)
+            TurnRow(stored.get(), turn, y, grey + static_cast<std::size_t>(y) * turn.width);
+    }
+    if (!made) {
+        Fail(out, TvPictureNoMemory, turn.width, turn.height);
+        return;
     }
     Succeed(out, turn.width, turn.height, grey);
 }

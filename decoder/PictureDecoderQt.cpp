@@ -25,10 +25,6 @@
 
 namespace {
 
-// Rows converted at a time, so that a colour picture never has a second
-// full-size copy in memory.
-constexpr int BandRows = 64;
-
 void Fail(TvGreyPicture* out, TvPictureStatus status, QSize size = QSize())
 {
     out->status = status;
@@ -42,15 +38,10 @@ bool Refused(QSize size, int32_t maxSide, int64_t maxPixels)
     return tv::PictureOverLimits(size.width(), size.height(), maxSide, maxPixels);
 }
 
-// The bytes of QImage::Format_ARGB32 (a 32-bit word 0xAARRGGBB) in memory.
-#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-constexpr tv::ColourLayout Argb32{4, 2, 1, 0, 3};
-#else
-constexpr tv::ColourLayout Argb32{4, 1, 2, 3, 0};
-#endif
-
-// False when memory for a band ran short. A colour picture is first looked
-// at whole, one row at a time, for a light coloured grid to make paper.
+// False when memory ran short. A colour picture is looked at whole for a
+// light coloured grid to make paper, by the rule every decoder shares, on
+// its pixels as 0xAARRGGBB: in place when Qt holds them so, else converted
+// a row at a time (never a second full-size copy).
 bool ToGrey(const QImage& image, uint8_t* grey)
 {
     const int w = image.width();
@@ -60,27 +51,20 @@ bool ToGrey(const QImage& image, uint8_t* grey)
             std::memcpy(grey + static_cast<size_t>(y) * w, image.constScanLine(y), static_cast<size_t>(w));
         return true;
     }
-    QImage line;
-    const tv::GreyOfColour plan = tv::PlanGreyOfColour(w, h, Argb32, [&](int32_t y) -> const uint8_t* {
-        line = image.copy(0, y, w, 1).convertToFormat(QImage::Format_ARGB32);
-        return line.isNull() ? nullptr : line.constBits();
-    });
-    // Taking out a grid reads the rows either side of each band's too.
-    const int beside = plan.takesOutGrid ? 1 : 0;
-    for (int y0 = 0; y0 < h; y0 += BandRows) {
-        const int rows = std::min(BandRows, h - y0);
-        const int top = std::max(0, y0 - beside), bottom = std::min(h, y0 + rows + beside);
-        const QImage band = image.copy(0, top, w, bottom - top).convertToFormat(QImage::Format_ARGB32);
-        if (band.isNull())
-            return false;
-        for (int y = y0; y < y0 + rows; ++y) {
-            const tv::ColourRows around{y - 1 >= top ? band.constScanLine(y - 1 - top) : nullptr,
-                                        band.constScanLine(y - top),
-                                        y + 1 < bottom ? band.constScanLine(y + 1 - top) : nullptr};
-            tv::ColourRowToGrey(plan, Argb32, y, around, w, grey + static_cast<size_t>(y) * w);
-        }
+    if (image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_RGB32) {
+        tv::ColourLayout layout = tv::Argb32Layout;
+        if (image.format() == QImage::Format_RGB32)
+            layout.alpha = -1; // its fourth byte is no alpha
+        return tv::ColourPictureToGrey(w, h, layout, [&](int32_t y) { return image.constScanLine(y); }, grey);
     }
-    return true;
+    tv::ColourRowRing ring(static_cast<size_t>(w) * 4, [&](int32_t y, uint8_t* row) {
+        const QImage line = image.copy(0, y, w, 1).convertToFormat(QImage::Format_ARGB32);
+        if (line.isNull())
+            return false;
+        std::memcpy(row, line.constBits(), static_cast<size_t>(w) * 4);
+        return true;
+    });
+    return tv::ColourPictureToGrey(w, h, tv::Argb32Layout, [&](int32_t y) { return ring.Row(y); }, grey);
 }
 
 // The readers' own lines (libpng's "libpng error: Read Error", libjpeg's

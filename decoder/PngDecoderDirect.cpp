@@ -1,11 +1,12 @@
 // PNG on libpng: the grey Qt's PNG reader gives, to the byte, kind by kind.
 #include "decoder/DirectDecoding.h"
 
-#include "picture/ColourToGrey.h"
+#include "picture/GreyOfColour.h"
 #include "picture/PictureBytes.h"
 
 #include <png.h>
 
+#include <algorithm>
 #include <array>
 #include <csetjmp>
 #include <cstring>
@@ -266,32 +267,48 @@ std::size_t TransformPng(Png& png, PngKind kind)
 struct PngBuffers {
     std::vector<png_bytep> rows;   // interlaced: every row of the image
     std::vector<uint32_t> image;   // the rows libpng fills, where not the grey itself
-    std::vector<uint32_t> argb;    // one row of colour
+    std::unique_ptr<uint32_t[]> argb; // Colour8, Colour16: the picture as Qt's image, 0xAARRGGBB; Grey16: one row
 };
 
-// Decodes every row into grey (width x height bytes). False when libpng
-// gave up.
+// The plain luma of rows that hold no colour (every channel alike).
+void PlainRowToGrey(const uint32_t* argb, int32_t w, uint8_t* grey)
+{
+    const tv::ColourRows rows{nullptr, reinterpret_cast<const uint8_t*>(argb), nullptr};
+    tv::ColourRowToGrey(tv::GreyOfColour{}, tv::Argb32Layout, 0, rows, w, grey);
+}
+
+// Colour8's and Colour16's picture, as Qt's image, once decoded.
+uint32_t* ArgbOf(const PngPlan& plan, bool interlaced, PngBuffers& buffers)
+{
+    return plan.kind == PngKind::Colour16 && interlaced ? buffers.image.data() : buffers.argb.get();
+}
+
+// Decodes every row: into grey (width x height bytes), or for colour into
+// the picture as Qt's image (see ArgbOf). False when libpng gave up.
 bool DecodePngRows(Png& png, PngInput& in, const PngPlan& plan, int32_t w, int32_t h, std::size_t rowBytes,
                    bool interlaced, PngBuffers& buffers, uint8_t* grey)
 {
     if (setjmp(png_jmpbuf(png.png)))
         return false;
+    const auto W = static_cast<std::size_t>(w);
     const bool intoGrey = plan.kind == PngKind::Grey8 || plan.kind == PngKind::Indexed;
+    // Colour8's rows are Qt's image itself; Colour16's, interlaced, are
+    // brought to it in place (row y's colour ends before row y + 1's samples
+    // begin, and a pixel's ahead of its own).
+    uint32_t* argb = ArgbOf(plan, interlaced, buffers);
     const auto rowAt = [&](int32_t y) -> png_bytep {
         if (intoGrey)
-            return grey + static_cast<std::size_t>(y) * w;
+            return grey + static_cast<std::size_t>(y) * W;
+        if (plan.kind == PngKind::Colour8)
+            return reinterpret_cast<png_bytep>(argb + static_cast<std::size_t>(y) * W);
         return reinterpret_cast<png_bytep>(buffers.image.data()) + (interlaced ? static_cast<std::size_t>(y) * rowBytes : 0);
     };
-    const auto toGrey = [&](int32_t y) {
-        uint8_t* out = grey + static_cast<std::size_t>(y) * w;
-        const png_bytep row = rowAt(y);
-        if (plan.kind == PngKind::Colour8) {
-            tv::ColourRowsToGrey(reinterpret_cast<const uint32_t*>(row), static_cast<std::size_t>(w), w, 1, out,
-                                 static_cast<std::size_t>(w));
-        } else if (plan.kind == PngKind::Grey16 || plan.kind == PngKind::Colour16) {
-            RowToArgb(plan.kind, row, w, buffers.argb.data());
-            tv::ColourRowsToGrey(buffers.argb.data(), static_cast<std::size_t>(w), w, 1, out,
-                                 static_cast<std::size_t>(w));
+    const auto toArgb = [&](int32_t y) {
+        if (plan.kind == PngKind::Grey16) {
+            RowToArgb(plan.kind, rowAt(y), w, buffers.argb.get());
+            PlainRowToGrey(buffers.argb.get(), w, grey + static_cast<std::size_t>(y) * W);
+        } else if (plan.kind == PngKind::Colour16) {
+            RowToArgb(plan.kind, rowAt(y), w, argb + static_cast<std::size_t>(y) * W);
         }
     };
     if (interlaced) {
@@ -299,15 +316,43 @@ bool DecodePngRows(Png& png, PngInput& in, const PngPlan& plan, int32_t w, int32
             buffers.rows[static_cast<std::size_t>(y)] = rowAt(y);
         png_read_image(png.png, buffers.rows.data());
         for (int32_t y = 0; y < h; ++y)
-            toGrey(y);
+            toArgb(y);
     } else {
         for (int32_t y = 0; y < h; ++y) {
             png_read_row(png.png, rowAt(y), nullptr);
-            toGrey(y);
+            toArgb(y);
         }
     }
     in.atTheEnd = true;
     png_read_end(png.png, png.end);
+    return true;
+}
+
+
+// A palette's indices (in grey) to grey: through the table's plain luma
+// when it holds no colour, else through the colour picture as Qt's image.
+bool IndicesToGrey(const PngPlan& plan, int32_t w, int32_t h, uint8_t* grey)
+{
+    const auto W = static_cast<std::size_t>(w);
+    const std::size_t n = W * static_cast<std::size_t>(h);
+    const bool colour = std::any_of(plan.table.begin(), plan.table.end(), [](uint32_t c) {
+        return ((c >> 16) & 0xFF) != ((c >> 8) & 0xFF) || ((c >> 8) & 0xFF) != (c & 0xFF);
+    });
+    if (colour) {
+        const std::unique_ptr<uint32_t[]> argb = Unfilled<uint32_t>(n);
+        if (!argb)
+            return false;
+        for (std::size_t i = 0; i < n; ++i)
+            argb[i] = plan.table[grey[i]];
+        return tv::ColourPictureToGrey(w, h, tv::Argb32Layout, [&](int32_t y) {
+            return reinterpret_cast<const uint8_t*>(argb.get() + static_cast<std::size_t>(y) * W);
+        }, grey);
+    }
+    // Without colour the rule is the plain luma, pixel by pixel.
+    std::array<uint8_t, 256> lut{};
+    PlainRowToGrey(plan.table.data(), 256, lut.data());
+    for (std::size_t i = 0; i < n; ++i)
+        grey[i] = lut[grey[i]];
     return true;
 }
 
@@ -354,10 +399,22 @@ void DecodePng(const uint8_t* bytes, int64_t size, int32_t maxSide, int64_t maxP
         Fail(out, TvPictureDamaged, w, h);
         return;
     }
+    if (plan.kind == PngKind::Colour8 && rowBytes != 4 * static_cast<std::size_t>(w)) {
+        Fail(out, TvPictureDamaged, w, h);
+        return;
+    }
+    // Colour8 is read into Qt's image itself; Colour16 through one row, or
+    // interlaced through its whole samples, brought to Qt's image in place.
     const std::size_t words = (rowBytes + 3) / 4 * (interlaced ? static_cast<std::size_t>(h) : 1);
+    const std::size_t pixels = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    const bool rowsAside = plan.kind == PngKind::Grey16 || plan.kind == PngKind::Colour16;
+    const std::size_t argbWords = plan.kind == PngKind::Grey16                 ? static_cast<std::size_t>(w)
+                                  : plan.kind == PngKind::Colour8              ? pixels
+                                  : plan.kind == PngKind::Colour16 && !interlaced ? pixels
+                                                                               : 0;
     if ((interlaced && !Reserve(buffers.rows, static_cast<std::size_t>(h))) ||
-        (!intoGrey && !Reserve(buffers.image, words)) ||
-        (!intoGrey && !Reserve(buffers.argb, static_cast<std::size_t>(w)))) {
+        (rowsAside && !Reserve(buffers.image, words)) ||
+        (argbWords > 0 && !(buffers.argb = Unfilled<uint32_t>(argbWords)))) {
         Fail(out, TvPictureNoMemory, w, h);
         return;
     }
@@ -373,11 +430,18 @@ void DecodePng(const uint8_t* bytes, int64_t size, int32_t maxSide, int64_t maxP
         Fail(out, TvPictureDamaged, w, h);
         return;
     }
-    if (plan.kind == PngKind::Indexed) {
-        std::array<uint8_t, 256> lut{};
-        tv::ColourRowsToGrey(plan.table.data(), 256, 256, 1, lut.data(), 256);
-        for (std::size_t i = 0, n = static_cast<std::size_t>(w * h); i < n; ++i)
-            grey[i] = lut[grey[i]];
+    const bool colour = plan.kind == PngKind::Colour8 || plan.kind == PngKind::Colour16;
+    if (colour && !tv::ColourPictureToGrey(static_cast<int32_t>(w), static_cast<int32_t>(h), tv::Argb32Layout,
+                                           [&, argb = ArgbOf(plan, interlaced, buffers)](int32_t y) {
+                                               return reinterpret_cast<const uint8_t*>(argb + y * w);
+                                           },
+                                           grey)) {
+        Fail(out, TvPictureNoMemory, w, h);
+        return;
+    }
+    if (plan.kind == PngKind::Indexed && !IndicesToGrey(plan, static_cast<int32_t>(w), static_cast<int32_t>(h), grey)) {
+        Fail(out, TvPictureNoMemory, w, h);
+        return;
     }
     Succeed(out, static_cast<int32_t>(w), static_cast<int32_t>(h), grey);
 }

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace tv {
@@ -43,6 +45,14 @@ constexpr double MostDarkShare = 0.33;
 // chord 3000 in a 12 MP photo makes 0.15 %): a light coloured drawing on
 // its own is the drawing, not a grid.
 constexpr double MinInkShare = 0.0005;
+// A grid's lines run straight across the picture at a regular pitch: along
+// a sampled row, its thin pixels have partners one pitch on (at whatever
+// small angle the sheet lies, the pitch along a row stays) ...
+constexpr std::int32_t MostPitchColumns = 96; // sampled columns
+constexpr double MinPartnerShare = 0.4;        // of the thin pixels, within a column of the pitch
+// ... and few half a pitch on: noise, a photo's texture or a plot's lines
+// have partners at every distance alike.
+constexpr double MostTroughOverPeak = 0.5;
 // The grid's share of a pixel taken out: up to this many times the 95th
 // percentile of its own pixels' (a grid's line cores vary in density), and
 // none under this (paper's colour noise keeps its plain luma).
@@ -54,6 +64,13 @@ inline std::uint8_t Luma(std::uint32_t r, std::uint32_t g, std::uint32_t b, std:
 {
     const std::uint32_t luma = (77u * r + 150u * g + 29u * b + 128u) >> 8;
     return static_cast<std::uint8_t>((luma * a + 255u * (255u - a) + 127u) / 255u);
+}
+
+template <ColourLayout L>
+void OpaqueRowToGrey(const std::uint8_t* p, std::int32_t width, std::uint8_t* grey)
+{
+    for (std::int32_t x = 0; x < width; ++x, p += L.bytesPerPixel)
+        grey[x] = static_cast<std::uint8_t>((77u * p[L.red] + 150u * p[L.green] + 29u * p[L.blue] + 128u) >> 8);
 }
 
 // The density plane's chroma coordinates (the neutral direction removed).
@@ -110,6 +127,48 @@ Sample TakeSample(std::int32_t width, std::int32_t height, const ColourLayout& l
         s.rowAt.push_back(y);
     }
     return s;
+}
+
+// Whether the marked sampled pixels (rows of columns each) lie in lines at
+// a regular pitch along the rows: pairs of them counted by their distance
+// along a row, the most frequent distance beyond a line's own width
+// holding most of them, half the pitch far fewer.
+bool LinesAtAPitch(const std::vector<std::uint8_t>& marked, std::int32_t columns, std::int32_t rows)
+{
+    const std::int32_t most = std::min(MostPitchColumns, columns / 3);
+    if (most < 4)
+        return false;
+    std::vector<double> pairs(static_cast<std::size_t>(most) + 2, 0.0);
+    std::vector<std::int32_t> at;
+    std::size_t count = 0;
+    for (std::int32_t r = 0; r < rows; ++r) {
+        const std::uint8_t* row = marked.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(columns);
+        at.clear();
+        for (std::int32_t x = 0; x < columns; ++x)
+            if (row[x])
+                at.push_back(x);
+        count += at.size();
+        for (std::size_t i = 0; i < at.size(); ++i)
+            for (std::size_t j = i + 1; j < at.size() && at[j] - at[i] <= most + 1; ++j)
+                pairs[static_cast<std::size_t>(at[j] - at[i])] += 1.0;
+    }
+    if (count == 0)
+        return false;
+    // Per pair of places a distance apart, so that long distances, which
+    // fewer pairs of a row span, count alike.
+    for (std::int32_t d = 1; d <= most + 1; ++d)
+        pairs[static_cast<std::size_t>(d)] *= static_cast<double>(columns) / static_cast<double>(columns - d);
+    std::int32_t pitch = 2;
+    for (std::int32_t d = 2; d <= most; ++d)
+        if (pairs[static_cast<std::size_t>(d)] > pairs[static_cast<std::size_t>(pitch)])
+            pitch = d;
+    const double peak = pairs[static_cast<std::size_t>(pitch)];
+    double trough = peak;
+    for (std::int32_t d = 1; d < pitch; ++d)
+        trough = std::min(trough, pairs[static_cast<std::size_t>(d)]);
+    const double partners =
+        pairs[static_cast<std::size_t>(pitch - 1)] + peak + pairs[static_cast<std::size_t>(pitch + 1)];
+    return trough <= MostTroughOverPeak * peak && partners >= MinPartnerShare * static_cast<double>(count);
 }
 
 } // namespace
@@ -219,6 +278,11 @@ GreyOfColour PlanGreyOfColour(std::int32_t width, std::int32_t height, const Col
         static_cast<double>(lightThin) < MinThinShare * static_cast<double>(lightAll) ||
         static_cast<double>(dark) > MostDarkShare * static_cast<double>(lightAll) ||
         static_cast<double>(ink) < MinInkShare * static_cast<double>(n))
+        return plan;
+    std::vector<std::uint8_t> lines(n, 0);
+    for (std::size_t i = 0; i < n; ++i)
+        lines[i] = thin[i] && InHueClass(hue[i], peak);
+    if (!LinesAtAPitch(lines, s.columns, s.rows))
         return plan;
 
     // The grid's density: the mean of its more saturated half (the lines'
@@ -340,7 +404,11 @@ void ColourRowToGrey(const GreyOfColour& plan, const ColourLayout& layout, std::
     const auto step = static_cast<std::size_t>(layout.bytesPerPixel);
     const std::uint8_t* p = rows.row;
     if (!plan.takesOutGrid) {
-        if (layout.alpha < 0) // opaque: compositing over white leaves the luma as it is
+        constexpr ColourLayout Opaque32{4, Argb32Layout.red, Argb32Layout.green, Argb32Layout.blue, -1};
+        if (layout.alpha < 0 && step == 4 && layout.red == Opaque32.red && layout.green == Opaque32.green &&
+            layout.blue == Opaque32.blue)
+            OpaqueRowToGrey<Opaque32>(p, width, grey); // a colour JPEG's: offsets the compiler knows
+        else if (layout.alpha < 0) // opaque: compositing over white leaves the luma as it is
             for (std::int32_t x = 0; x < width; ++x, p += step)
                 grey[x] = static_cast<std::uint8_t>((77u * p[layout.red] + 150u * p[layout.green] + 29u * p[layout.blue] + 128u) >> 8);
         else
@@ -398,6 +466,53 @@ void ColourRowToGrey(const GreyOfColour& plan, const ColourLayout& layout, std::
         const std::uint8_t lift = Luma(lifted(r, f[0]), lifted(g, f[1]), lifted(b, f[2]), a);
         grey[x] = std::max(plain, std::min(lift, static_cast<std::uint8_t>(std::lround(paper))));
     }
+}
+
+bool ColourPictureToGrey(std::int32_t width, std::int32_t height, const ColourLayout& layout,
+                         const ColourRowFn& rowAt, std::uint8_t* grey)
+{
+    const GreyOfColour plan = PlanGreyOfColour(width, height, layout, rowAt);
+    const auto w = static_cast<std::size_t>(width);
+    for (std::int32_t y = 0; y < height; ++y) {
+        ColourRows rows;
+        if (plan.takesOutGrid) { // in order, so that a ring of three rows serves
+            rows.above = y > 0 ? rowAt(y - 1) : nullptr;
+            rows.row = rowAt(y);
+            rows.below = y + 1 < height ? rowAt(y + 1) : nullptr;
+        } else {
+            rows.row = rowAt(y);
+        }
+        if (!rows.row || (y > 0 && !rows.above && plan.takesOutGrid) ||
+            (y + 1 < height && !rows.below && plan.takesOutGrid))
+            return false;
+        ColourRowToGrey(plan, layout, y, rows, width, grey + static_cast<std::size_t>(y) * w);
+    }
+    return true;
+}
+
+ColourRowRing::ColourRowRing(std::size_t rowBytes, FillFn fill) : m_rowBytes(rowBytes), m_fill(std::move(fill))
+{
+    try {
+        m_rows.resize(3 * rowBytes);
+    } catch (const std::bad_alloc&) {
+        m_rows.clear();
+    }
+}
+
+const std::uint8_t* ColourRowRing::Row(std::int32_t y)
+{
+    if (m_rows.empty())
+        return nullptr;
+    for (std::size_t k = 0; k < 3; ++k)
+        if (m_y[k] == y)
+            return m_rows.data() + k * m_rowBytes;
+    std::uint8_t* row = m_rows.data() + m_next * m_rowBytes;
+    m_y[m_next] = -1;
+    if (!m_fill(y, row))
+        return nullptr;
+    m_y[m_next] = y;
+    m_next = (m_next + 1) % 3;
+    return row;
 }
 
 } // namespace tv

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <array>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -19,6 +21,12 @@ struct ColourLayout {
     int blue = 2;
     int alpha = -1;
 };
+
+// The bytes of a 32-bit word 0xAARRGGBB (alpha not premultiplied), as Qt's
+// QImage::Format_ARGB32 and the decoders' colour buffers hold a pixel.
+inline constexpr ColourLayout Argb32Layout = std::endian::native == std::endian::little
+                                                 ? ColourLayout{4, 2, 1, 0, 3}
+                                                 : ColourLayout{4, 1, 2, 3, 0};
 
 // The choice made once for a picture. Colour is measured as optical density
 // against the paper's own colour (ln of the paper's level over the pixel's,
@@ -66,8 +74,9 @@ using ColourRowFn = std::function<const std::uint8_t*(std::int32_t y)>;
 
 // Looks at a coarse sample of the picture's rows (some hundreds, each
 // whole) and finds whether its pixels that are not paper fall into a dark
-// ink and a distinct lighter class of one hue drawn in thin lines (a blue,
-// cyan, green or red grid). A grey picture, or one with no such class,
+// ink and a distinct lighter class of one hue drawn in thin lines that
+// cross each row at a regular pitch (a blue, cyan, green or red grid; not
+// colour noise, a photo's colours or a plot's curves). A grey picture, or one with no such class,
 // gets plain luma. Linear in the sampled pixels.
 GreyOfColour PlanGreyOfColour(std::int32_t width, std::int32_t height, const ColourLayout& layout,
                               const ColourRowFn& row);
@@ -79,5 +88,32 @@ GreyOfColour PlanGreyOfColour(std::int32_t width, std::int32_t height, const Col
 // picture decoders have always given.
 void ColourRowToGrey(const GreyOfColour& plan, const ColourLayout& layout, std::int32_t y, const ColourRows& rows,
                      std::int32_t width, std::uint8_t* grey);
+
+// A whole colour picture to grey (row y at grey + y * width): planned once,
+// then each row converted with the rows beside it. rowAt(y) gives row y in
+// layout; the last three rows it gave must stay readable (a picture held
+// whole, or a ring of three rows converted as asked). False when a row
+// could not be had (memory ran short).
+bool ColourPictureToGrey(std::int32_t width, std::int32_t height, const ColourLayout& layout,
+                         const ColourRowFn& rowAt, std::uint8_t* grey);
+
+// The last three rows of a picture made as asked, for a row function whose
+// picture is not held whole in layout: a row asked again while it is among
+// them is not made again. Rows of rowBytes bytes; fill(y, row) writes row y,
+// false when it cannot.
+class ColourRowRing {
+public:
+    using FillFn = std::function<bool(std::int32_t y, std::uint8_t* row)>;
+    ColourRowRing(std::size_t rowBytes, FillFn fill);
+    // Row y, or nullptr when it could not be made.
+    const std::uint8_t* Row(std::int32_t y);
+
+private:
+    std::size_t m_rowBytes;
+    FillFn m_fill;
+    std::vector<std::uint8_t> m_rows; // three rows, or none when memory ran short
+    std::array<std::int32_t, 3> m_y{-1, -1, -1};
+    std::size_t m_next = 0;
+};
 
 } // namespace tv

@@ -5,6 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#ifdef TORVELIN_PICTURE_JPEG
+#include "tests/GridPaper.h"
+#include "tests/JpegFile.h"
+
+#include <algorithm>
+#endif
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -406,6 +413,47 @@ TEST_F(PictureCli, APngOpensWithoutTheQtModule)
     const CliResult bmp = Run({"--open-picture", "scan.bmp", "--print"}, lonely);
     EXPECT_EQ(bmp.status, 1);
     EXPECT_EQ(bmp.err.rfind("torvelin-cli: --open-picture needs the picture module: ", 0), 0u) << bmp.err;
+}
+#endif
+
+#ifdef TORVELIN_PICTURE_JPEG
+// A profile drawn on light blue grid paper, as a colour JPEG.
+std::string BlueGridJpeg()
+{
+    test::Placement place;
+    place.chord = 1500;
+    place.left = 100;
+    place.middle = 200;
+    const test::TrueCurve truth(test::ReadProfileFile("e387.dat"), place);
+    test::GridPaper grid;
+    grid.colour = {120, 170, 235};
+    const test::RgbPicture p = test::GridPaperPicture(1700, 400, truth, grid, test::Drawn{3.0, {0, 0, 0}}, {});
+    return test::WriteJpeg(
+        {p.width, p.height, 3, JCS_RGB}, [](jpeg_compress_struct& info) { jpeg_set_quality(&info, 85, TRUE); },
+        [&p](int y, JSAMPLE* row) {
+            const std::size_t bytes = 3 * static_cast<std::size_t>(p.width);
+            std::copy_n(p.rgb.data() + bytes * static_cast<std::size_t>(y), bytes, row);
+        });
+}
+
+// The command line reads a JPEG through its own module; the window through
+// Qt's decoder, which a copy of the program with that module alone uses:
+// grid paper gives both the same trace.
+TEST_F(PictureCli, AGridPaperJpegTracesAsWithQtsDecoder)
+{
+    std::filesystem::create_directory(File("qt"));
+    const std::string qtOnly = File("qt/torvelin-cli");
+    std::filesystem::copy_file(TORVELIN_CLI, qtOnly);
+    std::filesystem::copy_file(TORVELIN_PICTURE_QT,
+                               File("qt/" + std::filesystem::path(TORVELIN_PICTURE_QT).filename().string()));
+    WriteFile(File("grid.jpg"), BlueGridJpeg());
+    const CliResult direct = Run({"--open-picture", "grid.jpg", "--trace", "160", "--print"});
+    const CliResult qt = Run({"--open-picture", "grid.jpg", "--trace", "160", "--print"}, qtOnly);
+    EXPECT_EQ(direct.status, 0) << direct.err;
+    EXPECT_EQ(Points(direct.out), 160) << direct.err;
+    EXPECT_EQ(direct.status, qt.status);
+    EXPECT_EQ(direct.err, qt.err);
+    EXPECT_EQ(direct.out, qt.out);
 }
 #endif
 

@@ -4,6 +4,7 @@
 #include "picture/DecodedPicture.h"
 #include "picture/PictureDecoder.h"
 #include "picture/PictureToBitmap.h"
+#include "tests/JpegFile.h"
 
 #include <cstdio>
 #include <jpeglib.h>
@@ -11,9 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tv {
@@ -76,26 +79,44 @@ Decoded Decode(TvDecodeGreyPictureFn decode, const std::string& bytes, std::int6
 }
 
 // Both decoders give the same answer; the direct one read the file itself.
-void ExpectSameAsQt(const std::string& bytes, const std::string& name)
+// Qt's answer, for more checks.
+Decoded ExpectSameAsQt(const std::string& bytes, const std::string& name)
 {
     SCOPED_TRACE(name);
     const Decoded qt = Decode(tv_decode_grey_picture, bytes);
     const Decoded direct = Decode(tv_decode_grey_picture_direct, bytes);
-    ASSERT_NE(direct.status, TvPictureUnsupported);
-    ASSERT_EQ(direct.status, qt.status);
+    EXPECT_NE(direct.status, TvPictureUnsupported);
+    EXPECT_EQ(direct.status, qt.status);
     EXPECT_EQ(direct.width, qt.width);
     EXPECT_EQ(direct.height, qt.height);
     EXPECT_EQ(direct.pixelsSet, direct.status == TvPictureOk);
-    if (qt.status != TvPictureOk)
-        return;
-    ASSERT_EQ(direct.grey.size(), qt.grey.size());
+    if (qt.status != TvPictureOk || direct.status != qt.status)
+        return qt;
+    EXPECT_EQ(direct.grey.size(), qt.grey.size());
+    if (direct.grey.size() != qt.grey.size())
+        return qt;
     std::size_t differ = 0, first = 0;
     for (std::size_t i = 0; i < qt.grey.size(); ++i)
         if (direct.grey[i] != qt.grey[i] && differ++ == 0)
             first = i;
     EXPECT_EQ(differ, 0u) << "first at " << first << ": " << int(direct.grey[first]) << " against Qt's "
                           << int(qt.grey[first]);
+    return qt;
 }
+
+// A page of light blue grid paper (a line every 12 px each way, the sheet a
+// little turned) with a dark ink ring drawn on it: 0 paper, 1 grid, 2 ink.
+int GridPage(int x, int y)
+{
+    const int dx = x - 200, dy = y - 150;
+    if (std::abs(std::hypot(dx, dy) - 100.0) < 2.5)
+        return 2;
+    const double u = x + 0.03 * y, v = y - 0.03 * x;
+    const auto onLine = [](double t) { return std::fmod(t + 1200.0, 12.0) < 2.0; };
+    return onLine(u) || onLine(v) ? 1 : 0;
+}
+
+constexpr std::uint8_t GridPageColours[3][3] = {{250, 250, 247}, {120, 170, 235}, {25, 25, 30}};
 
 // ---- PNG files of every kind, written with libpng ----
 
@@ -108,6 +129,7 @@ struct PngCase {
     int paletteSize;  // palettes
     int width = 37;
     int height = 23;
+    bool grid = false; // GridPage's pixels rather than noise
 };
 
 void WriteBytes(png_structp png, png_bytep data, std::size_t length)
@@ -151,7 +173,11 @@ std::string MakePng(const PngCase& c, std::uint32_t seed = 1)
     Noise noise{seed};
     std::vector<png_color> palette;
     std::vector<png_byte> alphas;
-    if (c.type == PNG_COLOR_TYPE_PALETTE) {
+    if (c.type == PNG_COLOR_TYPE_PALETTE && c.grid) {
+        for (const auto& colour : GridPageColours)
+            palette.push_back({colour[0], colour[1], colour[2]});
+        png_set_PLTE(png, info, palette.data(), 3);
+    } else if (c.type == PNG_COLOR_TYPE_PALETTE) {
         for (int i = 0; i < c.paletteSize; ++i)
             palette.push_back({noise.Byte(), noise.Byte(), noise.Byte()});
         png_set_PLTE(png, info, palette.data(), c.paletteSize);
@@ -176,6 +202,21 @@ std::string MakePng(const PngCase& c, std::uint32_t seed = 1)
                 row[2 * x] = static_cast<png_byte>(y);
                 row[2 * x + 1] = static_cast<png_byte>(x);
             }
+            continue;
+        }
+        if (c.grid) {
+            const int channels = Channels(c.type);
+            for (int x = 0; x < c.width; ++x)
+                for (int k = 0; k < channels; ++k) {
+                    const int kind = GridPage(x, y);
+                    const int v = c.type == PNG_COLOR_TYPE_PALETTE ? kind : k < 3 ? GridPageColours[kind][k] : 255;
+                    if (c.depth == 16) {
+                        row[2 * (x * channels + k)] = static_cast<png_byte>(v);
+                        row[2 * (x * channels + k) + 1] = static_cast<png_byte>(v);
+                    } else {
+                        row[x * channels + k] = static_cast<png_byte>(v);
+                    }
+                }
             continue;
         }
         for (std::size_t i = 0; i < rowBytes; ++i)
@@ -245,48 +286,33 @@ struct JpegCase {
     int width = 61;
     int height = 45;
     int quality = 85;
+    bool grid = false; // GridPage's pixels rather than gradients and noise
 };
 
 std::string MakeJpeg(const JpegCase& c)
 {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = static_cast<JDIMENSION>(c.width);
-    info.image_height = static_cast<JDIMENSION>(c.height);
     const bool grey = c.stored == JCS_GRAYSCALE;
     const bool inks = c.stored == JCS_CMYK || c.stored == JCS_YCCK;
-    info.input_components = grey ? 1 : inks ? 4 : 3;
-    info.in_color_space = grey ? JCS_GRAYSCALE : inks ? JCS_CMYK : JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_colorspace(&info, c.stored);
-    jpeg_set_quality(&info, c.quality, TRUE);
-    info.comp_info[0].h_samp_factor = c.hSampling;
-    info.comp_info[0].v_samp_factor = c.vSampling;
-    info.restart_interval = static_cast<unsigned>(c.restart);
-    if (c.progressive)
-        jpeg_simple_progression(&info);
-    jpeg_start_compress(&info, TRUE);
+    const int components = grey ? 1 : inks ? 4 : 3;
     Noise noise{7};
-    std::vector<JSAMPLE> row(static_cast<std::size_t>(c.width) * info.input_components);
-    while (info.next_scanline < info.image_height) {
-        const int y = static_cast<int>(info.next_scanline);
-        for (int x = 0; x < c.width; ++x)
-            for (int k = 0; k < info.input_components; ++k)
-                row[static_cast<std::size_t>(x) * info.input_components + k] =
-                    static_cast<JSAMPLE>((x * (3 + k) + y * (5 - k) + noise.Byte() / 4) & 0xFF);
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::string out(reinterpret_cast<const char*>(buffer), size);
-    std::free(buffer);
-    return out;
+    return test::WriteJpeg(
+        {c.width, c.height, components, grey ? JCS_GRAYSCALE : inks ? JCS_CMYK : JCS_RGB},
+        [&](jpeg_compress_struct& info) {
+            jpeg_set_colorspace(&info, c.stored);
+            jpeg_set_quality(&info, c.quality, TRUE);
+            info.comp_info[0].h_samp_factor = c.hSampling;
+            info.comp_info[0].v_samp_factor = c.vSampling;
+            info.restart_interval = static_cast<unsigned>(c.restart);
+            if (c.progressive)
+                jpeg_simple_progression(&info);
+        },
+        [&](int y, JSAMPLE* row) {
+            for (int x = 0; x < c.width; ++x)
+                for (int k = 0; k < components; ++k)
+                    row[static_cast<std::size_t>(x) * components + k] =
+                        c.grid ? GridPageColours[GridPage(x, y)][k]
+                               : static_cast<JSAMPLE>((x * (3 + k) + y * (5 - k) + noise.Byte() / 4) & 0xFF);
+        });
 }
 
 // An APP1 segment placed after SOI.
@@ -336,6 +362,44 @@ TEST(DirectDecoder, EveryKindOfJpegGivesQtsGrey)
     };
     for (const JpegCase& c : cases)
         ExpectSameAsQt(MakeJpeg(c), c.name);
+}
+
+// A light grid under dark ink is made paper by both decoders alike, however
+// the file holds its colour.
+TEST(DirectDecoder, GridPaperGivesQtsGrey)
+{
+    const PngCase pngs[] = {
+        {"grid, PNG RGB 8 bits", PNG_COLOR_TYPE_RGB, 8, false, -1, 0, 400, 300, true},
+        {"grid, PNG RGBA 16 bits, interlaced", PNG_COLOR_TYPE_RGB_ALPHA, 16, true, -1, 0, 400, 300, true},
+        {"grid, PNG palette", PNG_COLOR_TYPE_PALETTE, 8, false, -1, 3, 400, 300, true},
+    };
+    const JpegCase jpegs[] = {
+        {"grid, JPEG 4:2:0", JCS_YCbCr, 2, 2, false, 0, 400, 300, 85, true},
+        {"grid, JPEG 4:4:4", JCS_YCbCr, 1, 1, false, 0, 400, 300, 95, true},
+    };
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const PngCase& c : pngs)
+        files.emplace_back(c.name, MakePng(c));
+    for (const JpegCase& c : jpegs)
+        files.emplace_back(c.name, MakeJpeg(c));
+    for (const auto& [name, bytes] : files) {
+        const Decoded qt = ExpectSameAsQt(bytes, name);
+        ASSERT_EQ(qt.status, TvPictureOk) << name;
+        // The grid became paper: its lines, away from the ring, near white
+        // (their plain luma is 162).
+        int lines = 0, white = 0;
+        for (int y = 0; y < qt.height; ++y)
+            for (int x = 4; x + 4 < qt.width; ++x)
+                if (GridPage(x, y) == 1 && std::abs(std::hypot(x - 200, y - 150) - 100.0) > 8.0) {
+                    ++lines;
+                    white += qt.grey[static_cast<std::size_t>(y) * qt.width + x] >= 220;
+                }
+        EXPECT_GT(white, lines * 8 / 10) << name;
+    }
+    // Turned by its EXIF orientation: the grid is looked for on the upright picture.
+    for (const int orientation : {3, 6, 8})
+        ExpectSameAsQt(WithApp1(files.back().second, ExifOrientation(orientation, true)),
+                       "grid, JPEG turned " + std::to_string(orientation));
 }
 
 TEST(DirectDecoder, EveryExifOrientationTurnsAsQtTurns)
