@@ -79,6 +79,7 @@ struct RunZones {
     std::vector<char> bothSides;                            // per zone
     std::vector<double> sideOf; // per zone: the side (+1, -1) ink touches it from, 0 for both
     std::vector<char> crossed;  // per zone: a crossing, of both sides or of a slanting surface
+    std::vector<char> slantsToNext; // per zone: it and the next are one surface crossing at a slant
     std::vector<char> keep;                                 // per place from r0
     std::vector<int> zoneOf;                                // per place from r0, -1 for none
 };
@@ -152,11 +153,12 @@ RunZones ZonesOf(const std::vector<Section>& sections, std::size_t r0, std::size
         return farHalf[static_cast<std::size_t>(half / 2)] >= nearHalf[static_cast<std::size_t>(half / 2)] + 0.5;
     };
     run.crossed.assign(bothSides.begin(), bothSides.end());
+    run.slantsToNext.assign(zones.size(), 0);
     for (std::size_t z = 0; z + 1 < zones.size(); ++z)
         if (run.sideOf[z] * run.sideOf[z + 1] < 0 &&
             static_cast<double>(zones[z + 1].first - zones[z].second - 1) <= tuning.crossingWidths * w &&
             enters(z, true) && enters(z + 1, false))
-            run.crossed[z] = run.crossed[z + 1] = 1;
+            run.crossed[z] = run.crossed[z + 1] = run.slantsToNext[z] = 1;
     for (std::size_t z = 0; z < zones.size(); ++z) {
         const auto [z0, z1] = zones[z];
         for (std::size_t k = z0; k <= z1; ++k) {
@@ -424,8 +426,14 @@ RunTakeOut PlanTakeOut(const Run& run, const Line& line, const StraightStrokeTun
         const double sideBefore = before >= 0 ? sideOf[static_cast<std::size_t>(before)] : 0.0;
         const double sideAfter = after >= 0 ? sideOf[static_cast<std::size_t>(after)] : 0.0;
         const double length = static_cast<double>(e - k + 1);
-        const bool crossing = before >= 0 && after >= 0 && sideBefore != 0 && sideAfter != 0 &&
-                              length <= (sideBefore == sideAfter ? tuning.dipWidths : tuning.crossingWidths) * w;
+        // Ink touching opposite sides is one surface crossing only where
+        // both show it entering the band; else it is two surfaces closing
+        // in on a tail hidden in the line (the lower surface sliding in,
+        // the upper one coming down onto it).
+        const bool crossing =
+            before >= 0 && after >= 0 && sideBefore != 0 && sideAfter != 0 &&
+            (sideBefore == sideAfter ? length <= tuning.dipWidths * w
+                                     : run.zones.slantsToNext[static_cast<std::size_t>(before)] != 0);
         if (!crossing) {
             // Alone between two places the outline touches, one of them from
             // one side: a surface tangent to the line may run hidden in it (a
@@ -442,7 +450,18 @@ RunTakeOut PlanTakeOut(const Run& run, const Line& line, const StraightStrokeTun
             const auto slantCrossing = [&](int z) {
                 return run.zones.crossed[static_cast<std::size_t>(z)] && !bothSides[static_cast<std::size_t>(z)];
             };
-            if (before >= 0 && after >= 0 && (slidesIn(before, sideBefore) || slidesIn(after, sideAfter)) &&
+            // Two places the outline touches a few widths apart, one of them
+            // from one side, each for longer than a mark across the line
+            // would (a plot's tick), are two surfaces close together crossing
+            // the line (a thin cusp): what joins them in the band is a guess.
+            const auto longer = [&](int z) {
+                return static_cast<double>(zones[static_cast<std::size_t>(z)].second -
+                                           zones[static_cast<std::size_t>(z)].first + 1) > 1.5 * w;
+            };
+            const bool closeBy = before >= 0 && after >= 0 && (sideBefore != 0 || sideAfter != 0) && longer(before) &&
+                                 longer(after) && length <= tuning.tipWidths * w;
+            if (before >= 0 && after >= 0 &&
+                (slidesIn(before, sideBefore) || slidesIn(after, sideAfter) || closeBy) &&
                 !(slantCrossing(before) && slantCrossing(after))) {
                 StrokeCleaning::Box box{1e300, 1e300, -1e300, -1e300};
                 for (const double t : {run.T(k) - 1, run.T(e) + 1})
