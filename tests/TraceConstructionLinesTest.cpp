@@ -555,6 +555,9 @@ std::function<void(Scene&)> StationAt(double share)
 TEST(TraceConstructionLines, LinesIntoTheTailOrTheNoseAreRightOrRefused)
 {
     const Case cases[] = {
+        {"s1223.dat", 1000, "3 degrees at 0.8 chord", DatumAt(3, 0.8), Expect::TracedOrRefused},
+        {"s1223.dat", 3000, "1 degree at 0.8 chord", DatumAt(1, 0.8), Expect::TracedOrRefused},
+        {"clarky.dat", 1000, "1 degree at 0.8 chord", DatumAt(1, 0.8), Expect::TracedOrRefused},
         {"clarky.dat", 1500, "chord line and station lines", StationLines, Expect::TracedOrRefused},
         {"clarky.dat", 1000, "chord line and station lines", StationLines, Expect::TracedOrRefused},
         {"naca2412.dat", 1500, "chord line and station lines", StationLines, Expect::TracedOrRefused},

@@ -24,6 +24,23 @@ using strokes::Section;
 using strokes::State;
 using strokes::Vec2;
 
+// A least-squares line through (t, o) samples.
+struct SlopeFit {
+    double n = 0, st = 0, so = 0, stt = 0, sto = 0;
+
+    void Add(double t, double o)
+    {
+        n += 1;
+        st += t;
+        so += o;
+        stt += t * t;
+        sto += t * o;
+    }
+    bool Enough() const { return n >= 3 && n * stt - st * st > 0; }
+    double Slope() const { return (n * sto - st * so) / (n * stt - st * st); }
+    double At() const { return (so - Slope() * st) / n; } // at t = 0
+};
+
 // How far past the end of a touched zone (index `edge`, going `step`) the
 // band is kept: where the outer edges of the ink closing in on it, followed
 // back from the zone, reach the line's own half width.
@@ -34,7 +51,7 @@ double TipBeyond(const std::vector<Section>& sections, std::ptrdiff_t edge, std:
     // surface ending square (a blunt tail) stops the band where it ends.
     double best = most, farthest = 0.0;
     for (const bool upper : {true, false}) {
-        double n = 0, st = 0, so = 0, stt = 0, sto = 0;
+        SlopeFit fit;
         for (std::ptrdiff_t k = 0; k < static_cast<std::ptrdiff_t>(most); ++k) {
             const std::ptrdiff_t i = edge - k * step;
             if (i < 0 || i >= static_cast<std::ptrdiff_t>(sections.size()) ||
@@ -43,20 +60,12 @@ double TipBeyond(const std::vector<Section>& sections, std::ptrdiff_t edge, std:
             const double o = upper ? sections[static_cast<std::size_t>(i)].up : sections[static_cast<std::size_t>(i)].down;
             if (o <= 0 || o >= reach)
                 continue;
-            const double t = -static_cast<double>(k); // toward the alone part
-            n += 1;
-            st += t;
-            so += o;
-            stt += t * t;
-            sto += t * o;
+            fit.Add(-static_cast<double>(k), o); // toward the alone part
         }
-        if (n < 3)
+        if (!fit.Enough())
             return 0.0;
-        const double d = n * stt - st * st;
-        if (d <= 0)
-            return 0.0;
-        const double slope = (n * sto - st * so) / d; // reach gained per pixel toward the alone part
-        const double at = (so - slope * st) / n;      // at the zone's end
+        const double slope = fit.Slope(); // reach gained per pixel toward the alone part
+        const double at = fit.At();       // at the zone's end
         if (slope >= -0.02)
             return 0.0;
         const double target = width / 2 - band;
@@ -80,6 +89,7 @@ struct RunZones {
     std::vector<double> sideOf; // per zone: the side (+1, -1) ink touches it from, 0 for both
     std::vector<char> crossed;  // per zone: a crossing, of both sides or of a slanting surface
     std::vector<char> slantsToNext; // per zone: it and the next are one surface crossing at a slant
+    std::vector<char> slantsAlong;  // per zone touched from both sides: a surface crossing it at a shallow angle
     std::vector<char> keep;                                 // per place from r0
     std::vector<int> zoneOf;                                // per place from r0, -1 for none
 };
@@ -159,6 +169,44 @@ RunZones ZonesOf(const std::vector<Section>& sections, std::size_t r0, std::size
             static_cast<double>(zones[z + 1].first - zones[z].second - 1) <= tuning.crossingWidths * w &&
             enters(z, true) && enters(z + 1, false))
             run.crossed[z] = run.crossed[z + 1] = run.slantsToNext[z] = 1;
+    // Two surfaces closing in on the line both reach less beyond it toward
+    // where they meet, one of them maybe touching it alone first. Ink
+    // touching one side only at one end of a zone and the other side only at
+    // the other, reaching less beyond the first side and more beyond the
+    // second, is a surface crossing the line at a shallow angle (a datum line
+    // running through a thin tail): keeping the band whole there leaves a
+    // stub of line beside the outline.
+    run.slantsAlong.assign(zones.size(), 0);
+    const auto oneSide = [&](std::size_t k) {
+        const bool up = sections[k].up > 0, down = sections[k].down > 0;
+        return up == down ? 0 : up ? 1 : -1;
+    };
+    for (std::size_t z = 0; z < zones.size(); ++z) {
+        const auto [z0, z1] = zones[z];
+        if (!bothSides[z] || static_cast<double>(z1 - z0 + 1) < tuning.closingWidths * w)
+            continue;
+        // The side touched alone for two places or more at an end, or 0.
+        const auto endSide = [&](std::size_t from, std::ptrdiff_t step) {
+            const int side = oneSide(from);
+            if (side == 0)
+                return 0;
+            const auto next = static_cast<std::ptrdiff_t>(from) + step;
+            return next >= static_cast<std::ptrdiff_t>(z0) && next <= static_cast<std::ptrdiff_t>(z1) &&
+                           oneSide(static_cast<std::size_t>(next)) == side
+                       ? side
+                       : 0;
+        };
+        const auto trend = [&](bool upper) {
+            SlopeFit fit;
+            for (std::size_t k = z0; k <= z1; ++k) {
+                const double o = upper ? sections[k].up : sections[k].down;
+                if (o > 0 && o < walk.Reach())
+                    fit.Add(static_cast<double>(k - z0), o);
+            }
+            return fit.Enough() ? fit.Slope() : 0.0;
+        };
+        run.slantsAlong[z] = endSide(z0, 1) * endSide(z1, -1) < 0 && trend(true) * trend(false) < 0;
+    }
     for (std::size_t z = 0; z < zones.size(); ++z) {
         const auto [z0, z1] = zones[z];
         for (std::size_t k = z0; k <= z1; ++k) {
@@ -507,10 +555,12 @@ RunTakeOut PlanTakeOut(const Run& run, const Line& line, const StraightStrokeTun
     // edge of the band to its trace on the other, the band beside that path
     // is the line's alone (a nose crossed off its tip): the path between
     // the traces, a place wider each way, is kept and the rest taken out.
-    // Two surfaces closing in touch the band for longer and are kept whole.
+    // Two surfaces closing in touch the band for longer and are kept whole,
+    // unless a surface runs across it at a shallow angle there.
     for (std::size_t z = 0; z < zones.size(); ++z) {
         const auto [z0, z1] = zones[z];
-        if (sideOf[z] != 0 || static_cast<double>(z1 - z0 + 1) >= tuning.closingWidths * w)
+        if (sideOf[z] != 0 ||
+            (static_cast<double>(z1 - z0 + 1) >= tuning.closingWidths * w && !run.zones.slantsAlong[z]))
             continue;
         std::ptrdiff_t u0 = -1, u1 = -1, d0 = -1, d1 = -1;
         for (std::size_t k = z0; k <= z1; ++k) {
