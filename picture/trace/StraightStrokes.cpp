@@ -185,16 +185,20 @@ RunZones ZonesOf(const std::vector<Section>& sections, std::size_t r0, std::size
         const auto [z0, z1] = zones[z];
         if (!bothSides[z] || static_cast<double>(z1 - z0 + 1) < tuning.closingWidths * w)
             continue;
-        // The side touched alone for two places or more at an end, or 0.
+        // The side touched alone at an end, for two places or more and by a
+        // surface's line rather than a staircase's step or a blurred edge
+        // (2 px beyond the band), or 0.
         const auto endSide = [&](std::size_t from, std::ptrdiff_t step) {
             const int side = oneSide(from);
-            if (side == 0)
-                return 0;
-            const auto next = static_cast<std::ptrdiff_t>(from) + step;
-            return next >= static_cast<std::ptrdiff_t>(z0) && next <= static_cast<std::ptrdiff_t>(z1) &&
-                           oneSide(static_cast<std::size_t>(next)) == side
-                       ? side
-                       : 0;
+            std::size_t length = 0;
+            double most = 0;
+            for (auto k = static_cast<std::ptrdiff_t>(from); side != 0 && k >= static_cast<std::ptrdiff_t>(z0) &&
+                                                          k <= static_cast<std::ptrdiff_t>(z1) &&
+                                                          oneSide(static_cast<std::size_t>(k)) == side;
+                 k += step, ++length)
+                most = std::max(most, side > 0 ? sections[static_cast<std::size_t>(k)].up
+                                                : sections[static_cast<std::size_t>(k)].down);
+            return length >= 2 && most >= 2.0 ? side : 0;
         };
         const auto trend = [&](bool upper) {
             SlopeFit fit;
