@@ -222,14 +222,25 @@ RunZones ZonesOf(const std::vector<Section>& sections, std::size_t r0, std::size
         // would pass for closing in).
         if (static_cast<double>(z1 - z0 + 1) < tuning.closingWidths * w)
             continue;
-        const double ahead = TipBeyond(sections, static_cast<std::ptrdiff_t>(z1), 1, w, walk.Band(),
-                                       walk.Reach(), most);
+        // At least while the surfaces' ink still shows beyond the band, if
+        // by less than a pixel (a blunt tail's end, a drawn line's round cap).
+        const auto showing = [&](std::size_t from, std::ptrdiff_t step) {
+            double places = 0;
+            for (auto k = static_cast<std::ptrdiff_t>(from) + step;
+                 k >= static_cast<std::ptrdiff_t>(r0) && k <= static_cast<std::ptrdiff_t>(r1) && places < w &&
+                 (sections[static_cast<std::size_t>(k)].up > 0 || sections[static_cast<std::size_t>(k)].down > 0);
+                 k += step)
+                places += 1;
+            return places;
+        };
+        const double ahead = std::max(showing(z1, 1), TipBeyond(sections, static_cast<std::ptrdiff_t>(z1), 1, w,
+                                                                 walk.Band(), walk.Reach(), most));
         for (std::size_t k = z1 + 1; k <= r1 && static_cast<double>(k - z1) <= std::ceil(ahead); ++k) {
             keep[k - r0] = 1;
             zoneOf[k - r0] = static_cast<int>(z);
         }
-        const double behind = TipBeyond(sections, static_cast<std::ptrdiff_t>(z0), -1, w, walk.Band(),
-                                        walk.Reach(), most);
+        const double behind = std::max(showing(z0, -1), TipBeyond(sections, static_cast<std::ptrdiff_t>(z0), -1, w,
+                                                                   walk.Band(), walk.Reach(), most));
         for (std::size_t k = z0; k > r0 && static_cast<double>(z0 - k + 1) <= std::ceil(behind); --k) {
             keep[k - 1 - r0] = 1;
             zoneOf[k - 1 - r0] = static_cast<int>(z);
