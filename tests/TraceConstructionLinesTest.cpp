@@ -510,9 +510,10 @@ TEST(TraceConstructionLines, AFlatBottomOnItsDatumLineStaysOrIsRefused)
     }
 }
 
-// Lines that once left a wrong outline with exit 0, each drawn at its real
-// size: the chord line past both ends with station lines every tenth of the
-// chord (the surfaces running into the chord line toward the tail), datum
+// Lines that once left a wrong outline with exit 0 (1.7 to 2.4 px off at
+// the tail or the nose), each drawn at its real size: the chord line past
+// both ends, alone and with station lines every tenth of the chord (a flat
+// lower surface running into it, a blunt tail's end hidden in it), datum
 // lines at an angle crossing a thin cusp or running into the tail, a
 // station line along the nose's front. Each is right or refused; those
 // marked traced must stay traced (refusing all would pass otherwise).

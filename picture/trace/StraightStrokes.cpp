@@ -186,8 +186,8 @@ RunZones ZonesOf(const std::vector<Section>& sections, std::size_t r0, std::size
         if (!bothSides[z] || static_cast<double>(z1 - z0 + 1) < tuning.closingWidths * w)
             continue;
         // The side touched alone at an end, for two places or more and by a
-        // surface's line rather than a staircase's step or a blurred edge
-        // (2 px beyond the band), or 0.
+        // surface's line rather than a staircase's step or a blurred edge,
+        // or 0.
         const auto endSide = [&](std::size_t from, std::ptrdiff_t step) {
             const int side = oneSide(from);
             std::size_t length = 0;
@@ -198,7 +198,7 @@ RunZones ZonesOf(const std::vector<Section>& sections, std::size_t r0, std::size
                  k += step, ++length)
                 most = std::max(most, side > 0 ? sections[static_cast<std::size_t>(k)].up
                                                 : sections[static_cast<std::size_t>(k)].down);
-            return length >= 2 && most >= 2.0 ? side : 0;
+            return length >= 2 && most >= tuning.surfaceShowsPixels ? side : 0;
         };
         const auto trend = [&](bool upper) {
             SlopeFit fit;
@@ -519,7 +519,7 @@ RunTakeOut PlanTakeOut(const Run& run, const Line& line, const StraightStrokeTun
             // the line (a thin cusp): what joins them in the band is a guess.
             const auto longer = [&](int z) {
                 return static_cast<double>(zones[static_cast<std::size_t>(z)].second -
-                                           zones[static_cast<std::size_t>(z)].first + 1) > 1.5 * w;
+                                           zones[static_cast<std::size_t>(z)].first + 1) > tuning.markWidths * w;
             };
             const bool closeBy = before >= 0 && after >= 0 && (sideBefore != 0 || sideAfter != 0) && longer(before) &&
                                  longer(after) && length <= tuning.tipWidths * w;
