@@ -514,8 +514,8 @@ TEST(TraceConstructionLines, AFlatBottomOnItsDatumLineStaysOrIsRefused)
 // the tail or the nose), each drawn at its real size: the chord line past
 // both ends, alone and with station lines every tenth of the chord (a flat
 // lower surface running into it, a blunt tail's end hidden in it), datum
-// lines at an angle crossing a thin cusp or running into the tail, a
-// station line along the nose's front. Each is right or refused; those
+// lines at an angle crossing a thin cusp or running into the tail or along
+// a flat lower surface (rg15: 4.3 px), a station line along the nose's front. Each is right or refused; those
 // marked traced must stay traced (refusing all would pass otherwise).
 struct Case {
     const char* profile;
@@ -559,6 +559,7 @@ TEST(TraceConstructionLines, LinesIntoTheTailOrTheNoseAreRightOrRefused)
         {"s1223.dat", 1000, "3 degrees at 0.8 chord", DatumAt(3, 0.8), Expect::TracedOrRefused},
         {"s1223.dat", 3000, "1 degree at 0.8 chord", DatumAt(1, 0.8), Expect::TracedOrRefused},
         {"clarky.dat", 1000, "1 degree at 0.8 chord", DatumAt(1, 0.8), Expect::TracedOrRefused},
+        {"rg15.dat", 1000, "1 degree at 0.8 chord", DatumAt(1, 0.8), Expect::TracedOrRefused},
         {"naca2412.dat", 1000, "chord line and station lines", StationLines, Expect::TracedOrRefused},
         {"naca2412.dat", 1000, "a chord line 150 px past both ends", [](Scene& s) { ChordLine(s, 150, 150); },
          Expect::TracedOrRefused},

@@ -798,6 +798,11 @@ TracedCurve FindCurve(const TracePicture& given, const CurveRequest& request, co
             if (closed == Bridged::No)
                 return Failed(TraceStatus::NotClosed);
         }
+        // Closed across a gap the lines' taking-out made: a guess.
+        const InkLoop& line = contours.loops[choice.openLine];
+        const double width = 2.0 * line.area / line.perimeter;
+        if (BridgedOverTakenOut(picture, cleaning, outline, width + 1.0, 2.0 * width + 2.0))
+            return Failed(TraceStatus::LineAlongOutline);
     } else {
         TracedCurve refused = Failed(choice.status);
         refused.profilesFound = choice.profiles;

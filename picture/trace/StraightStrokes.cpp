@@ -688,4 +688,34 @@ StrokeCleaning TakeOutStraightStrokes(const TracePicture& picture, const std::ve
     return result;
 }
 
+bool BridgedOverTakenOut(const TracePicture& original, const StrokeCleaning& cleaning,
+                         const std::vector<ContourPoint>& outline, double reach, double longest)
+{
+    if (!cleaning.picture || outline.empty())
+        return false;
+    const Ink before(original), after(*cleaning.picture);
+    // Within `reach` px of the point: any ink left, any ink taken out.
+    const auto around = [&](Vec2 p, bool taken, double reach) {
+        for (double dy = -reach; dy <= reach; dy += 1)
+            for (double dx = -reach; dx <= reach; dx += 1) {
+                const Vec2 q{p.x + dx, p.y + dy};
+                if (taken ? before.At(q) && !after.At(q) : after.At(q))
+                    return true;
+            }
+        return false;
+    };
+    double run = 0;
+    // Twice round, so that a stretch across the loop's start counts whole.
+    for (std::size_t i = 0; i < 2 * outline.size(); ++i) {
+        const ContourPoint& a = outline[i % outline.size()];
+        const ContourPoint& b = outline[(i + 1) % outline.size()];
+        const Vec2 p{a.x, a.y};
+        const bool over = !around(p, false, 1) && around(p, true, reach);
+        run = over ? run + std::hypot(b.x - a.x, b.y - a.y) : 0;
+        if (run > longest)
+            return true;
+    }
+    return false;
+}
+
 } // namespace tv
