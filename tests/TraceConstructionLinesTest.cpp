@@ -531,6 +531,97 @@ TEST(TraceConstructionLines, AFlatBottomOnItsDatumLineStaysOrIsRefused)
     }
 }
 
+// Lines that once left a wrong outline with exit 0 (1.7 to 2.4 px off at
+// the tail or the nose), each drawn at its real size: the chord line past
+// both ends, alone and with station lines every tenth of the chord (a flat
+// lower surface running into it, a blunt tail's end hidden in it), datum
+// lines at an angle crossing a thin cusp or running into the tail or along
+// a flat lower surface (rg15: 4.3 px), a station line along the nose's front. Each is right or refused; those
+// marked traced must stay traced (refusing all would pass otherwise).
+struct Case {
+    const char* profile;
+    double chord;
+    const char* what;
+    std::function<void(Scene&)> draw;
+    Expect expect;
+};
+
+void StationLines(Scene& s)
+{
+    ChordLine(s, 150, 150);
+    for (int k = 1; k < 10; ++k) {
+        const double x = s.truth.LeadingEdge().x + k * 0.1 * s.chord;
+        Stroke(s.ink, {x, 20}, {x, static_cast<double>(s.ink.height - 20)}, 2.0);
+    }
+}
+
+std::function<void(Scene&)> DatumAt(double degrees, double behind)
+{
+    return [degrees, behind](Scene& s) {
+        const Vec le = s.truth.LeadingEdge(), te = s.truth.TrailingEdge();
+        const double a = degrees * std::numbers::pi / 180, half = (s.chord + 400) / 2;
+        const Vec at{le.x + behind * (te.x - le.x), (le.y + te.y) / 2};
+        Stroke(s.ink, {at.x - half * std::cos(a), at.y + half * std::sin(a)},
+               {at.x + half * std::cos(a), at.y - half * std::sin(a)}, 3.0);
+    };
+}
+
+std::function<void(Scene&)> StationAt(double share)
+{
+    return [share](Scene& s) {
+        const double x = s.truth.LeadingEdge().x + share * (s.truth.TrailingEdge().x - s.truth.LeadingEdge().x);
+        Stroke(s.ink, {x, 20}, {x, static_cast<double>(s.ink.height - 20)}, 2.0);
+    };
+}
+
+TEST(TraceConstructionLines, LinesIntoTheTailOrTheNoseAreRightOrRefused)
+{
+    const Case cases[] = {
+        {"s1223.dat", 1000, "3 degrees at 0.8 chord", DatumAt(3, 0.8), Expect::TracedOrRefused},
+        {"s1223.dat", 3000, "1 degree at 0.8 chord", DatumAt(1, 0.8), Expect::TracedOrRefused},
+        {"clarky.dat", 1000, "1 degree at 0.8 chord", DatumAt(1, 0.8), Expect::TracedOrRefused},
+        {"rg15.dat", 1000, "1 degree at 0.8 chord", DatumAt(1, 0.8), Expect::TracedOrRefused},
+        {"naca2412.dat", 1000, "chord line and station lines", StationLines, Expect::TracedOrRefused},
+        {"naca2412.dat", 1000, "a chord line 150 px past both ends", [](Scene& s) { ChordLine(s, 150, 150); },
+         Expect::TracedOrRefused},
+        {"clarky.dat", 1500, "chord line and station lines", StationLines, Expect::TracedOrRefused},
+        {"clarky.dat", 1000, "chord line and station lines", StationLines, Expect::TracedOrRefused},
+        {"naca2412.dat", 1500, "chord line and station lines", StationLines, Expect::TracedOrRefused},
+        {"naca2412.dat", 3500, "chord line and station lines", StationLines, Expect::Traced},
+        {"clarky.dat", 3500, "chord line and station lines", StationLines, Expect::Traced},
+        {"naca64a010.dat", 1000, "chord line and station lines", StationLines, Expect::Traced},
+        {"naca64a010.dat", 3500, "chord line and station lines", StationLines, Expect::Traced},
+        {"s1223.dat", 1000, "3 degrees through the middle", DatumAt(3, 0.5), Expect::TracedOrRefused},
+        {"s1223.dat", 1000, "6 degrees at 0.8 chord", DatumAt(6, 0.8), Expect::TracedOrRefused},
+        {"clarky.dat", 1000, "1 degree through the middle", DatumAt(1, 0.5), Expect::Traced},
+        {"clarky.dat", 3000, "1 degree through the middle", DatumAt(1, 0.5), Expect::Traced},
+        {"naca2412.dat", 1000, "3 degrees through the middle", DatumAt(3, 0.5), Expect::TracedOrRefused},
+        {"naca2412.dat", 1000, "a station line at 0.3 %", StationAt(0.003), Expect::TracedOrRefused},
+        {"naca2412.dat", 3000, "a station line at 0.3 %", StationAt(0.003), Expect::Traced},
+        {"naca2412.dat", 1000, "a station line at 1 %", StationAt(0.01), Expect::Traced},
+        {"naca2412.dat", 1000, "a station line at 99 %", StationAt(0.99), Expect::Traced},
+    };
+    for (const Case& c : cases) {
+        const std::string name = std::string(c.what) + ", " + c.profile + " at chord " +
+                                 std::to_string(static_cast<int>(c.chord));
+        SCOPED_TRACE(name);
+        Scene s = MakeScene(c.profile, c.chord, 0.0);
+        c.draw(s);
+        const TracedOutline r = TraceOutline(TracePicture{s.ink, 127}, TraceRequest{});
+        if (r.status != TraceStatus::Ok) {
+            std::printf("[ figures  ] %s: refused (%d)\n", name.c_str(), static_cast<int>(r.status));
+            EXPECT_NE(c.expect, Expect::Traced);
+            EXPECT_TRUE(r.points.empty());
+            continue;
+        }
+        const test::Figures f = test::ExpectWholeOutline(r, s.truth, DefaultTracePoints, s.chord, 1.5);
+        std::printf("[ figures  ] %s: max %.3f px, rms %.3f px\n", name.c_str(), f.max, f.rms);
+        EXPECT_NE(c.expect, Expect::Refused);
+        EXPECT_LE(f.max, 1.5);
+        EXPECT_LE(f.rms, 0.4);
+    }
+}
+
 // How a profile alone is pictured: clean one-bit, or photographed.
 struct Look {
     const char* what;

@@ -795,9 +795,23 @@ TracedCurve FindCurve(const TracePicture& given, const CurveRequest& request, co
                 CloseOpenTail(cleaned, contours.loops[choice.openLine], outline, insides, chosen, goOn);
             if (closed == Bridged::Cancelled)
                 return Failed(TraceStatus::Cancelled);
+            // Left open where a line taken out may hide a surface of it (a
+            // tail hidden in its chord line): the line is the cause.
+            const InkLoop& open = contours.loops[choice.openLine];
+            if (closed == Bridged::No && std::any_of(cleaning.hiddenSurfaces.begin(), cleaning.hiddenSurfaces.end(),
+                                                     [&](const StrokeCleaning::Box& box) {
+                                                         return box.minX <= open.maxX + 2 && box.maxX >= open.minX - 2 &&
+                                                                box.minY <= open.maxY + 2 && box.maxY >= open.minY - 2;
+                                                     }))
+                return Failed(TraceStatus::LineAlongOutline);
             if (closed == Bridged::No)
                 return Failed(TraceStatus::NotClosed);
         }
+        // Closed across a gap the lines' taking-out made: a guess.
+        const InkLoop& line = contours.loops[choice.openLine];
+        const double width = 2.0 * line.area / line.perimeter;
+        if (BridgedOverTakenOut(picture, cleaning, outline, width + 1.0, 2.0 * width + 2.0))
+            return Failed(TraceStatus::LineAlongOutline);
     } else {
         TracedCurve refused = Failed(choice.status);
         refused.profilesFound = choice.profiles;

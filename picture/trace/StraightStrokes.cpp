@@ -24,6 +24,23 @@ using strokes::Section;
 using strokes::State;
 using strokes::Vec2;
 
+// A least-squares line through (t, o) samples.
+struct SlopeFit {
+    double n = 0, st = 0, so = 0, stt = 0, sto = 0;
+
+    void Add(double t, double o)
+    {
+        n += 1;
+        st += t;
+        so += o;
+        stt += t * t;
+        sto += t * o;
+    }
+    bool Enough() const { return n >= 3 && n * stt - st * st > 0; }
+    double Slope() const { return (n * sto - st * so) / (n * stt - st * st); }
+    double At() const { return (so - Slope() * st) / n; } // at t = 0
+};
+
 // How far past the end of a touched zone (index `edge`, going `step`) the
 // band is kept: where the outer edges of the ink closing in on it, followed
 // back from the zone, reach the line's own half width.
@@ -34,7 +51,7 @@ double TipBeyond(const std::vector<Section>& sections, std::ptrdiff_t edge, std:
     // surface ending square (a blunt tail) stops the band where it ends.
     double best = most, farthest = 0.0;
     for (const bool upper : {true, false}) {
-        double n = 0, st = 0, so = 0, stt = 0, sto = 0;
+        SlopeFit fit;
         for (std::ptrdiff_t k = 0; k < static_cast<std::ptrdiff_t>(most); ++k) {
             const std::ptrdiff_t i = edge - k * step;
             if (i < 0 || i >= static_cast<std::ptrdiff_t>(sections.size()) ||
@@ -43,20 +60,12 @@ double TipBeyond(const std::vector<Section>& sections, std::ptrdiff_t edge, std:
             const double o = upper ? sections[static_cast<std::size_t>(i)].up : sections[static_cast<std::size_t>(i)].down;
             if (o <= 0 || o >= reach)
                 continue;
-            const double t = -static_cast<double>(k); // toward the alone part
-            n += 1;
-            st += t;
-            so += o;
-            stt += t * t;
-            sto += t * o;
+            fit.Add(-static_cast<double>(k), o); // toward the alone part
         }
-        if (n < 3)
+        if (!fit.Enough())
             return 0.0;
-        const double d = n * stt - st * st;
-        if (d <= 0)
-            return 0.0;
-        const double slope = (n * sto - st * so) / d; // reach gained per pixel toward the alone part
-        const double at = (so - slope * st) / n;      // at the zone's end
+        const double slope = fit.Slope(); // reach gained per pixel toward the alone part
+        const double at = fit.At();       // at the zone's end
         if (slope >= -0.02)
             return 0.0;
         const double target = width / 2 - band;
@@ -79,6 +88,8 @@ struct RunZones {
     std::vector<char> bothSides;                            // per zone
     std::vector<double> sideOf; // per zone: the side (+1, -1) ink touches it from, 0 for both
     std::vector<char> crossed;  // per zone: a crossing, of both sides or of a slanting surface
+    std::vector<char> slantsToNext; // per zone: it and the next are one surface crossing at a slant
+    std::vector<char> slantsAlong;  // per zone touched from both sides: a surface crossing it at a shallow angle
     std::vector<char> keep;                                 // per place from r0
     std::vector<int> zoneOf;                                // per place from r0, -1 for none
 };
@@ -152,11 +163,54 @@ RunZones ZonesOf(const std::vector<Section>& sections, std::size_t r0, std::size
         return farHalf[static_cast<std::size_t>(half / 2)] >= nearHalf[static_cast<std::size_t>(half / 2)] + 0.5;
     };
     run.crossed.assign(bothSides.begin(), bothSides.end());
+    run.slantsToNext.assign(zones.size(), 0);
     for (std::size_t z = 0; z + 1 < zones.size(); ++z)
         if (run.sideOf[z] * run.sideOf[z + 1] < 0 &&
             static_cast<double>(zones[z + 1].first - zones[z].second - 1) <= tuning.crossingWidths * w &&
             enters(z, true) && enters(z + 1, false))
-            run.crossed[z] = run.crossed[z + 1] = 1;
+            run.crossed[z] = run.crossed[z + 1] = run.slantsToNext[z] = 1;
+    // Two surfaces closing in on the line both reach less beyond it toward
+    // where they meet, one of them maybe touching it alone first. Ink
+    // touching one side only at one end of a zone and the other side only at
+    // the other, reaching less beyond the first side and more beyond the
+    // second, is a surface crossing the line at a shallow angle (a datum line
+    // running through a thin tail): keeping the band whole there leaves a
+    // stub of line beside the outline.
+    run.slantsAlong.assign(zones.size(), 0);
+    const auto oneSide = [&](std::size_t k) {
+        const bool up = sections[k].up > 0, down = sections[k].down > 0;
+        return up == down ? 0 : up ? 1 : -1;
+    };
+    for (std::size_t z = 0; z < zones.size(); ++z) {
+        const auto [z0, z1] = zones[z];
+        if (!bothSides[z] || static_cast<double>(z1 - z0 + 1) < tuning.closingWidths * w)
+            continue;
+        // The side touched alone at an end, for two places or more and by a
+        // surface's line rather than a staircase's step or a blurred edge,
+        // or 0.
+        const auto endSide = [&](std::size_t from, std::ptrdiff_t step) {
+            const int side = oneSide(from);
+            std::size_t length = 0;
+            double most = 0;
+            for (auto k = static_cast<std::ptrdiff_t>(from); side != 0 && k >= static_cast<std::ptrdiff_t>(z0) &&
+                                                          k <= static_cast<std::ptrdiff_t>(z1) &&
+                                                          oneSide(static_cast<std::size_t>(k)) == side;
+                 k += step, ++length)
+                most = std::max(most, side > 0 ? sections[static_cast<std::size_t>(k)].up
+                                                : sections[static_cast<std::size_t>(k)].down);
+            return length >= 2 && most >= tuning.surfaceShowsPixels ? side : 0;
+        };
+        const auto trend = [&](bool upper) {
+            SlopeFit fit;
+            for (std::size_t k = z0; k <= z1; ++k) {
+                const double o = upper ? sections[k].up : sections[k].down;
+                if (o > 0 && o < walk.Reach())
+                    fit.Add(static_cast<double>(k - z0), o);
+            }
+            return fit.Enough() ? fit.Slope() : 0.0;
+        };
+        run.slantsAlong[z] = endSide(z0, 1) * endSide(z1, -1) < 0 && trend(true) * trend(false) < 0;
+    }
     for (std::size_t z = 0; z < zones.size(); ++z) {
         const auto [z0, z1] = zones[z];
         for (std::size_t k = z0; k <= z1; ++k) {
@@ -168,14 +222,25 @@ RunZones ZonesOf(const std::vector<Section>& sections, std::size_t r0, std::size
         // would pass for closing in).
         if (static_cast<double>(z1 - z0 + 1) < tuning.closingWidths * w)
             continue;
-        const double ahead = TipBeyond(sections, static_cast<std::ptrdiff_t>(z1), 1, w, walk.Band(),
-                                       walk.Reach(), most);
+        // At least while the surfaces' ink still shows beyond the band, if
+        // by less than a pixel (a blunt tail's end, a drawn line's round cap).
+        const auto showing = [&](std::size_t from, std::ptrdiff_t step) {
+            double places = 0;
+            for (auto k = static_cast<std::ptrdiff_t>(from) + step;
+                 k >= static_cast<std::ptrdiff_t>(r0) && k <= static_cast<std::ptrdiff_t>(r1) && places < w &&
+                 (sections[static_cast<std::size_t>(k)].up > 0 || sections[static_cast<std::size_t>(k)].down > 0);
+                 k += step)
+                places += 1;
+            return places;
+        };
+        const double ahead = std::max(showing(z1, 1), TipBeyond(sections, static_cast<std::ptrdiff_t>(z1), 1, w,
+                                                                 walk.Band(), walk.Reach(), most));
         for (std::size_t k = z1 + 1; k <= r1 && static_cast<double>(k - z1) <= std::ceil(ahead); ++k) {
             keep[k - r0] = 1;
             zoneOf[k - r0] = static_cast<int>(z);
         }
-        const double behind = TipBeyond(sections, static_cast<std::ptrdiff_t>(z0), -1, w, walk.Band(),
-                                        walk.Reach(), most);
+        const double behind = std::max(showing(z0, -1), TipBeyond(sections, static_cast<std::ptrdiff_t>(z0), -1, w,
+                                                                   walk.Band(), walk.Reach(), most));
         for (std::size_t k = z0; k > r0 && static_cast<double>(z0 - k + 1) <= std::ceil(behind); --k) {
             keep[k - 1 - r0] = 1;
             zoneOf[k - 1 - r0] = static_cast<int>(z);
@@ -424,8 +489,14 @@ RunTakeOut PlanTakeOut(const Run& run, const Line& line, const StraightStrokeTun
         const double sideBefore = before >= 0 ? sideOf[static_cast<std::size_t>(before)] : 0.0;
         const double sideAfter = after >= 0 ? sideOf[static_cast<std::size_t>(after)] : 0.0;
         const double length = static_cast<double>(e - k + 1);
-        const bool crossing = before >= 0 && after >= 0 && sideBefore != 0 && sideAfter != 0 &&
-                              length <= (sideBefore == sideAfter ? tuning.dipWidths : tuning.crossingWidths) * w;
+        // Ink touching opposite sides is one surface crossing only where
+        // both show it entering the band; else it is two surfaces closing
+        // in on a tail hidden in the line (the lower surface sliding in,
+        // the upper one coming down onto it).
+        const bool crossing =
+            before >= 0 && after >= 0 && sideBefore != 0 && sideAfter != 0 &&
+            (sideBefore == sideAfter ? length <= tuning.dipWidths * w
+                                     : run.zones.slantsToNext[static_cast<std::size_t>(before)] != 0);
         if (!crossing) {
             // Alone between two places the outline touches, one of them from
             // one side: a surface tangent to the line may run hidden in it (a
@@ -442,7 +513,18 @@ RunTakeOut PlanTakeOut(const Run& run, const Line& line, const StraightStrokeTun
             const auto slantCrossing = [&](int z) {
                 return run.zones.crossed[static_cast<std::size_t>(z)] && !bothSides[static_cast<std::size_t>(z)];
             };
-            if (before >= 0 && after >= 0 && (slidesIn(before, sideBefore) || slidesIn(after, sideAfter)) &&
+            // Two places the outline touches a few widths apart, one of them
+            // from one side, each for longer than a mark across the line
+            // would (a plot's tick), are two surfaces close together crossing
+            // the line (a thin cusp): what joins them in the band is a guess.
+            const auto longer = [&](int z) {
+                return static_cast<double>(zones[static_cast<std::size_t>(z)].second -
+                                           zones[static_cast<std::size_t>(z)].first + 1) > tuning.markWidths * w;
+            };
+            const bool closeBy = before >= 0 && after >= 0 && (sideBefore != 0 || sideAfter != 0) && longer(before) &&
+                                 longer(after) && length <= tuning.tipWidths * w;
+            if (before >= 0 && after >= 0 &&
+                (slidesIn(before, sideBefore) || slidesIn(after, sideAfter) || closeBy) &&
                 !(slantCrossing(before) && slantCrossing(after))) {
                 StrokeCleaning::Box box{1e300, 1e300, -1e300, -1e300};
                 for (const double t : {run.T(k) - 1, run.T(e) + 1})
@@ -488,10 +570,12 @@ RunTakeOut PlanTakeOut(const Run& run, const Line& line, const StraightStrokeTun
     // edge of the band to its trace on the other, the band beside that path
     // is the line's alone (a nose crossed off its tip): the path between
     // the traces, a place wider each way, is kept and the rest taken out.
-    // Two surfaces closing in touch the band for longer and are kept whole.
+    // Two surfaces closing in touch the band for longer and are kept whole,
+    // unless a surface runs across it at a shallow angle there.
     for (std::size_t z = 0; z < zones.size(); ++z) {
         const auto [z0, z1] = zones[z];
-        if (sideOf[z] != 0 || static_cast<double>(z1 - z0 + 1) >= tuning.closingWidths * w)
+        if (sideOf[z] != 0 ||
+            (static_cast<double>(z1 - z0 + 1) >= tuning.closingWidths * w && !run.zones.slantsAlong[z]))
             continue;
         std::ptrdiff_t u0 = -1, u1 = -1, d0 = -1, d1 = -1;
         for (std::size_t k = z0; k <= z1; ++k) {
@@ -602,6 +686,36 @@ StrokeCleaning TakeOutStraightStrokes(const TracePicture& picture, const std::ve
     }
     result.picture = PaintedOut(picture, erases);
     return result;
+}
+
+bool BridgedOverTakenOut(const TracePicture& original, const StrokeCleaning& cleaning,
+                         const std::vector<ContourPoint>& outline, double reach, double longest)
+{
+    if (!cleaning.picture || outline.empty())
+        return false;
+    const Ink before(original), after(*cleaning.picture);
+    // Within `reach` px of the point: any ink left, any ink taken out.
+    const auto around = [&](Vec2 p, bool taken, double reach) {
+        for (double dy = -reach; dy <= reach; dy += 1)
+            for (double dx = -reach; dx <= reach; dx += 1) {
+                const Vec2 q{p.x + dx, p.y + dy};
+                if (taken ? before.At(q) && !after.At(q) : after.At(q))
+                    return true;
+            }
+        return false;
+    };
+    double run = 0;
+    // Twice round, so that a stretch across the loop's start counts whole.
+    for (std::size_t i = 0; i < 2 * outline.size(); ++i) {
+        const ContourPoint& a = outline[i % outline.size()];
+        const ContourPoint& b = outline[(i + 1) % outline.size()];
+        const Vec2 p{a.x, a.y};
+        const bool over = !around(p, false, 1) && around(p, true, reach);
+        run = over ? run + std::hypot(b.x - a.x, b.y - a.y) : 0;
+        if (run > longest)
+            return true;
+    }
+    return false;
 }
 
 } // namespace tv

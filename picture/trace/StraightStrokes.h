@@ -39,4 +39,11 @@ struct StrokeCleaning {
 StrokeCleaning TakeOutStraightStrokes(const TracePicture& picture, const std::vector<InkLoop>& loops,
                                       const std::function<bool()>& goOn, const StraightStrokeTuning& tuning = {});
 
+// Whether a stretch of the closed outline longer than `longest` px runs off
+// the cleaned picture's ink and within `reach` px of line ink taken out: an
+// outline closed across a gap that the taking-out made, guessing a surface
+// it erased.
+bool BridgedOverTakenOut(const TracePicture& original, const StrokeCleaning& cleaning,
+                         const std::vector<ContourPoint>& outline, double reach, double longest);
+
 } // namespace tv

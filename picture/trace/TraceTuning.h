@@ -344,6 +344,12 @@ struct StraightStrokeTuning {
     // The same where it dips into the band and out on the same side (a
     // surface tangent to the line).
     double dipWidths = 20.0;
+    // A mark across the line (a plot's tick) touches it for about its own
+    // width; ink touching it for more than this many widths is a surface.
+    double markWidths = 1.5;
+    // A surface's line shows at least this far beyond the band where it
+    // touches it; a staircase's step or a blurred edge, a pixel or so.
+    double surfaceShowsPixels = 2.0;
     // The most pixels of lines followed (each up to three times, to refit
     // it): some tens of thousands on a plan with its chord, datum and
     // axis lines; a page of grid paper cut as ink holds millions, and is
