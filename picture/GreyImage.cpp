@@ -86,17 +86,20 @@ void CountLevels(const std::uint8_t* begin, const std::uint8_t* end, Count* tabl
     constexpr std::uint64_t Ones = 0x0101010101010101ull;
     Count run = 0;
     std::uint8_t runLevel = 0;
+    std::uint64_t runEight = 0; // eight pixels of runLevel
     const std::uint8_t* p = begin;
     for (; end - p >= 8; p += 8) {
         std::uint64_t eight;
         std::memcpy(&eight, p, sizeof eight);
-        if (eight == (eight & 0xFFu) * Ones) {
-            if (p[0] != runLevel) {
-                tables[runLevel] += run;
-                runLevel = p[0];
-                run = 0;
-            }
+        if (eight == runEight) {
             run += 8;
+            continue;
+        }
+        if (eight == (eight & 0xFFu) * Ones) {
+            tables[runLevel] += run;
+            runLevel = p[0];
+            runEight = eight;
+            run = 8;
             continue;
         }
         for (int k = 0; k < 8; k += 4) {
@@ -250,6 +253,7 @@ void EvenOutPaperInPlace(GreyImage& image, GreyHistogram* histogram)
     // The paper's brightness per cell.
     std::vector<int> bright(static_cast<std::size_t>(cellsX) * static_cast<std::size_t>(cellsY));
     std::vector<std::uint32_t> histograms(static_cast<std::size_t>(cellsX) * 4 * 256);
+    GreyHistogram whole{}; // the picture's own
     for (std::int32_t cy = 0; cy < cellsY; ++cy) {
         std::fill(histograms.begin(), histograms.end(), 0u);
         const std::int32_t y1 = std::min(h, (cy + 1) * s);
@@ -264,13 +268,22 @@ void EvenOutPaperInPlace(GreyImage& image, GreyHistogram* histogram)
             const std::uint64_t count = std::uint64_t(std::min(w, (cx + 1) * s) - cx * s) *
                                         std::uint64_t(y1 - cy * s);
             std::uint32_t* tables = histograms.data() + static_cast<std::size_t>(cx) * 4 * 256;
-            for (int level = 0; level < 256; ++level)
+            for (int level = 0; level < 256; ++level) {
                 tables[level] += tables[256 + level] + tables[512 + level] + tables[768 + level];
+                whole[static_cast<std::size_t>(level)] += tables[level];
+            }
             bright[static_cast<std::size_t>(cy) * cellsX + cx] = BrightLevel(tables, count);
         }
     }
 
     const std::vector<int> paper = PaperOfCells(bright, cellsX, cellsY);
+    // Paper at 255 everywhere (a clean scan) gives every pixel the unit
+    // scale: the picture is its own result, and its histogram was counted.
+    if (std::all_of(paper.begin(), paper.end(), [](int v) { return v == 255; })) {
+        if (histogram)
+            *histogram = whole;
+        return;
+    }
     std::vector<float> factor(bright.size());
     for (std::size_t i = 0; i < factor.size(); ++i)
         factor[i] = 255.0f * 65536.0f / static_cast<float>(std::max(paper[i], 1));
