@@ -309,14 +309,19 @@ void EvenOutPaperInPlace(GreyImage& image, GreyHistogram* histogram)
         }
         // Left of the first centre and right of the last the edge cell holds;
         // between two equal factors the scale is that factor throughout (the
-        // step is exactly 0), on white paper the unit: a row of units is left
-        // as it is.
-        bool unchanged = true;
+        // step is exactly 0), on white paper the unit: pixels at the unit are
+        // left as they are, so only changedFrom to changedTo is scaled.
+        std::int32_t changedFrom = w, changedTo = 0;
+        const auto changed = [&](std::int32_t x0, std::int32_t x1) {
+            changedFrom = std::min(changedFrom, x0);
+            changedTo = std::max(changedTo, x1);
+        };
         const auto hold = [&](float f, std::int32_t x0, std::int32_t x1) {
             if (x0 >= x1)
                 return;
             const auto v = static_cast<std::uint32_t>(static_cast<std::int32_t>(f));
-            unchanged = unchanged && v == Unit;
+            if (v != Unit)
+                changed(x0, x1);
             FillScale(scale, v, x0, x1);
         };
         const std::int32_t firstCentre = std::min(w, s / 2);
@@ -329,7 +334,7 @@ void EvenOutPaperInPlace(GreyImage& image, GreyHistogram* histogram)
             if (step == 0.0f) {
                 hold(a, x0, x1);
             } else {
-                unchanged = false;
+                changed(x0, x1);
                 InterpolateScale(scale.low.data(), scale.high.data(), a, step, x0, x1);
             }
         }
@@ -339,8 +344,9 @@ void EvenOutPaperInPlace(GreyImage& image, GreyHistogram* histogram)
         // bytes and the scales do not overlap, which the compiler is told so
         // that it takes them a vector at a time.
         std::uint8_t* row = image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
-        if (!unchanged)
-            ScaleRow(row, scale.low.data(), scale.high.data(), w);
+        if (changedFrom < changedTo)
+            ScaleRow(row + changedFrom, scale.low.data() + changedFrom, scale.high.data() + changedFrom,
+                     changedTo - changedFrom);
         if (histogram)
             CountLevels(row, row + w, evened.data());
     }

@@ -208,7 +208,8 @@ TEST(EvenOutPaper, KeepsThickMarksDarkAndHandlesEveryShape)
 // one byte anywhere changes the digest. Among them: an A4 page at 600 dpi
 // and a 4000 x 3000 photo lit unevenly and grainy, a clean scan, a filled
 // block wider than the cells, paper so dark that the scale is at its
-// largest, and sizes that are not a multiple of the cell.
+// largest, white paper with a shadow over its right part, and sizes that
+// are not a multiple of the cell.
 TEST(EvenOutPaper, EveryPictureEvensOutToItsKnownBytes)
 {
     struct Case {
@@ -216,6 +217,7 @@ TEST(EvenOutPaper, EveryPictureEvensOutToItsKnownBytes)
         int w, h;
         int paper, cornerPercent, grain; // the light falls to cornerPercent in the corners
         std::uint64_t digest;
+        int shadePercent = 100; // the light over the right part of the lower two thirds
     };
     const std::vector<Case> cases = {
         {"A4 photo", 4960, 7016, 235, 70, 6, 15219613874210792894ull},
@@ -229,6 +231,7 @@ TEST(EvenOutPaper, EveryPictureEvensOutToItsKnownBytes)
         {"two rows", 301, 2, 180, 80, 9, 2412726745045579492ull},
         {"odd, a little under two cells", 1001, 999, 210, 65, 7, 7956034472579556506ull},
         {"wide strip", 4097, 13, 210, 65, 7, 17645756623800920097ull},
+        {"white page, shadow on the right", 2480, 3508, 255, 100, 0, 15791720388771966126ull, 80},
     };
     for (const Case& c : cases) {
         std::uint32_t s = static_cast<std::uint32_t>(c.w * 31 + c.h);
@@ -245,6 +248,8 @@ TEST(EvenOutPaper, EveryPictureEvensOutToItsKnownBytes)
                 level = level * 25 / 100;
             else if (x == c.w * 3 / 4)
                 level = level * 60 / 100;
+            if (x > c.w * 3 / 5 && y > c.h / 3)
+                level = level * c.shadePercent / 100;
             s = s * 1664525u + 1013904223u;
             const int a = static_cast<int>(s >> 28), b = static_cast<int>((s >> 24) & 15u);
             return level + (a + b - 15) * c.grain / 15;
