@@ -165,6 +165,33 @@ void BM_EvenOutPaper(benchmark::State& st)
 }
 BENCHMARK(BM_EvenOutPaper)->Unit(benchmark::kMillisecond);
 
+// As the picture command evens out: with the result's histogram; on the
+// photo, and on the clean scan (white paper everywhere).
+void EvenOutWithHistogram(benchmark::State& st, const tv::GreyImage& picture)
+{
+    tv::GreyImage work = picture;
+    tv::GreyHistogram histogram{};
+    for (auto _ : st) {
+        st.PauseTiming();
+        std::copy(picture.pixels.begin(), picture.pixels.end(), work.pixels.begin());
+        st.ResumeTiming();
+        tv::EvenOutPaperInPlace(work, &histogram);
+        benchmark::DoNotOptimize(histogram.data());
+    }
+}
+
+void BM_EvenOutPaperAndHistogram(benchmark::State& st)
+{
+    EvenOutWithHistogram(st, PhotoPage());
+}
+BENCHMARK(BM_EvenOutPaperAndHistogram)->Unit(benchmark::kMillisecond);
+
+void BM_EvenOutPaperAndHistogramScan(benchmark::State& st)
+{
+    EvenOutWithHistogram(st, Page());
+}
+BENCHMARK(BM_EvenOutPaperAndHistogramScan)->Unit(benchmark::kMillisecond);
+
 void BM_HistogramOf(benchmark::State& st)
 {
     for (auto _ : st) {

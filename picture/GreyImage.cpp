@@ -31,11 +31,47 @@ int BrightLevel(const std::uint32_t* histogram, std::uint64_t count)
     return 0;
 }
 
-// Each pixel times its scale (16.16 fixed point), rounded, at most 255.
-void ScaleRow(std::uint8_t* __restrict row, const std::uint32_t* __restrict scale, std::int32_t width)
+// A pixel's scale in 16.16 fixed point, below 2^24 (255 / 1), kept as its
+// low and high 16 bits so that the row is scaled in 16-bit lanes: eight
+// pixels a vector, where the 32-bit products would take four and, on plain
+// SSE2, several instructions each.
+struct RowScale {
+    std::vector<std::uint16_t> low;
+    std::vector<std::uint16_t> high;
+};
+
+// Scales from x0 to x1 going linearly from a by step a pixel; the float
+// arithmetic is the same whatever the span's length. A float factor is
+// below 2^25, so through int32 it keeps its value (and int32 is the
+// conversion the vector units have).
+void InterpolateScale(std::uint16_t* __restrict low, std::uint16_t* __restrict high, float a, float step,
+                      std::int32_t x0, std::int32_t x1)
+{
+    for (std::int32_t x = x0; x < x1; ++x) {
+        const auto v = static_cast<std::uint32_t>(static_cast<std::int32_t>(a + step * static_cast<float>(x - x0)));
+        low[x] = static_cast<std::uint16_t>(v);
+        high[x] = static_cast<std::uint16_t>(v >> 16);
+    }
+}
+
+void FillScale(RowScale& scale, std::uint32_t v, std::int32_t x0, std::int32_t x1)
+{
+    std::fill(scale.low.begin() + x0, scale.low.begin() + x1, static_cast<std::uint16_t>(v));
+    std::fill(scale.high.begin() + x0, scale.high.begin() + x1, static_cast<std::uint16_t>(v >> 16));
+}
+
+// Each pixel times its scale, rounded, at most 255: (p * s + 32768) >> 16
+// with s = high * 65536 + low is p * high plus the high half of p * low plus
+// its rounding bit (the top bit of its low half). With high at most 255 the
+// sum is at most 65280, inside 16 bits.
+void ScaleRow(std::uint8_t* __restrict row, const std::uint16_t* __restrict low,
+              const std::uint16_t* __restrict high, std::int32_t width)
 {
     for (std::int32_t x = 0; x < width; ++x) {
-        const std::uint32_t v = (row[x] * scale[x] + 32768u) >> 16;
+        const std::uint16_t p = row[x];
+        const auto below = static_cast<std::uint16_t>(p * low[x]);
+        const auto above = static_cast<std::uint16_t>((static_cast<std::uint32_t>(p) * low[x]) >> 16);
+        const auto v = static_cast<std::uint16_t>(p * high[x] + above + (below >> 15));
         row[x] = static_cast<std::uint8_t>(v > 255u ? 255u : v);
     }
 }
@@ -50,17 +86,20 @@ void CountLevels(const std::uint8_t* begin, const std::uint8_t* end, Count* tabl
     constexpr std::uint64_t Ones = 0x0101010101010101ull;
     Count run = 0;
     std::uint8_t runLevel = 0;
+    std::uint64_t runEight = 0; // eight pixels of runLevel
     const std::uint8_t* p = begin;
     for (; end - p >= 8; p += 8) {
         std::uint64_t eight;
         std::memcpy(&eight, p, sizeof eight);
-        if (eight == (eight & 0xFFu) * Ones) {
-            if (p[0] != runLevel) {
-                tables[runLevel] += run;
-                runLevel = p[0];
-                run = 0;
-            }
+        if (eight == runEight) {
             run += 8;
+            continue;
+        }
+        if (eight == (eight & 0xFFu) * Ones) {
+            tables[runLevel] += run;
+            runLevel = p[0];
+            runEight = eight;
+            run = 8;
             continue;
         }
         for (int k = 0; k < 8; k += 4) {
@@ -214,6 +253,7 @@ void EvenOutPaperInPlace(GreyImage& image, GreyHistogram* histogram)
     // The paper's brightness per cell.
     std::vector<int> bright(static_cast<std::size_t>(cellsX) * static_cast<std::size_t>(cellsY));
     std::vector<std::uint32_t> histograms(static_cast<std::size_t>(cellsX) * 4 * 256);
+    GreyHistogram whole{}; // the picture's own
     for (std::int32_t cy = 0; cy < cellsY; ++cy) {
         std::fill(histograms.begin(), histograms.end(), 0u);
         const std::int32_t y1 = std::min(h, (cy + 1) * s);
@@ -228,13 +268,22 @@ void EvenOutPaperInPlace(GreyImage& image, GreyHistogram* histogram)
             const std::uint64_t count = std::uint64_t(std::min(w, (cx + 1) * s) - cx * s) *
                                         std::uint64_t(y1 - cy * s);
             std::uint32_t* tables = histograms.data() + static_cast<std::size_t>(cx) * 4 * 256;
-            for (int level = 0; level < 256; ++level)
+            for (int level = 0; level < 256; ++level) {
                 tables[level] += tables[256 + level] + tables[512 + level] + tables[768 + level];
+                whole[static_cast<std::size_t>(level)] += tables[level];
+            }
             bright[static_cast<std::size_t>(cy) * cellsX + cx] = BrightLevel(tables, count);
         }
     }
 
     const std::vector<int> paper = PaperOfCells(bright, cellsX, cellsY);
+    // Paper at 255 everywhere (a clean scan) gives every pixel the unit
+    // scale: the picture is its own result, and its histogram was counted.
+    if (std::all_of(paper.begin(), paper.end(), [](int v) { return v == 255; })) {
+        if (histogram)
+            *histogram = whole;
+        return;
+    }
     std::vector<float> factor(bright.size());
     for (std::size_t i = 0; i < factor.size(); ++i)
         factor[i] = 255.0f * 65536.0f / static_cast<float>(std::max(paper[i], 1));
@@ -243,7 +292,9 @@ void EvenOutPaperInPlace(GreyImage& image, GreyHistogram* histogram)
     // columns of cells, then along the row.
     const float half = static_cast<float>(s) / 2.0f;
     std::vector<float> rowFactor(static_cast<std::size_t>(cellsX));
-    std::vector<std::uint32_t> scale(static_cast<std::size_t>(w));
+    RowScale scale{std::vector<std::uint16_t>(static_cast<std::size_t>(w)),
+                   std::vector<std::uint16_t>(static_cast<std::size_t>(w))};
+    constexpr std::uint32_t Unit = 65536; // a scale that leaves the pixel as it is
     LevelTables evened{}; // the histogram of the result, counted while each row is in the cache
     for (std::int32_t y = 0; y < h; ++y) {
         const float fy = std::clamp((static_cast<float>(y) + 0.5f - half) / static_cast<float>(s), 0.0f,
@@ -256,29 +307,46 @@ void EvenOutPaperInPlace(GreyImage& image, GreyHistogram* histogram)
             const float b = factor[static_cast<std::size_t>(cy1) * cellsX + cx];
             rowFactor[static_cast<std::size_t>(cx)] = a + (b - a) * ty;
         }
-        // Left of the first centre and right of the last the edge cell holds.
+        // Left of the first centre and right of the last the edge cell holds;
+        // between two equal factors the scale is that factor throughout (the
+        // step is exactly 0), on white paper the unit: pixels at the unit are
+        // left as they are, so only changedFrom to changedTo is scaled.
+        std::int32_t changedFrom = w, changedTo = 0;
+        const auto changed = [&](std::int32_t x0, std::int32_t x1) {
+            changedFrom = std::min(changedFrom, x0);
+            changedTo = std::max(changedTo, x1);
+        };
+        const auto hold = [&](float f, std::int32_t x0, std::int32_t x1) {
+            if (x0 >= x1)
+                return;
+            const auto v = static_cast<std::uint32_t>(static_cast<std::int32_t>(f));
+            if (v != Unit)
+                changed(x0, x1);
+            FillScale(scale, v, x0, x1);
+        };
         const std::int32_t firstCentre = std::min(w, s / 2);
-        for (std::int32_t x = 0; x < firstCentre; ++x)
-            scale[static_cast<std::size_t>(x)] = static_cast<std::uint32_t>(rowFactor[0]);
+        hold(rowFactor[0], 0, firstCentre);
         for (std::int32_t cx = 0; cx + 1 < cellsX; ++cx) {
             const std::int32_t x0 = cx * s + s / 2;
             const std::int32_t x1 = std::min(w, x0 + s);
             const float a = rowFactor[static_cast<std::size_t>(cx)];
             const float step = (rowFactor[static_cast<std::size_t>(cx) + 1] - a) / static_cast<float>(s);
-            // Through int32 (the factors are below 2^25): the same values, and
-            // a conversion the vector units have.
-            std::uint32_t* out = scale.data();
-            for (std::int32_t x = x0; x < x1; ++x)
-                out[x] = static_cast<std::uint32_t>(static_cast<std::int32_t>(a + step * static_cast<float>(x - x0)));
+            if (step == 0.0f) {
+                hold(a, x0, x1);
+            } else {
+                changed(x0, x1);
+                InterpolateScale(scale.low.data(), scale.high.data(), a, step, x0, x1);
+            }
         }
-        for (std::int32_t x = std::max(firstCentre, (cellsX - 1) * s + s / 2); x < w; ++x)
-            scale[static_cast<std::size_t>(x)] = static_cast<std::uint32_t>(rowFactor[static_cast<std::size_t>(cellsX) - 1]);
+        hold(rowFactor[static_cast<std::size_t>(cellsX) - 1], std::max(firstCentre, (cellsX - 1) * s + s / 2), w);
 
         // Each pixel is read once, then written in its place; the row's
         // bytes and the scales do not overlap, which the compiler is told so
-        // that it takes them sixteen at a time.
+        // that it takes them a vector at a time.
         std::uint8_t* row = image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
-        ScaleRow(row, scale.data(), w);
+        if (changedFrom < changedTo)
+            ScaleRow(row + changedFrom, scale.low.data() + changedFrom, scale.high.data() + changedFrom,
+                     changedTo - changedFrom);
         if (histogram)
             CountLevels(row, row + w, evened.data());
     }

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <random>
 #include <string>
@@ -200,6 +201,69 @@ TEST(EvenOutPaper, KeepsThickMarksDarkAndHandlesEveryShape)
         EXPECT_EQ(even.pixels.size(), g.pixels.size());
     }
     EXPECT_TRUE(EvenOutPaper(GreyImage{}).pixels.empty());
+}
+
+// The evened bytes of pictures made here from integers alone (the same on
+// every platform), each with the histogram counted on the way; a change of
+// one byte anywhere changes the digest. Among them: an A4 page at 600 dpi
+// and a 4000 x 3000 photo lit unevenly and grainy, a clean scan, a filled
+// block wider than the cells, paper so dark that the scale is at its
+// largest, white paper with a shadow over its right part, and sizes that
+// are not a multiple of the cell.
+TEST(EvenOutPaper, EveryPictureEvensOutToItsKnownBytes)
+{
+    struct Case {
+        const char* what;
+        int w, h;
+        int paper, cornerPercent, grain; // the light falls to cornerPercent in the corners
+        std::uint64_t digest;
+        int shadePercent = 100; // the light over the right part of the lower two thirds
+    };
+    const std::vector<Case> cases = {
+        {"A4 photo", 4960, 7016, 235, 70, 6, 15219613874210792894ull},
+        {"4000 x 3000 photo", 4000, 3000, 225, 60, 12, 631794242088035078ull},
+        {"clean A4 scan", 4960, 7016, 255, 100, 0, 4726856823903716291ull},
+        {"dark paper", 640, 480, 2, 100, 2, 13900703672922435956ull},
+        {"one pixel", 1, 1, 200, 100, 3, 12638352127299873646ull},
+        {"one column", 1, 700, 200, 50, 5, 6083385645539034453ull},
+        {"one row", 700, 1, 200, 50, 5, 5606031789213957026ull},
+        {"odd", 17, 33, 180, 80, 9, 5589958765494165427ull},
+        {"two rows", 301, 2, 180, 80, 9, 2412726745045579492ull},
+        {"odd, a little under two cells", 1001, 999, 210, 65, 7, 7956034472579556506ull},
+        {"wide strip", 4097, 13, 210, 65, 7, 17645756623800920097ull},
+        {"white page, shadow on the right", 2480, 3508, 255, 100, 0, 15791720388771966126ull, 80},
+    };
+    for (const Case& c : cases) {
+        std::uint32_t s = static_cast<std::uint32_t>(c.w * 31 + c.h);
+        const std::int64_t r2max = std::int64_t(c.w) * c.w + std::int64_t(c.h) * c.h;
+        const GreyImage grey = GreyOf(c.w, c.h, [&](int x, int y) {
+            const std::int64_t dx = 2 * x - c.w, dy = 2 * y - c.h;
+            int level = c.paper - static_cast<int>(std::int64_t(c.paper) * (100 - c.cornerPercent) *
+                                                   (dx * dx + dy * dy) / (100 * r2max));
+            // A curved line 5 pixels thick, a filled block, a thin stroke.
+            const int curve = c.h / 2 + static_cast<int>(std::int64_t(x - c.w / 2) * (x - c.w / 2) / (4 * c.w + 1));
+            if (std::abs(y - curve) <= 2)
+                level = level * 30 / 100;
+            else if (x > c.w / 5 && x < c.w / 5 + c.w / 4 && y > c.h / 8 && y < c.h / 8 + c.h / 5)
+                level = level * 25 / 100;
+            else if (x == c.w * 3 / 4)
+                level = level * 60 / 100;
+            if (x > c.w * 3 / 5 && y > c.h / 3)
+                level = level * c.shadePercent / 100;
+            s = s * 1664525u + 1013904223u;
+            const int a = static_cast<int>(s >> 28), b = static_cast<int>((s >> 24) & 15u);
+            return level + (a + b - 15) * c.grain / 15;
+        });
+        GreyImage even = grey;
+        GreyHistogram histogram;
+        EvenOutPaperInPlace(even, &histogram);
+        ASSERT_EQ(even.pixels.size(), grey.pixels.size()) << c.what;
+        EXPECT_EQ(histogram, HistogramOf(even)) << c.what;
+        std::uint64_t digest = 14695981039346656037ull; // FNV-1a
+        for (const std::uint8_t v : even.pixels)
+            digest = (digest ^ v) * 1099511628211ull;
+        EXPECT_EQ(digest, c.digest) << c.what;
+    }
 }
 
 // ---- Ink islands.
