@@ -2,12 +2,16 @@
 // outline: chord and datum lines, leaders, text, a plot's axes, grids, a
 // printed rib template, a grainy photo; each at its real size. The profile
 // comes out within the usual bounds or is refused, never wrong.
+#include "files/ImageDib.h"
+#include "picture/BitmapPicture.h"
+#include "picture/GreyImage.h"
 #include "picture/PictureToBitmap.h"
 #include "picture/trace/InkContours.h"
 #include "picture/trace/OutlineTracer.h"
 #include "picture/trace/StraightStrokes.h"
 #include "tests/PagePictures.h"
 #include "tests/ProfileCurve.h"
+#include "tests/TestSupport.h"
 #include "tests/TraceChecks.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +22,7 @@
 #include <cstdio>
 #include <functional>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -738,6 +743,45 @@ TEST(TraceConstructionLines, BoundedAndCancelledWithinATenthOfASecond)
         std::printf("[ figures  ] A4 page%s: %d lines taken out in %.0f ms\n", picture == &grid ? " on grid paper" : "",
                     whole.linesTakenOut, std::chrono::duration<double, std::milli>(took).count());
     }
+}
+
+// A one-pixel line drawn level comes out about a pixel wider than where it
+// slopes once blurred and cut: that is the line's own width, not a line
+// along it (this scan of Clark Y at chord 760, blurred as a scanner does,
+// was refused as one).
+TEST(TraceConstructionLines, ABlurredOnePixelLineIsNoLineAlongItself)
+{
+    const std::optional<ImageDib> dib =
+        DecodeImageDib(test::ReadFile(std::string(TORVELIN_TEST_DATA) + "/images/clarky-800x300.bmp"));
+    ASSERT_TRUE(dib);
+    const TracePicture bits = BitmapTracePicture(*dib);
+    const int width = bits.Width(), height = bits.Height();
+    std::vector<float> v(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            v[static_cast<std::size_t>(y) * width + x] = bits.bits.Ink(x, y) ? 0.0f : 255.0f;
+    test::Blur(v, width, height, 1.0);
+    GreyImage grey = test::BlankPage(width, height, 255);
+    for (std::size_t i = 0; i < v.size(); ++i)
+        grey.pixels[i] = static_cast<std::uint8_t>(std::clamp(std::lround(v[i]), 0L, 255L));
+    const TracedOutline blurred = TraceOutline(TracePicture{grey, AutomaticThreshold(HistogramOf(grey))}, {});
+    ASSERT_EQ(blurred.status, TraceStatus::Ok);
+    // As far from the sharp scan's trace as two traces of one line may be.
+    const TracedOutline sharp = TraceOutline(bits, {});
+    ASSERT_EQ(sharp.status, TraceStatus::Ok);
+    double worst = 0.0;
+    for (const PicturePoint& p : blurred.points) {
+        double nearest = 1e300;
+        for (std::size_t k = 0; k + 1 < sharp.points.size(); ++k) {
+            const PicturePoint a = sharp.points[k], b = sharp.points[k + 1];
+            const double dx = b.x - a.x, dy = b.y - a.y, length = dx * dx + dy * dy;
+            const double t = length > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length, 0.0, 1.0) : 0.0;
+            nearest = std::min(nearest, std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy));
+        }
+        worst = std::max(worst, nearest);
+    }
+    EXPECT_LE(worst, 1.5);
+    std::printf("[ figures  ] a blurred one-pixel scan of Clark Y, chord 760: %.3f px from the sharp one at most\n", worst);
 }
 
 } // namespace

@@ -275,9 +275,21 @@ LineMarks CutMarksOffLine(const std::vector<ContourPoint>& all, const std::vecto
         // The line's own ends (the tail's single stroke) are not marks.
         if (OnArc(from, to, ends.first, n) || OnArc(from, to, ends.second, n))
             continue;
-        ++result.touchedRuns;
         const double neck = Distance(outside[from], outside[to]);
-        if (neck > neckMost || arc(at, from, to) > arcMost) {
+        const bool long_ = neck > neckMost || arc(at, from, to) > arcMost;
+        if (long_) {
+            // A thin line's width varies with its direction after the blur
+            // and the cut (a one-pixel line drawn level comes out a pixel
+            // wider than where it slopes): a long run only just past the
+            // clean margin is the line's own, not a line along it.
+            double most = 0.0;
+            for (std::size_t q = (from + 1) % n; q != to; q = (q + 1) % n)
+                most = std::max(most, nearest[q].distance);
+            if (most - lineWidth < std::max(tuning.markAlongPixels, tuning.markAlongWidths * lineWidth))
+                continue;
+        }
+        ++result.touchedRuns;
+        if (long_) {
             result.alongLine = true;
             return result;
         }

@@ -131,6 +131,12 @@ struct TraceTuning {
     // inside is even (a pen, a print: over 0.9; a pencil's under): there a
     // line joined along it over more than a neck, thickening it, is refused.
     double markEvenShare = 0.8;
+    // A run longer than a neck is a line along the outline only where it
+    // thickens the line by at least max(markAlongPixels, markAlongWidths * w)
+    // somewhere: a leader beside a 3 px line adds 2 to 3 px, a one-pixel
+    // line drawn level and blurred under 1 px.
+    double markAlongPixels = 1.25;
+    double markAlongWidths = 0.4;
     // On a filled shape a bump is a mark when the outline round it is this
     // many px longer than its neck (a speck of 3 px makes 4; a staircase's
     // step, a photo's grain under 1).
