@@ -13,8 +13,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <new>
+#include <numeric>
 #include <stdexcept>
 
 namespace tv {
@@ -666,11 +668,24 @@ std::vector<double> HalfWidths(const std::vector<CurvePoint>& outside,
         const auto cy = std::min(cellsY - 1, static_cast<std::size_t>(std::max(0.0, (y - minY) / reach)));
         return cy * cellsX + cx;
     };
-    // The inside's segments by the cell of their first point.
-    std::vector<std::vector<std::pair<ContourPoint, ContourPoint>>> cells(cellsX * cellsY);
-    for (const std::vector<ContourPoint>& inside : insides)
-        for (std::size_t k = 0; k < inside.size(); ++k)
-            cells[cellOf(inside[k].x, inside[k].y)].push_back({inside[k], inside[(k + 1) % inside.size()]});
+    // The inside's segments by the cell of their first point, in one array
+    // counted into place (a vector a cell cost 24 bytes each of some hundred
+    // thousand cells at a chord of 4000 px).
+    using Segment = std::pair<ContourPoint, ContourPoint>;
+    std::vector<std::uint32_t> start(cellsX * cellsY + 1, 0);
+    std::size_t segmentCount = 0;
+    for (const std::vector<ContourPoint>& inside : insides) {
+        for (const ContourPoint& p : inside)
+            ++start[cellOf(p.x, p.y)];
+        segmentCount += inside.size();
+    }
+    std::partial_sum(start.begin(), start.end(), start.begin());
+    std::vector<Segment> segments(segmentCount);
+    for (std::size_t j = insides.size(); j-- > 0;) {
+        const std::vector<ContourPoint>& inside = insides[j];
+        for (std::size_t k = inside.size(); k-- > 0;)
+            segments[--start[cellOf(inside[k].x, inside[k].y)]] = {inside[k], inside[(k + 1) % inside.size()]};
+    }
     // Half the distance to the inside straight across, or -1.
     const auto measure = [&](std::size_t i) {
         const CurvePoint p = outside[i];
@@ -679,7 +694,8 @@ std::vector<double> HalfWidths(const std::vector<CurvePoint>& outside,
         double best2 = reach * reach, bestX = 0.0, bestY = 0.0;
         for (std::size_t y = cy > 0 ? cy - 1 : 0; y <= std::min(cellsY - 1, cy + 1); ++y)
             for (std::size_t x = cx > 0 ? cx - 1 : 0; x <= std::min(cellsX - 1, cx + 1); ++x)
-                for (const auto& [a, b] : cells[y * cellsX + x]) {
+                for (std::uint32_t at = start[y * cellsX + x]; at < start[y * cellsX + x + 1]; ++at) {
+                    const auto& [a, b] = segments[at];
                     const double dx = static_cast<double>(b.x) - a.x, dy = static_cast<double>(b.y) - a.y;
                     const double len2 = dx * dx + dy * dy;
                     const double t = len2 > 0.0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0, 1.0) : 0.0;

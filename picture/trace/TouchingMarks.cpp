@@ -68,14 +68,16 @@ public:
         }
         cellsX_ = static_cast<std::size_t>((maxX_ - minX_) / cell_) + 1;
         cellsY_ = static_cast<std::size_t>((maxY_ - minY_) / cell_) + 1;
+        // Counted into place from the back, each cell's segments in order:
+        // no second table of the cells (at a chord of 4000 px they are some
+        // hundred thousand).
         start_.assign(cellsX_ * cellsY_ + 1, 0);
         for (const ContourPoint& p : line)
-            ++start_[CellOf(p.x, p.y) + 1];
+            ++start_[CellOf(p.x, p.y)];
         std::partial_sum(start_.begin(), start_.end(), start_.begin());
         segments_.resize(line.size());
-        std::vector<std::size_t> fill(start_.begin(), start_.end() - 1);
-        for (std::size_t k = 0; k < line.size(); ++k)
-            segments_[fill[CellOf(line[k].x, line[k].y)]++] = k;
+        for (std::size_t k = line.size(); k-- > 0;)
+            segments_[--start_[CellOf(line[k].x, line[k].y)]] = static_cast<std::uint32_t>(k);
     }
 
     // The nearest segment starting within a cell of (x, y), if any.
@@ -121,8 +123,8 @@ private:
     double cell_;
     double minX_, minY_, maxX_, maxY_;
     std::size_t cellsX_ = 1, cellsY_ = 1;
-    std::vector<std::size_t> start_;
-    std::vector<std::size_t> segments_;
+    std::vector<std::uint32_t> start_;
+    std::vector<std::uint32_t> segments_;
 };
 
 // A stretch of a loop to be replaced: from point `from` (kept) to point
