@@ -413,11 +413,15 @@ TEST_F(SettingsStoreTest, AtExitTheLockIsWaitedForWhileItsHolderWorks)
         milliseconds least, longest; // the exit's time
     };
     const Row rows[] = {
-        {"a holder working past the idle wait", 1200, false, milliseconds(8000), true, milliseconds(1000),
-         milliseconds(6000)},
-        {"a holder asleep", -1, true, milliseconds(8000), false, Idle, milliseconds(3000)},
+        // The longest times only say the exit is not hung: generous, for a
+        // machine busy with other tests.
+        // The holder works 1.2 s from its own start, some of which passes
+        // before the store's exit begins: past two idle waits is enough.
+        {"a holder working past the idle wait", 1200, false, milliseconds(8000), true, 2 * Idle,
+         milliseconds(9000)},
+        {"a holder asleep", -1, true, milliseconds(8000), false, Idle, milliseconds(6000)},
         {"a holder that never stops working", -1, false, milliseconds(1200), false, milliseconds(1200),
-         milliseconds(4000)},
+         milliseconds(6000)},
     };
     for (const Row& row : rows) {
         WriteFile(ini, "[TORVELIN]\nLangue=2\n");
