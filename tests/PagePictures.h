@@ -226,13 +226,19 @@ inline Page CleanA4Scan(const std::vector<PagePoint>& chords)
     return page;
 }
 
-// A grey A4 scan at 600 dpi: paper at 245, a 3-pixel line blurred, grain
-// of 2 levels.
-inline Page GreyA4Scan(const std::vector<PagePoint>& chords)
+// A grey A4 sheet at 600 dpi: paper at 245, a 3-pixel line blurred; no grain yet.
+inline Page GreyA4Sheet(const char* what, const std::vector<PagePoint>& chords)
 {
-    Page page{"grey A4 scan", BlankPage(4960, 7016, 245), OnPage(chords, 3500, 730, 3508)};
+    Page page{what, BlankPage(4960, 7016, 245), OnPage(chords, 3500, 730, 3508)};
     DrawLine(page.grey, page.outline, 3.0, 20);
     Blur(page.grey, BoxAround(page.grey, page.outline, 3));
+    return page;
+}
+
+// The grey sheet scanned: grain of 2 levels.
+inline Page GreyA4Scan(const std::vector<PagePoint>& chords)
+{
+    Page page = GreyA4Sheet("grey A4 scan", chords);
     Photograph(page.grey, 1.0, 2.0, 3);
     return page;
 }
@@ -241,9 +247,7 @@ inline Page GreyA4Scan(const std::vector<PagePoint>& chords)
 // round it and a shadow darkening to 150 along its left edge.
 inline Page GreyA4ScanWithBorder(const std::vector<PagePoint>& chords)
 {
-    Page page{"grey A4 scan with a border", BlankPage(4960, 7016, 245), OnPage(chords, 3500, 730, 3508)};
-    DrawLine(page.grey, page.outline, 3.0, 20);
-    Blur(page.grey, BoxAround(page.grey, page.outline, 3));
+    Page page = GreyA4Sheet("grey A4 scan with a border", chords);
     const int w = page.grey.width, h = page.grey.height;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
