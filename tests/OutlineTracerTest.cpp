@@ -307,6 +307,8 @@ TEST_P(CutPages, TraceWhole)
 INSTANTIATE_TEST_SUITE_P(Pages, CutPages,
                          testing::Values(PageCase{"CleanA4Scan", test::CleanA4Scan, 3500, 730, 3508},
                                          PageCase{"NoisyA4Photo", test::NoisyA4Photo, 3500, 730, 3508},
+                                         PageCase{"GreyA4Scan", test::GreyA4Scan, 3500, 730, 3508},
+                                         PageCase{"GreyA4ScanWithBorder", test::GreyA4ScanWithBorder, 3500, 730, 3508},
                                          PageCase{"FilledRibPhoto", test::FilledRibPhoto, 3200, 400, 1500},
                                          PageCase{"SolidPrint", test::SolidPrint, 3000, 500, 1500}),
                          [](const testing::TestParamInfo<PageCase>& info) { return std::string(info.param.name); });

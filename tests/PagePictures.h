@@ -226,6 +226,41 @@ inline Page CleanA4Scan(const std::vector<PagePoint>& chords)
     return page;
 }
 
+// A grey A4 sheet at 600 dpi: paper at 245, a 3-pixel line blurred; no grain yet.
+inline Page GreyA4Sheet(const char* what, const std::vector<PagePoint>& chords)
+{
+    Page page{what, BlankPage(4960, 7016, 245), OnPage(chords, 3500, 730, 3508)};
+    DrawLine(page.grey, page.outline, 3.0, 20);
+    Blur(page.grey, BoxAround(page.grey, page.outline, 3));
+    return page;
+}
+
+// The grey sheet scanned: grain of 2 levels.
+inline Page GreyA4Scan(const std::vector<PagePoint>& chords)
+{
+    Page page = GreyA4Sheet("grey A4 scan", chords);
+    Photograph(page.grey, 1.0, 2.0, 3);
+    return page;
+}
+
+// The same sheet scanned under a lid that leaves a light grey border (205)
+// round it and a shadow darkening to 150 along its left edge.
+inline Page GreyA4ScanWithBorder(const std::vector<PagePoint>& chords)
+{
+    Page page = GreyA4Sheet("grey A4 scan with a border", chords);
+    const int w = page.grey.width, h = page.grey.height;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t& v = page.grey.pixels[static_cast<std::size_t>(y) * w + x];
+            if (x < 120 || y < 120 || x >= w - 120 || y >= h - 120)
+                v = 205;
+            if (x < 300)
+                v = std::min<std::uint8_t>(v, static_cast<std::uint8_t>(150 + 80 * x / 300));
+        }
+    Photograph(page.grey, 1.0, 2.0, 3);
+    return page;
+}
+
 // A 4000 x 3000 phone photo of a cut rib lying on paper: the profile
 // filled, its edge blurred, the light falling to 75 %, grain of 4 levels.
 inline Page FilledRibPhoto(const std::vector<PagePoint>& chords)

@@ -70,13 +70,26 @@ TEST(PictureCut, EveryPageKeepsItsWholeOutlineWithTheAutomaticThreshold)
     PictureChoices choices;
     choices.thin = false;
     for (Page (*make)(const std::vector<PagePoint>&) :
-         {test::NoisyA4Photo, test::CleanA4Scan, test::FilledRibPhoto, test::SolidPrint}) {
+         {test::NoisyA4Photo, test::CleanA4Scan, test::GreyA4Scan, test::FilledRibPhoto, test::SolidPrint}) {
         const Page page = make(chords);
         const PreparedPicture prepared = PreparePicture(page.grey);
         const InkMask cut = CutPicture(prepared, choices).value();
         SCOPED_TRACE(std::string(page.what) + ", threshold " + std::to_string(prepared.autoThreshold));
         test::ExpectWholeOutline(page, cut);
     }
+}
+
+// Known fault: on a grey scan with a light border the automatic threshold
+// splits the paper from the border, and the border's frame is kept as the
+// largest island in place of the outline. Enable once the cut handles it.
+TEST(PictureCut, DISABLED_AGreyScansBorderIsNotKeptInPlaceOfTheOutline)
+{
+    PictureChoices choices;
+    choices.thin = false;
+    const Page page = test::GreyA4ScanWithBorder(test::AirfoilInChords("clarky.dat"));
+    const PreparedPicture prepared = PreparePicture(page.grey);
+    SCOPED_TRACE("threshold " + std::to_string(prepared.autoThreshold));
+    test::ExpectWholeOutline(page, CutPicture(prepared, choices).value());
 }
 
 } // namespace
