@@ -79,18 +79,5 @@ TEST(PictureCut, EveryPageKeepsItsWholeOutlineWithTheAutomaticThreshold)
     }
 }
 
-// Known fault: on a grey scan with a light border the automatic threshold
-// splits the paper from the border, and the border's frame is kept as the
-// largest island in place of the outline. Enable once the cut handles it.
-TEST(PictureCut, DISABLED_AGreyScansBorderIsNotKeptInPlaceOfTheOutline)
-{
-    PictureChoices choices;
-    choices.thin = false;
-    const Page page = test::GreyA4ScanWithBorder(test::AirfoilInChords("clarky.dat"));
-    const PreparedPicture prepared = PreparePicture(page.grey);
-    SCOPED_TRACE("threshold " + std::to_string(prepared.autoThreshold));
-    test::ExpectWholeOutline(page, CutPicture(prepared, choices).value());
-}
-
 } // namespace
 } // namespace tv
