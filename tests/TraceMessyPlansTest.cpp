@@ -169,8 +169,8 @@ std::vector<RowMaker> Rows()
                             test::SetInk(p.grey, x + dx + (y / 14) % 5, y + dy);
         return Row{"a page of 15 x 5 px blobs", p, std::nullopt, {}, TraceStatus::NotProfileShaped};
     });
-    for (const auto& [side, share] : {std::pair{2000, 0.30}, std::pair{3000, 0.42}})
-        rows.push_back([side, share] {
+    for (const std::pair<int, double> noise : {std::pair{2000, 0.30}, std::pair{3000, 0.42}})
+        rows.push_back([side = noise.first, share = noise.second] {
             TracePicture p{test::BlankPage(side, side, 255), 127};
             std::uint32_t state = 12345;
             for (std::uint8_t& v : p.grey.pixels) {

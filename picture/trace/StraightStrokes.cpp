@@ -182,7 +182,8 @@ RunZones ZonesOf(const std::vector<Section>& sections, std::size_t r0, std::size
         return up == down ? 0 : up ? 1 : -1;
     };
     for (std::size_t z = 0; z < zones.size(); ++z) {
-        const auto [z0, z1] = zones[z];
+        // Named, not bound: a lambda below reads them.
+        const std::size_t z0 = zones[z].first, z1 = zones[z].second;
         if (!bothSides[z] || static_cast<double>(z1 - z0 + 1) < tuning.closingWidths * w)
             continue;
         // The side touched alone at an end, for two places or more and by a
