@@ -321,25 +321,14 @@ namespace {
 
 // Takes the lock without ever blocking in the system: a holder that never
 // lets go (a stopped process, a hung network share) costs at most patience.
-// With LockWait::WhileOthersWrite, patience counts from the last change of
-// file: a program busy writing it (and taking the lock back at once, so
-// that a try rarely finds it free) is waited for, up to ten times patience.
 bool TakeLockWithin(FileLock& lock, const FolderHandle& folder, const std::string& name,
-                    const std::filesystem::path& file, std::chrono::milliseconds patience, LockWait wait)
+                    std::chrono::milliseconds patience)
 {
-    const auto start = std::chrono::steady_clock::now();
-    auto until = start + patience;
-    std::optional<FileStamp> seen = StampOf(file);
+    const auto until = std::chrono::steady_clock::now() + patience;
     for (;;) {
         if (lock.Acquire(folder, name, FileLock::Wait::No))
             return true;
         const auto now = std::chrono::steady_clock::now();
-        if (wait == LockWait::WhileOthersWrite) {
-            if (std::optional<FileStamp> stamp = StampOf(file); stamp != seen) {
-                seen = stamp;
-                until = std::min(now + patience, start + 10 * patience);
-            }
-        }
         if (!lock.WasBusy() || now >= until)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -356,8 +345,7 @@ IniWriteResult Outcome(IniWriteOutcome outcome)
 } // namespace
 
 IniWriteResult WriteIniFileValues(const std::string& path, std::string_view section,
-                                  const std::vector<IniChange>& changes, std::chrono::milliseconds patience,
-                                  LockWait wait)
+                                  const std::vector<IniChange>& changes, std::chrono::milliseconds patience)
 {
     namespace fs = std::filesystem;
     if (path.empty())
@@ -372,7 +360,7 @@ IniWriteResult WriteIniFileValues(const std::string& path, std::string_view sect
     if (!held)
         return Outcome(IniWriteOutcome::Failed);
     FileLock lock;
-    if (!TakeLockWithin(lock, *held, PathToUtf8(file.filename()) + ".lock", file, patience, wait))
+    if (!TakeLockWithin(lock, *held, PathToUtf8(file.filename()) + ".lock", patience))
         return Outcome(lock.WasBusy() ? IniWriteOutcome::Busy : IniWriteOutcome::Failed);
     std::string old;
     const fs::file_status status = fs::status(file, ec);

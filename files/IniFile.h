@@ -107,24 +107,18 @@ struct IniWriteResult {
     std::optional<FileStamp> stamp;
 };
 
-// How long a write tries for the lock: patience at most, or (at exit, when a
-// change would otherwise be lost) patience since the file last changed, for
-// as long as another program keeps writing it, within ten times patience.
-enum class LockWait { Bounded, WhileOthersWrite };
-
 // Sets each key of section to its value in the INI file at path, in order
 // (SetIniValue), the file and its folder made when missing. The file is read
 // again just before it is changed, under an advisory lock on "<name>.lock"
 // beside it (flock, LockFileEx) held only for that read-modify-write, so two
 // programs saving at once keep each other's change. The lock is never
 // waited for inside the system: it is tried again every millisecond for
-// at most patience (see LockWait), then Busy. The file is replaced through
+// at most patience, then Busy. The file is replaced through
 // the safe writer (a link is followed where MayFollowLink allows). Anything but
 // Written leaves the file as it was; a change whose key or section cannot be
 // one fails them all.
 IniWriteResult WriteIniFileValues(const std::string& path, std::string_view section,
-                                  const std::vector<IniChange>& changes, std::chrono::milliseconds patience,
-                                  LockWait wait = LockWait::Bounded);
+                                  const std::vector<IniChange>& changes, std::chrono::milliseconds patience);
 
 // One change, with the patience a window can afford (about 200 ms).
 bool WriteIniFileValue(const std::string& path, std::string_view section, std::string_view key,
